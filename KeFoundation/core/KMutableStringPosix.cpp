@@ -422,8 +422,10 @@ KSmartPtr<KString> KMutableStringPosix::stringByReplacingCharactersInRange(uint6
 
 template <class T, bool Signed>
 KResult KMutableStringPosix::parseInteger(T* value, int radix) {
+    // No text is a number in a radix below 2 or above 36; a failure like any other text that
+    // does not parse, and nothing stored.
     if (radix < 2 || radix > 36)
-        return KResultInvalidArguments;
+        return KResultFail;
     // Read from the end: the digits' places are known without a first pass.
     uint64_t i = m_length;
     while (i > 0 && isWhitespaceCharacter(m_units[i - 1]))

@@ -96,6 +96,10 @@ KPropertyListWriter::Kind KPropertyListWriter::kindOf(KObject* object, uint64_t*
     return kUnsupported;
 }
 
+// Scalars share one object only when they are written with the same bytes. Numbers that isEqual
+// takes as one but that are written apart (2^64-1 and -1, 0.5f and 0.5, 0.0 and -0.0, a uint64
+// and an int of one value) stay two objects: sharing would make the second read back as another
+// value, sign or type. Containers likewise go by identity, never by isEqual, for the same reason.
 bool KPropertyListWriter::ScalarKeyEqual::operator()(const ScalarKey& first, const ScalarKey& second) const {
     if (first.kind != second.kind || first.hash != second.hash)
         return false;

@@ -8,6 +8,7 @@
 #include "core/KLog.h"
 #include "core/KLogger.h"
 #include "core/KNumber.h"
+#include "core/KSet.h"
 #include "core/KString.h"
 #include "core/KURL.h"
 #include "system/KCommandLine.h"
@@ -33,7 +34,6 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <unordered_set>
 #include <vector>
 
 extern char** environ;
@@ -334,7 +334,8 @@ void appendLibraries(std::string& report) {
     if (!file)
         return;
     report += "======  loaded librarys  =====\n";
-    std::unordered_set<std::string> seen;
+    // Each mapped path once, in the set's own order.
+    KSmartPtr<KMutableSet> paths = KMutableSet::mutableSet();
     char* line = nullptr;
     size_t capacity = 0;
     while (getline(&line, &capacity, file) > 0) {
@@ -344,11 +345,15 @@ void appendLibraries(std::string& report) {
         std::string mapped(slash);
         if (!mapped.empty() && mapped.back() == '\n')
             mapped.pop_back();
-        if (seen.insert(mapped).second)
-            report += mapped + "\n";
+        paths->addObject(textOf(mapped));
     }
     free(line);
     fclose(file);
+    KSetIterator each(paths);
+    while (KSmartPtr<KObject> mapped = each.next())
+        if (KString* text = kQueryClass<KString>(mapped.get()))
+            if (const char* bytes = text->UTF8String())
+                report += std::string(bytes) + "\n";
     report += "============================\n\n";
 }
 
@@ -361,14 +366,15 @@ void appendLog(std::string& report, pid_t crashed, int descriptor) {
         return;
     }
     static char buffer[100000];
+    // Read until a read gives nothing more: once the buffer is full that is the read for no bytes,
+    // so the result line ends up 0 for a long file as for one read to its end.
     size_t total = 0;
     ssize_t last = 0;
-    while (total < sizeof(buffer)) {
+    do {
         last = read(file, buffer + total, sizeof(buffer) - total);
-        if (last <= 0)
-            break;
-        total += static_cast<size_t>(last);
-    }
+        if (last > 0)
+            total += static_cast<size_t>(last);
+    } while (last > 0);
     report += formatted("sys read result: %zd -> %d\n", last, errno);
     if (total > 4) {
         report += "===========  log  ==========\n";
@@ -528,18 +534,19 @@ std::string backtraceThread(const Unwinder& unw, void* thread) {
         memset(name, 0, sizeof(name));
         unw_word_t offset = 0;
         unw.getProcedureName(&cursor, name, sizeof(name), &offset);
+        name[sizeof(name) - 1] = 0;
         size_t length = strnlen(name, sizeof(name));
         if (length == 0) {
             name[0] = '?';
             length = 1;
         } else if (length > 480) {
+            // Room for the offset: a long name is cut only where the offset is written.
             length = 480;
         }
         if (ip == 0)
             break;
         if (unw.isSignalFrame(&cursor) > 0)
             text += " <signal handler called>\n";
-        name[length] = 0;
         if (offset != 0)
             snprintf(name + length, sizeof(name) - length, " + 0x%lx", static_cast<unsigned long>(offset));
         text += formatted(" %016lx  %s\n", static_cast<unsigned long>(ip), name);
@@ -831,7 +838,7 @@ void sendCrashReport(KString* report) {
     }
 }
 
-bool crashReportMain(KCommandLine* commandLine, const char* identifier, const char* version, int32_t build) {
+bool crashReportMain(KCommandLine* commandLine, KString* identifier, const char* version, int32_t build) {
     KSmartPtr<KMutableArray> arguments = commandLine ? commandLine->arguments() : nullptr;
     const bool reporter = arguments && arguments->count() > 2 && stringArgument(arguments, 0) == "--crash";
     if (!reporter) {
@@ -858,7 +865,8 @@ bool crashReportMain(KCommandLine* commandLine, const char* identifier, const ch
     KSmartPtr<KString> executable = commandLine->executablePath();
     std::string report;
     report += formatted("Process:    %s\n", executable ? executable->UTF8String() : "");
-    report += formatted("Identifier: %s\n", identifier ? identifier : "");
+    const char* identifierText = identifier ? identifier->UTF8String() : nullptr;
+    report += formatted("Identifier: %s\n", identifierText ? identifierText : "");
     report += formatted("Version:    %s (%d)\n\n", version ? version : "", build);
     report += formatted("Signal:     %d\n\n", signalNumber);
     appendOSRelease(report);

@@ -19,7 +19,7 @@ class KString;
 
 // True for a normal start (handlers installed); false when this process was the reporter and has
 // done its work.
-bool crashReportMain(KCommandLine* commandLine, const char* identifier, const char* version, int32_t build);
+bool crashReportMain(KCommandLine* commandLine, KString* identifier, const char* version, int32_t build);
 void installCrashHandler(int signal);
 
 // The scheme, host and port of the upload endpoint ("https://host[:port]"); its path is fixed.

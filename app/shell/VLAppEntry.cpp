@@ -649,7 +649,8 @@ int velmoraMain(int argc, char** argv) {
     KSmartPtr<KCommandLine> commandLine = KCommandLine::sharedCommandLine();
     if (commandLine)
         commandLine->setArguments(argc, argv);
-    if (!crashReportMain(commandLine.get(), kVLApplicationIdentifier, kVLVersionString, kVLBuildNumber))
+    if (!crashReportMain(commandLine.get(), KString::constantString(kVLApplicationIdentifier).get(), kVLVersionString,
+                         kVLBuildNumber))
         return -1;
     KSmartPtr<KLogger> logger = KLogger::sharedLogger();
     if (commandLine)

@@ -48,10 +48,7 @@ VLWebAPISwitch::VLWebAPISwitch(VLDispatcher* dispatcher, VLServerList* serverLis
     : m_dispatcher(dispatcher),
       m_serverList(serverList),
       m_settings(settings ? KSmartPtr<KAppSettings>(settings) : KAppSettings::sharedInstance()),
-      m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {
-    // The preferences' HTTP API summary says "Error" while the interface is on but not running.
-    setRunningQuery([this] { return m_webAPI != nullptr; }, this);
-}
+      m_keychain(keychain ? KSmartPtr<KKeychain>(keychain) : KKeychain::sharedKeychain()) {}
 
 VLWebAPISwitch::~VLWebAPISwitch() {
     clearRunningQuery(this);
@@ -109,6 +106,10 @@ KSmartPtr<KString> VLWebAPISwitch::storedPassword() {
 }
 
 void VLWebAPISwitch::startWebAPI() {
+    // The preferences' HTTP API summary says "Error" while the interface is on but not running.
+    // Only a switch that starts the interface answers: one made just to store the password must
+    // not take the answer over, nor clear it when it goes.
+    setRunningQuery([this] { return m_webAPI != nullptr; }, this);
     // Off means off, whatever else the settings say.
     if (!KAppSettings::boolForKey(m_settings, key("webapi.isEnabled"))) {
         logMessage(kModule, this, kLogInfo, "stopping WebAPI.");

@@ -45,9 +45,10 @@ public:
     // Stores the interface's password in the keychain (null removes it).
     KResult setAuthPassword(KString* password);
 
-    // Whether the interface is running, for the preferences window's HTTP API summary: each
-    // switch sets it for itself while it lives; clearing by another owner does nothing. Unset
-    // (null) means the interface is taken as running when it is on.
+    // Whether the interface is running, for the preferences window's HTTP API summary: a switch
+    // sets it for itself once it starts the interface, until it goes; clearing by another owner
+    // does nothing. Unset (null), no switch runs the interface, so the summary says it is on but
+    // not running.
     static void setRunningQuery(std::function<bool()> query, const void* owner);
     static void clearRunningQuery(const void* owner);
     static const std::function<bool()>& runningQuery();

@@ -228,6 +228,31 @@ TEST(KCrashReporter, ACrashInAnyThreadIsReportedWithEveryStackAndTheCrashedProce
     }
 }
 
+TEST(KCrashReporter, ALongLogIsReadToItsEndAndANameWithoutOffsetStandsWhole) {
+#if VELMORA_ASAN || VELMORA_TSAN
+    GTEST_SKIP() << "the crash reporter is not run under a sanitizer";
+#endif
+    UploadListener listener;
+    // More than 100,000 bytes of recent log lines, and a fault at the first instruction of a
+    // function whose name is 500 characters long.
+    const pid_t probe =
+        startProbe({"ill", "main"}, {"VELMORA_CRASH_REPORT_HOST=" + listener.host(), "CRASHPROBE_LONG_LOG=1"});
+    ASSERT_GT(probe, 0);
+    EXPECT_EQ(waitForExit(probe, 60), 1);
+    const std::vector<std::string> requests = listener.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& request = requests[0];
+    EXPECT_NE(request.find("Signal:     " + std::to_string(SIGILL) + "\n\n"), std::string::npos);
+    // The buffer fills, and the read after it gives nothing more.
+    EXPECT_NE(request.find("sys read result: 0 -> "), std::string::npos) << request.substr(0, 4000);
+    EXPECT_NE(request.find("===========  log  ==========\n"), std::string::npos);
+    EXPECT_NE(request.find(std::string(1100, 'L')), std::string::npos);
+    EXPECT_EQ(request.find("probe ready"), std::string::npos) << "the log is cut at 100,000 bytes";
+    // Offset 0: nothing is written after the name, so none of it is cut.
+    const std::string name = "crashprobeLongNamed" + std::string(481, 'x');
+    EXPECT_NE(request.find("  " + name + "\n"), std::string::npos) << request.substr(request.find("----"));
+}
+
 TEST(KCrashReporter, TheReporterAloneEndsWith255AndAFaultInItStartsNoOther) {
 #if VELMORA_ASAN || VELMORA_TSAN
     // The sanitizers' runtimes take the fatal signals and the tracing of a process for their own

@@ -1,17 +1,21 @@
 // crashprobe: a test tool that crashes on purpose under the crash reporter, with four threads
 // running and secrets in its recent log lines.
 //
-//   crashprobe segv|abrt|bus main|worker   the fault, in the main thread or in a worker
+//   crashprobe segv|abrt|bus|ill main|worker   the fault, in the main thread or in a worker;
+//                                           "ill" at the first instruction of a function whose
+//                                           name is 500 characters long
 //   crashprobe reporter                     starts the reporter on itself, without a crash, and
 //                                           exits with the reporter's status
 //
 // The upload host comes from VELMORA_CRASH_REPORT_HOST. Started as the reporter ("--crash ..."),
 // it reports; with CRASHPROBE_REPORTER_FAULT set it then faults itself, under a crash handler.
+// With CRASHPROBE_LONG_LOG set its recent log lines hold more than 100,000 bytes.
 #include "CrashReporterLinux/KCrashReporterLinux.h"
 #include "KeFoundationRegistry.h"
 #include "KeModulesRegistry.h"
 #include "core/KLog.h"
 #include "core/KLogger.h"
+#include "core/KString.h"
 #include "system/KCommandLine.h"
 
 #include <atomic>
@@ -55,11 +59,24 @@ __attribute__((noinline)) void crashprobeFaultBus() {
     page[0] = 1;
 }
 
+#define CRASHPROBE_X10 "xxxxxxxxxx"
+#define CRASHPROBE_X100                                                                                                \
+    CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10           \
+        CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10
+// Its symbol: "crashprobeLongNamed" and 481 x, 500 characters. The fault is its first
+// instruction, so the frame's offset is 0.
+void crashprobeFaultLongNamed() __asm__(
+    "crashprobeLongNamed" CRASHPROBE_X100 CRASHPROBE_X100 CRASHPROBE_X100 CRASHPROBE_X100 CRASHPROBE_X10 CRASHPROBE_X10
+        CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10 CRASHPROBE_X10 "x");
+__attribute__((naked, noinline)) void crashprobeFaultLongNamed() { __asm__("ud2"); }
+
 __attribute__((noinline)) void crashprobeFault() {
     if (gFault == "segv")
         crashprobeFaultSegv();
     else if (gFault == "abrt")
         crashprobeFaultAbort();
+    else if (gFault == "ill")
+        crashprobeFaultLongNamed();
     else
         crashprobeFaultBus();
 }
@@ -79,7 +96,7 @@ int main(int argc, char** argv) {
     registerKeModulesClasses();
     KSmartPtr<KCommandLine> commandLine = KCommandLine::sharedCommandLine();
     commandLine->setArguments(argc, argv);
-    if (!crashReportMain(commandLine.get(), "com.kestal.velmoralinux", "1.2.3", 24903)) {
+    if (!crashReportMain(commandLine.get(), KSTR("com.kestal.velmoralinux").get(), "1.2.3", 24903)) {
         if (getenv("CRASHPROBE_REPORTER_FAULT")) {
             installCrashHandler(SIGSEGV);
             crashprobeFaultSegv();
@@ -91,6 +108,11 @@ int main(int argc, char** argv) {
     logMessage("Probe", nullptr, kLogInfo, "login user=alice password=PASSSECRET2 accepted");
     logMessage("Probe", nullptr, kLogInfo, "Authorization: Bearer BEARERSECRET3");
     logMessage("Probe", nullptr, kLogInfo, "cloud token: \"TOKENSECRET4\" stored");
+    if (getenv("CRASHPROBE_LONG_LOG")) {
+        const std::string filler(1100, 'L');
+        for (int i = 0; i < 100; ++i)
+            logMessage("Probe", nullptr, kLogInfo, "%s", filler.c_str());
+    }
     logMessage("Probe", nullptr, kLogInfo, "probe ready");
 
     const std::string mode = argc > 1 ? argv[1] : "idle";

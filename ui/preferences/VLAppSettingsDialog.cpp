@@ -109,6 +109,8 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     buttons->addStretch(1);
     m_okButton = createPushButton(klocalizeQString("OK", ""), this);
     m_okButton->setMinimumWidth(128);
+    // Return anywhere in the window commits it; without a default button Qt would give the
+    // role to the first button in the focus chain, which may be a tab's "Configure".
     m_okButton->setDefault(true);
     buttons->addWidget(m_okButton);
     m_cancelButton = createPushButton(klocalizeQString("Cancel", ""), this);
@@ -608,7 +610,7 @@ void VLAppSettingsDialog::updateProxySummary() {
 }
 
 void VLAppSettingsDialog::updateGatewaySummary() {
-    if (!m_cloudAllowed || !m_gatewaySummaryLabel)
+    if (!m_gatewaySummaryLabel || !globalPolicyAllowsCloud())
         return;
     const QString current = VLGSEditor::currentURL();
     KSmartPtr<KString> defaultURL = VLServerList::defaultGSURL();
@@ -622,7 +624,8 @@ void VLAppSettingsDialog::updateAPISummary() {
         m_apiSummaryLabel->setText(klocalizeQString("Disabled", note));
         return;
     }
-    if (const std::function<bool()>& running = VLWebAPISwitch::runningQuery(); running && !running()) {
+    // Without the dispatcher's switch nothing runs the interface, whatever the setting says.
+    if (const std::function<bool()>& running = VLWebAPISwitch::runningQuery(); !running || !running()) {
         m_apiSummaryLabel->setText(klocalizeQString("Error", note));
         return;
     }
@@ -673,7 +676,10 @@ void VLAppSettingsDialog::okAction() {
     setBool("disableHWDecoders", checked("hwDecodersCheckBox"));
     KAppSettings::setInt64ForKey(settings, itemData("autocloseCombo").toLongLong(),
                                  key("viewerAutocloseTimeout").get());
-    if (m_cloudAllowed)
+    // The policy is asked again here: it may have changed while the window was open, and the
+    // tabs stay as they were built. A switch the window was built without leaves its setting.
+    const bool cloudAllowed = globalPolicyAllowsCloud();
+    if (cloudAllowed && control("uploadConnInfoCheckBox"))
         setBool("uploadConnInfo", checked("uploadConnInfoCheckBox"));
     setBool("isAutoShowingChatWindow", checked("chatWindowCheckBox"));
 
@@ -683,8 +689,13 @@ void VLAppSettingsDialog::okAction() {
     if (channelChanged)
         settings->setObjectForKey(KString::stringWithUTF8String(channel).get(), key("appcastChannel").get());
 
-    setBool("isP2PUDPEnabled", m_cloudAllowed && checked("p2pUDPCheckBox"));
-    setBool("isP2PLocalTCPEnabled", m_cloudAllowed && checked("p2pLocalTCPCheckBox"));
+    if (!cloudAllowed) {
+        setBool("isP2PUDPEnabled", false);
+        setBool("isP2PLocalTCPEnabled", false);
+    } else if (control("p2pUDPCheckBox")) {
+        setBool("isP2PUDPEnabled", checked("p2pUDPCheckBox"));
+        setBool("isP2PLocalTCPEnabled", checked("p2pLocalTCPCheckBox"));
+    }
     settings->synchronize();
     if (channelChanged)
         if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())

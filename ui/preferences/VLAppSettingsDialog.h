@@ -88,7 +88,7 @@ public:
     // Where the autostart entry is looked for and written; null means the user's home. For tests.
     static void setAutostartHomeForTesting(KString* home);
     // Whether the local HTTP interface is running, in place of the running switch's answer
-    // (VLWebAPISwitch::runningQuery); unset means it is taken as running when on. For tests.
+    // (VLWebAPISwitch::runningQuery); unset means nothing runs it. For tests.
     static void setWebAPIRunningQuery(std::function<bool()> query);
     // The key mapper the Keyboard tab edits; null means the shared one. For tests.
     static void setKeyMapperForTesting(VLKeyMapper* mapper);
@@ -283,6 +283,8 @@ private:
     std::map<QString, QString> m_labelTitles;
     std::map<QString, QWidget*> m_controls;
     int m_labelWidth = 0;
+    // What the policy said when the window was built: the tabs and rows it was built with. OK
+    // asks the policy again.
     bool m_cloudAllowed = true;
     QTabWidget* m_tabWidget = nullptr;
     QPushButton* m_okButton = nullptr;

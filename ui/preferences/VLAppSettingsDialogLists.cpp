@@ -346,6 +346,8 @@ void VLAppSettingsDialog::buildRDGatewaysPane() {
 }
 
 void VLAppSettingsDialog::equalizeListPaneHeights() {
+    // The pages' size hints, not their heights: the tab widget places its pages only once it is
+    // shown, so before that a page's height is not yet the one it will have.
     int tallest = 0;
     for (QWidget* page : m_panePages)
         tallest = std::max(tallest, page->sizeHint().height());

@@ -267,8 +267,10 @@ TEST(KStringNumbers, IntegerParsing) {
         {"x-1", 10, KResultFail, 0},
         {"9223372036854775807", 10, KResultOK, INT64_MAX},
         {"-9223372036854775808", 10, KResultOK, INT64_MIN},
-        {"10", 1, KResultInvalidArguments, 0},
-        {"10", 37, KResultInvalidArguments, 0},
+        // A radix outside 2..36 fails as a text that is no number does.
+        {"10", 1, KResultFail, 0},
+        {"10", 37, KResultFail, 0},
+        {"10", 0, KResultFail, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("\"") + row.in + "\" radix " + std::to_string(row.radix));

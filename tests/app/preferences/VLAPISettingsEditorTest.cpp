@@ -5,6 +5,7 @@
 #include "application/KAppSettingsGeneric.h"
 #include "core/KData.h"
 #include "core/KString.h"
+#include "preferences/VLAppSettingsDialog.h"
 
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../../KeFoundation/TestProcess.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,6 +140,39 @@ TEST_F(APIEditorFixture, AFailedWriteIsToldAndTheDialogStays) {
     answer.stop();
     EXPECT_EQ(seen, QStringLiteral("The HTTP API settings could not be stored."));
     EXPECT_NE(editor.result(), QDialog::Accepted);
+}
+
+// The editor stores the password through a switch of its own; the preferences go on showing the
+// running interface as running, not as failed.
+TEST_F(APIEditorFixture, StoringTheSettingsLeavesARunningInterfaceShownAsRunning) {
+    KAppSettings::setInt64ForKey(settings.get(), 0, key("webapi.port").get());
+    KAppSettings::setBoolForKey(settings.get(), true, key("webapi.isEnabled").get());
+    settings->setObjectForKey(key("api").get(), key("webapi.authUsername").get());
+    KSmartPtr<VLWebAPISwitch> webAPISwitch = kNew<VLWebAPISwitch>(
+        VLDispatcher::sharedDispatcher().get(), VLServerList::sharedServerList().get(), settings.get(), keychain.get());
+    ASSERT_EQ(webAPISwitch->setAuthPassword(KString::constantString("first-secret").get()), KResultOK);
+    webAPISwitch->startWebAPI();
+    ASSERT_TRUE(webAPISwitch->webAPI());
+    {
+        VLAPISettingsEditor editor(nullptr, settings.get(), keychain.get());
+        editor.passwordEdit()->setText(QStringLiteral("second-secret"));
+        ASSERT_TRUE(editor.okButton()->isEnabled());
+        editor.okButton()->click();
+        ASSERT_EQ(editor.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(storedPassword(), "second-secret");
+    ASSERT_TRUE(webAPISwitch->webAPI());
+    VLAppSettingsDialog::setAutostartHomeForTesting(folder.kpath("").get());
+    {
+        VLAppSettingsDialog preferences(nullptr, settings.get());
+        auto* summary = qobject_cast<QLabel*>(preferences.control("apiSummaryLabel"));
+        ASSERT_TRUE(summary);
+        EXPECT_TRUE(summary->text().startsWith(QStringLiteral("<a href=\"http://127.0.0.1:")))
+            << summary->text().toStdString();
+    }
+    VLAppSettingsDialog::setAutostartHomeForTesting(nullptr);
+    webAPISwitch = nullptr;
+    EXPECT_FALSE(VLWebAPISwitch::runningQuery()) << "the switch that answered took its answer with it";
 }
 
 // The editor's OK, then the interface it restarts, asked by curl: the credential typed in the

@@ -432,6 +432,12 @@ TEST_F(PreferencesFixture, SummariesOfTheProxyAndTheHTTPInterface) {
     settings->setObjectForKey(key("::1").get(), key("webapi.address").get());
     KAppSettings::setInt64ForKey(settings.get(), 8181, key("webapi.port").get());
     {
+        // On, but no dispatcher's switch runs the interface.
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        EXPECT_EQ(widget<QLabel>(dialog, "apiSummaryLabel")->text(), QStringLiteral("Error"));
+    }
+    VLAppSettingsDialog::setWebAPIRunningQuery([] { return true; });
+    {
         VLAppSettingsDialog dialog(nullptr, settings.get());
         EXPECT_EQ(widget<QLabel>(dialog, "apiSummaryLabel")->text(),
                   QStringLiteral("<a href=\"http://[::1]:8181\">http://[::1]:8181</a>"));
@@ -472,6 +478,46 @@ TEST_F(PreferencesFixture, APolicyWithoutCloudOrSavedCredentialsLeavesTheirRowsO
     EXPECT_FALSE(getBool("isP2PLocalTCPEnabled"));
     EXPECT_TRUE(getBool("kVLSettingsKeySaveCredentialsByDefault")) << "left as it was";
     EXPECT_TRUE(getBool("uploadConnInfo")) << "left as it was";
+}
+
+TEST_F(PreferencesFixture, OKAsksThePolicyAgainWhenItChangedWhileTheWindowWasOpen) {
+    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
+    ASSERT_TRUE(policy);
+    const bool cloud = policy->cloudEnabled();
+    storeStartingValues(*this);
+
+    // Opened with the cloud allowed, forbidden before OK: the cloud connections go off and the
+    // upload switch is not stored.
+    policy->setCloudEnabled(true);
+    setBool("uploadConnInfo", false);
+    {
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        widget<QCheckBox>(dialog, "p2pUDPCheckBox")->setChecked(true);
+        widget<QCheckBox>(dialog, "p2pLocalTCPCheckBox")->setChecked(true);
+        widget<QCheckBox>(dialog, "uploadConnInfoCheckBox")->setChecked(true);
+        policy->setCloudEnabled(false);
+        dialog.okButton()->click();
+        EXPECT_EQ(dialog.tabWidget()->count(), 9) << "the tabs stay as they were built";
+    }
+    EXPECT_FALSE(getBool("isP2PUDPEnabled"));
+    EXPECT_FALSE(getBool("isP2PLocalTCPEnabled"));
+    EXPECT_FALSE(getBool("uploadConnInfo"));
+
+    // Opened with the cloud forbidden, allowed before OK: the window has no switches to read, so
+    // the stored choices stay.
+    setBool("isP2PUDPEnabled", true);
+    setBool("isP2PLocalTCPEnabled", true);
+    setBool("uploadConnInfo", true);
+    {
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        EXPECT_FALSE(dialog.control("p2pUDPCheckBox"));
+        policy->setCloudEnabled(true);
+        dialog.okButton()->click();
+    }
+    policy->setCloudEnabled(cloud);
+    EXPECT_TRUE(getBool("isP2PUDPEnabled"));
+    EXPECT_TRUE(getBool("isP2PLocalTCPEnabled"));
+    EXPECT_TRUE(getBool("uploadConnInfo"));
 }
 
 // Fills the proxy editor that comes up next and closes it with OK or Cancel.
