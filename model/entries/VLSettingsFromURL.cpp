@@ -58,6 +58,7 @@ KSmartPtr<KString> VLSettingsFromURL::webSiteHostSuffix() { return KSTR(".velmor
 KSmartPtr<RFBServerSettings> VLSettingsFromURL::settingsFromURL(KString* url, KSmartPtr<KError>* error, uint32_t* flags,
                                                                 KKeychain* context) {
     KSmartPtr<KMutableDictionary> properties = propertiesFromURL(url);
+    // Text that is no URL at all has no parts to read; it is reported as such, not as a missing host.
     if (!properties) {
         if (flags)
             *flags = 0;

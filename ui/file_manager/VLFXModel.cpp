@@ -64,6 +64,7 @@ void VLFXModel::setDropTargetRow(int32_t row) {
         return;
     int32_t previous = m_dropTargetRow;
     m_dropTargetRow = row;
+    // Rows past the end (the listing was replaced during the drag) have no index to announce.
     if (previous >= 0 && previous < rowCount())
         Q_EMIT dataChanged(index(previous, 0), index(previous, 3));
     if (row >= 0 && row < rowCount())
@@ -73,6 +74,7 @@ void VLFXModel::setDropTargetRow(int32_t row) {
 void VLFXModel::setShowCreationDate(bool show) {
     m_showsCreationDate = show;
     Q_EMIT headerDataChanged(Qt::Horizontal, 3, 3);
+    // An empty pane has no date cells: a range ending at row -1 would be invalid.
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0, 3), index(rowCount() - 1, 3));
 }
