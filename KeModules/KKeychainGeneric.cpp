@@ -321,6 +321,8 @@ KResult KKeychainGeneric::loadWithBackups(KSmartPtr<KObject>& root) {
             continue;
         }
         root = KPropertyList::propertyListWithData(bytes.get());
+        // A root that is not a list of items is as damaged as bytes that do not parse: an older
+        // generation may still hold the items.
         if (!root || !kQueryClass<KArray>(root.get())) {
             logMessage(kModule, nullptr, kLogDebug, "Plist is corrupted at %K", path.get());
             root = nullptr;

@@ -30,6 +30,8 @@ KResult KStreamToString::fillPendingBytes() {
         return KResultOK;
     const int length = utf8SequenceLength(m_pendingBytes[0]);
     if (length < 0) {
+        // A byte that starts no character is dropped: the next read goes on behind it instead
+        // of failing on it again.
         m_pendingByteCount = 0;
         return KResultFail;
     }
