@@ -41,6 +41,7 @@ void VLGLRoundedRectLabel::drawRectNonatomic(const KRect& rect, KBitmapCanvas* c
         pixels = KRect{textRect.x * c, textRect.y * c, textRect.width * c, textRect.height * c};
     KSmartPtr<KColor> fill = backgroundColor();
     canvas->setFillColor(fill ? fill.get() : KColor::clearColor().get());
+    // The background is filled, not outlined: the text sits on the label's own colour.
     canvas->fillRoundedRect(rect, double(cornerRadius) * c);
     KFont* font = scaledFontNonatomic();
     if (!textNonatomic() || !font)

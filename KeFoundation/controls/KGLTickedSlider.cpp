@@ -38,6 +38,9 @@ bool KGLTickedSlider::setValueForKey(KObject* value, int32_t key) {
         if (!m_ticks)
             return true;
         float& field = key == KGLKeyTickLineWidth ? m_lineWidth : m_length;
+        // Without a number only a positive measure is cleared.
+        if (!number && field <= 0)
+            return true;
         if (given != field) {
             field = given;
             markTicks();
@@ -45,7 +48,7 @@ bool KGLTickedSlider::setValueForKey(KObject* value, int32_t key) {
         return true;
     }
     case KGLKeyTickBottomOffset:
-        if (!m_ticks)
+        if (!m_ticks || (!number && m_bottomOffset <= 0))
             return true;
         if (given != m_bottomOffset) {
             m_bottomOffset = given;

@@ -91,3 +91,28 @@ TEST(KGLTickedSlider, OnlyTickChangesRedrawAndTheOffsetMovesTheStrip) {
     fresh->setTickLength(3);
     EXPECT_EQ(fresh->tickLengthNonatomic(), 10);
 }
+
+// A missing value clears a positive tick measure and leaves any other as it is.
+TEST(KGLTickedSlider, AMissingValueClearsOnlyAPositiveMeasure) {
+    TickedScene scene;
+    KGLTickedSlider* slider = scene.slider;
+    slider->setTickBottomOffset(-3);
+    ASSERT_EQ(slider->tickLayer()->frameNonatomic().y, 23);
+    slider->setValueForKey(nullptr, KGLKeyTickBottomOffset);
+    EXPECT_EQ(slider->tickBottomOffsetNonatomic(), -3);
+    EXPECT_EQ(slider->tickLayer()->frameNonatomic().y, 23);
+    slider->setTickBottomOffset(4);
+    slider->setValueForKey(nullptr, KGLKeyTickBottomOffset);
+    EXPECT_EQ(slider->tickBottomOffsetNonatomic(), 0);
+    EXPECT_EQ(slider->tickLayer()->frameNonatomic().y, 20);
+
+    slider->setTickLineWidth(-1);
+    slider->setValueForKey(nullptr, KGLKeyTickLineWidth);
+    EXPECT_EQ(slider->tickLineWidthNonatomic(), -1);
+    slider->setTickLineWidth(1);
+    scene.tickColumns();
+    ASSERT_FALSE(slider->tickLayer()->needsRedrawNonatomic());
+    slider->setValueForKey(nullptr, KGLKeyTickLength);
+    EXPECT_EQ(slider->tickLengthNonatomic(), 0);
+    EXPECT_TRUE(slider->tickLayer()->needsRedrawNonatomic());
+}

@@ -627,6 +627,7 @@ void VLServerListModel::updateModel() {
         refreshAllCells();
         return;
     }
+    // An empty list has no cell to repaint: only the action list is rebuilt.
     if (m_cells.isEmpty()) {
         updateActions();
         return;
