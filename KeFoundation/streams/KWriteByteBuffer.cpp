@@ -75,6 +75,8 @@ KResult KWriteByteBuffer::writeSignedVarint(int64_t value) {
     return writeBytes(encoded, n);
 }
 
+// A failed append to the spill stream is passed on, so a writer never takes a cut-short message
+// for a complete one.
 KResult KWriteByteBuffer::write(const void* bytes, uint64_t length) { return writeBytes(bytes, length); }
 
 const uint8_t* KWriteByteBuffer::bytes() const {

@@ -20,6 +20,8 @@ const char kLabelNote[] = "[qt] Modifier Mappings Dialog - label";
 
 KSmartPtr<KString> key(const char* name) { return KString::constantString(name); }
 
+// The platform helper's names, translated once for every place that shows a modifier, so the
+// dialog reads the same as the shortcut lists.
 QString displayName(const QString& modifier) {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> name = helper ? helper->modifierKeyName(kStringFromQString(modifier).get()) : nullptr;
