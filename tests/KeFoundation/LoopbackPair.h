@@ -32,8 +32,9 @@ inline double now() {
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// Runs the loop on this thread until `done` or the time is up.
-inline bool runUntil(KRunLoop* loop, const std::function<bool()>& done, double seconds = 10) {
+// Runs the loop on this thread until `done` or the time is up. The default time only keeps a
+// fault from hanging the run: a loaded machine must not reach it.
+inline bool runUntil(KRunLoop* loop, const std::function<bool()>& done, double seconds = 30) {
     const double deadline = now() + seconds;
     while (!done()) {
         if (now() > deadline)
@@ -43,7 +44,7 @@ inline bool runUntil(KRunLoop* loop, const std::function<bool()>& done, double s
     return true;
 }
 
-inline bool waitFor(const std::function<bool()>& done, double seconds = 10) {
+inline bool waitFor(const std::function<bool()>& done, double seconds = 30) {
     const double deadline = now() + seconds;
     while (!done()) {
         if (now() > deadline)

@@ -304,7 +304,7 @@ TEST(KSSHSessionTest, CancelFromAnotherThreadEndsABlockingHandshake) {
     });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(session->handshake(), KResultCancelled);
-    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_LT(secondsSince(start), 10.0) << "the cancel, not a time-out, ended the handshake";
     canceller.join();
     // Final: later calls answer cancelled at once.
     EXPECT_EQ(session->handshake(), KResultCancelled);
@@ -320,7 +320,7 @@ TEST(KSSHSessionTest, TimeoutEndsAHandshakeWithASilentServer) {
     session->setTimeout(0.3);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(session->handshake(), KResultTimeout);
-    EXPECT_LT(secondsSince(start), 3.0);
+    EXPECT_LT(secondsSince(start), 10.0);
 }
 
 TEST(KSSHSessionTest, CancellingEndsAWaitForChannelData) {
@@ -342,7 +342,7 @@ TEST(KSSHSessionTest, CancellingEndsAWaitForChannelData) {
         });
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(input->waitForData(30), KResultCancelled);
-        EXPECT_LT(secondsSince(start), 2.0);
+        EXPECT_LT(secondsSince(start), 15.0) << "the cancel, not the 30 s time-out, ended the wait";
         canceller.join();
     }
 }

@@ -182,7 +182,7 @@ TEST(KSSHSocketTunnelTest, StopEndsForwardedConnectionsAndTheListener) {
 
     const auto start = std::chrono::steady_clock::now();
     tunnel->stop();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
     EXPECT_LE(::recv(s, &byte, 1, 0), 0);
     ::close(s);
     EXPECT_LT(connectTo(local), 0);

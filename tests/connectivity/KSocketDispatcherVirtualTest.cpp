@@ -179,7 +179,7 @@ TEST(KSocketDispatcherVirtual, UnknownFramesAreSkippedWholeAndErrorsStayWithThei
     KSmartPtr<KSocket> s40, s41;
     ASSERT_EQ(listener->pollReadWithTimeout(5), KResultOK);
     ASSERT_EQ(listener->accept(&s40), KResultOK);
-    ASSERT_TRUE(waitFor([&] { return listener->accept(&s41) == KResultOK; }, 5));
+    ASSERT_TRUE(waitFor([&] { return listener->accept(&s41) == KResultOK; }, 30));
     EXPECT_EQ(peer.next(), frame(KVirtualFrameAccept, 40));
     EXPECT_EQ(peer.next(), frame(KVirtualFrameAccept, 41));
 
@@ -194,7 +194,7 @@ TEST(KSocketDispatcherVirtual, UnknownFramesAreSkippedWholeAndErrorsStayWithThei
 
     // An error frame ends only the connection it names.
     peer.tcp.send(frame(KVirtualFrameError, 41));
-    EXPECT_TRUE(waitFor([&] { return s41->pollReadWithTimeout(0) == KResultFail; }, 5));
+    EXPECT_TRUE(waitFor([&] { return s41->pollReadWithTimeout(0) == KResultFail; }, 30));
     peer.tcp.send(frame(KVirtualFrameData, 40, "still"));
     EXPECT_EQ(readAll(s40, 5, 5), "still");
 

@@ -172,7 +172,7 @@ TEST(KUDPHostilePeer, DatagramsAReceiverDropsLeaveTheConnectionGoingBothWays) {
             link.client->close();
         }
         EXPECT_LT(peakMemoryMiB() - memoryBefore, kKUDPMemoryBoundMiB) << "MiB";
-        EXPECT_TRUE(waitFor([&] { return processThreadCount() <= threadsBefore; }, 3.0))
+        EXPECT_TRUE(waitFor([&] { return processThreadCount() <= threadsBefore; }, 30.0))
             << processThreadCount() - threadsBefore << " threads left";
     }
 }
@@ -257,7 +257,7 @@ TEST(KUDPHostilePeer, AFloodADisconnectOrACutHandshakeEndsTheSocketWithItsCode) 
         }
         // The queue holds at most its bound: a flood costs no more than that, whatever it sends.
         EXPECT_LT(peakMemoryMiB() - memoryBefore, kKUDPMemoryBoundMiB) << "MiB";
-        EXPECT_TRUE(waitFor([&] { return processThreadCount() <= threadsBefore; }, 3.0))
+        EXPECT_TRUE(waitFor([&] { return processThreadCount() <= threadsBefore; }, 30.0))
             << processThreadCount() - threadsBefore << " threads left";
     }
 }

@@ -162,7 +162,7 @@ TEST(VLHyperDirectTest, TCPListenersAndConnectsMeetAfterTheHello) {
     KSmartPtr<KMutableArray> endpoints = ends.listen();
     ASSERT_EQ(endpoints->count(), 1u);
     ends.thread.call([&] { ends.client->connectTCP(endpoints); });
-    ASSERT_TRUE(waitFor([&] { return ends.clientSeen->count > 0 && ends.agentSeen->count > 0; }, 5.0));
+    ASSERT_TRUE(waitFor([&] { return ends.clientSeen->count > 0 && ends.agentSeen->count > 0; }, 30.0));
     EXPECT_EQ(ends.clientSeen->mode, VLHyperDirect::ModeTCP);
     EXPECT_EQ(ends.agentSeen->mode, VLHyperDirect::ModeTCP);
     // The streams handed on carry the session.
@@ -194,7 +194,7 @@ TEST(VLHyperDirectTest, AnAgentDropsOnlyTheStreamWhoseHelloFails) {
     EXPECT_EQ(ends.agentSeen->count.load(), 0);
     // The client still gets through.
     ends.thread.call([&] { ends.client->connectTCP(endpoints); });
-    ASSERT_TRUE(waitFor([&] { return ends.clientSeen->count > 0 && ends.agentSeen->count > 0; }, 5.0));
+    ASSERT_TRUE(waitFor([&] { return ends.clientSeen->count > 0 && ends.agentSeen->count > 0; }, 30.0));
 }
 
 TEST(VLHyperDirectTest, AClientWhoseEveryStreamFailsReportsOnce) {
@@ -207,7 +207,7 @@ TEST(VLHyperDirectTest, AClientWhoseEveryStreamFailsReportsOnce) {
     twice->addObjectsFromArray(endpoints);
     twice->addObjectsFromArray(endpoints);
     ends.thread.call([&] { ends.client->connectTCP(twice); });
-    ASSERT_TRUE(waitFor([&] { return ends.clientSeen->failures > 0; }, 5.0));
+    ASSERT_TRUE(waitFor([&] { return ends.clientSeen->failures > 0; }, 30.0));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(ends.clientSeen->failures.load(), 1);
     EXPECT_EQ(ends.clientSeen->count.load(), 0);
@@ -239,7 +239,7 @@ TEST(VLHyperDirectTest, AKUDPStreamIsModeTwoAndALateWinnerIsClosed) {
         ends.agent->startServerDirectStream(first.server);
         ends.client->startClientDirectStream(first.client);
     });
-    ASSERT_TRUE(waitFor([&] { return ends.clientSeen->count > 0 && ends.agentSeen->count > 0; }, 5.0));
+    ASSERT_TRUE(waitFor([&] { return ends.clientSeen->count > 0 && ends.agentSeen->count > 0; }, 30.0));
     EXPECT_EQ(ends.clientSeen->mode, VLHyperDirect::ModeKUDP);
     EXPECT_EQ(ends.agentSeen->mode, VLHyperDirect::ModeKUDP);
     // A second path whose hello passes afterwards is not handed on again.

@@ -101,7 +101,7 @@ TEST(VLHyperP2PTest, TwoSidesMeetAndASideWithoutTargetsLearnsThem) {
             client->startConnectAttempts(nullptr);
             agent->startConnectAttempts(KArray::arrayWithObject(clientSocket->localAddress()));
         });
-        ASSERT_TRUE(waitFor([&] { return clientSeen->acks > 0 && agentSeen->acks > 0; }, 3.0));
+        ASSERT_TRUE(waitFor([&] { return clientSeen->acks > 0 && agentSeen->acks > 0; }, 30.0));
         EXPECT_TRUE(clientSeen->ackedEndpoint->isEqual(agentSocket->localAddress().get()));
         EXPECT_TRUE(agentSeen->ackedEndpoint->isEqual(clientSocket->localAddress().get()));
         uint64_t learned = 0;
@@ -159,7 +159,7 @@ TEST(VLHyperP2PTest, ThePunchSendsOneByteWithItsTTLToEveryPortAndPutsTheTTLBack)
         punch = kNew<VLHyperNATPunch>(thread.loop(), KSocketAddress::loopbackIPv4Address().get(), start, 40, socket, 5);
         punch->start();
     });
-    ASSERT_TRUE(waitFor([&] { return punch->isFinished(); }, 5.0));
+    ASSERT_TRUE(waitFor([&] { return punch->isFinished(); }, 30.0));
     EXPECT_EQ(punch->nextPort(), start + 40);
     EXPECT_EQ(punch->sentCount(), 40u);
     long long after = 0;

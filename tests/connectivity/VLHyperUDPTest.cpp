@@ -194,12 +194,13 @@ TEST(VLHyperUDPTest, ASilentTargetIsLeftAfterTenProbesAndTheNextAnswers) {
     Reflector first;
     Reflector second;
     Discovery discovery({silent.where(), first.where(), second.where()});
-    ASSERT_TRUE(discovery.reported(5.0));
+    ASSERT_TRUE(discovery.reported(30.0));
     ASSERT_TRUE(discovery.recorder->discoveryDone);
     EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_SamePort);
     const int64_t port = discovery.udp->boundEndpoint()->port();
     EXPECT_EQ(discovery.recorder->candidates, std::vector<std::string>{"udp://127.0.0.1:" + std::to_string(port)});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The silent target's thread may still be taking in the last probes.
+    waitFor([&] { return silent.probes().size() >= 10; }, 30.0);
     const std::vector<int64_t> silentTries = silent.probes();
     ASSERT_EQ(silentTries.size(), 10u);
     for (size_t i = 0; i < silentTries.size(); ++i)
@@ -215,7 +216,7 @@ TEST(VLHyperUDPTest, AnotherSessionsReplyIsIgnored) {
     Reflector first(0, 0, true);
     Reflector second(0, 0, false);
     Discovery discovery({first.where(), second.where()});
-    ASSERT_TRUE(discovery.reported(5.0));
+    ASSERT_TRUE(discovery.reported(30.0));
     EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_SamePort);
 }
 
@@ -223,7 +224,7 @@ TEST(VLHyperUDPTest, OnlyRandomPortsEndOnTheLastTargetsReply) {
     Reflector first(0, 7000);
     Reflector second(0, 9000);
     Discovery discovery({first.where(), second.where()});
-    ASSERT_TRUE(discovery.reported(5.0));
+    ASSERT_TRUE(discovery.reported(30.0));
     EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_RandomPort);
     EXPECT_EQ(discovery.recorder->candidates,
               (std::vector<std::string>{"udp://127.0.0.1:9000", "udp://127.0.0.1:7000"}));
@@ -234,7 +235,7 @@ TEST(VLHyperUDPTest, DiscoveryFailsWhenItCannotFinish) {
         SCOPED_TRACE("no answer within the fail interval");
         Reflector silent(1000);
         Discovery discovery({silent.where(), silent.where()}, 0.5);
-        ASSERT_TRUE(discovery.reported(3.0));
+        ASSERT_TRUE(discovery.reported(5.0));
         EXPECT_EQ(discovery.recorder->discoveryFailures.load(), 1);
         EXPECT_FALSE(discovery.recorder->discoveryDone);
     }
@@ -252,7 +253,7 @@ TEST(VLHyperUDPTest, DiscoveryFailsWhenItCannotFinish) {
         Reflector reflector;
         Discovery discovery({reflector.where(), reflector.where()}, 10.0, {uint16_t(taken->localAddress()->port())},
                             true);
-        ASSERT_TRUE(discovery.reported(3.0));
+        ASSERT_TRUE(discovery.reported(5.0));
         EXPECT_EQ(discovery.recorder->discoveryFailures.load(), 1);
         EXPECT_FALSE(discovery.udp->socket());
     }
@@ -265,7 +266,7 @@ TEST(VLHyperUDPTest, TargetsOfOneEndpointShareTheFirstReplySlot) {
     Reflector first(0, 7000);
     Reflector third(0, 9000);
     Discovery discovery({first.where(), first.where(), third.where()});
-    ASSERT_TRUE(discovery.reported(5.0));
+    ASSERT_TRUE(discovery.reported(30.0));
     EXPECT_EQ(discovery.recorder->natType, VLHyperUDP_NAT_RandomPort);
     EXPECT_EQ(discovery.recorder->candidates,
               (std::vector<std::string>{"udp://127.0.0.1:9000", "udp://127.0.0.1:7000"}));

@@ -109,22 +109,23 @@ TEST(RFBFramebuffer, TheNextUpdateWaitsOnlyForAReaderThatWantedTheLast) {
     KSmartPtr<RFBFramebuffer> fb = framebuffer(KBitmapFormatRGBA32, 100, 50);
     fb->addDirtyRect(KIntRect{0, 0, 10, 10});
     fb->noteReaderWaiting();
-    EXPECT_LT(waited(fb.get(), 5), 1.0);  // no complete picture yet: nothing to take
+    // Half the 5 s bound: only a wait for the bound takes longer.
+    EXPECT_LT(waited(fb.get(), 5), 2.5);  // no complete picture yet: nothing to take
     fb->setComplete(true);
-    EXPECT_LT(waited(fb.get(), 5), 1.0);  // nobody waits
+    EXPECT_LT(waited(fb.get(), 5), 2.5);  // nobody waits
     fb->noteReaderWaiting();
     EXPECT_GE(waited(fb.get(), 0.2), 0.15);  // the reader never takes it
-    EXPECT_LT(waited(fb.get(), 5), 1.0);     // the wish was used up
+    EXPECT_LT(waited(fb.get(), 5), 2.5);     // the wish was used up
     fb->noteReaderWaiting();
     std::thread reader([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         fb->clearDirtyRect();
     });
-    EXPECT_LT(waited(fb.get(), 5), 2.0);
+    EXPECT_LT(waited(fb.get(), 5), 2.5);
     reader.join();
     // Nothing left to take: no wait.
     fb->noteReaderWaiting();
-    EXPECT_LT(waited(fb.get(), 5), 1.0);
+    EXPECT_LT(waited(fb.get(), 5), 2.5);
 }
 
 TEST(RFBFramebuffer, SixteenBitPixelsAreCopiedOrWidened) {

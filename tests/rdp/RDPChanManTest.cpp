@@ -158,7 +158,7 @@ TEST(RDPChanMan, EventsFromPluginsWaitForTheSessionLoop) {
         pushed = true;
     };
     f.connect();
-    for (int i = 0; i < 500 && !pushed; ++i)
+    for (int i = 0; i < 3000 && !pushed; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(pushed);
 

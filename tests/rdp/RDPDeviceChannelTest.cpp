@@ -429,7 +429,7 @@ TEST(RDPDeviceChannel, PrintJobReachesTheDriversSpoolFile) {
     const auto server = [&](const std::string& bytes) { manager.chunk("rdpdr", bytes, whole, bytes.size()); };
     // What the client sent, with the channel manager's writes flushed on this (session) thread.
     const auto waitFor = [&](uint16_t packetId, size_t count, uint32_t completionId = 0) -> std::vector<Completion> {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             manager.manager->check(manager.instance.get());
             std::vector<Completion> matching;
             for (const channeltest::SentMessage& m : manager.sent()) {

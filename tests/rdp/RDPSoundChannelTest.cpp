@@ -156,7 +156,7 @@ protected:
     void send(const std::string& bytes) { fixture.chunk("rdpsnd", bytes, kWhole, bytes.size()); }
 
     // What the channel sent, waiting (bounded) until at least `count` messages went out.
-    std::vector<std::string> sentMessages(size_t count, double seconds = 5.0) {
+    std::vector<std::string> sentMessages(size_t count, double seconds = 30.0) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         std::vector<std::string> out;
         for (;;) {
@@ -230,7 +230,7 @@ TEST_F(SoundChannelTest, QueuedAnswersWakeTheSessionLoop) {
     std::atomic<int> wakes{0};
     fixture.manager->setWakeup([&] { ++wakes; });
     send(training(0x0102, 0));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (wakes.load() == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(wakes.load(), 1);
@@ -387,12 +387,13 @@ TEST_F(SoundChannelTest, CloseStopsTheOutputTwoSecondsLaterUnlessAudioComesBack)
     // A close and silence: stopped after two seconds, and the worker's interval ends.
     send(pdu(0x01, ""));
     settle();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (log.count("rdpsnd: processed close") == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(log.count("rdpsnd: processed close"), 1);
     EXPECT_EQ(stops(), afterClose + 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (plugin->interval() != 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(plugin->interval(), 0);
 }
 

@@ -108,7 +108,7 @@ void expectUploadOnFileRequest(Fixture& f) {
     EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleFileCopy));
     EXPECT_TRUE(f.connection->isFileTransferInProgress());
     f.connection->cancel();
-    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
+    for (int i = 0; i < 3000 && f.connection->transfers() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(f.connection->transfers(), 0u);
 }
@@ -156,7 +156,7 @@ TEST(RFBConnectionAppleDrag, AFileRequestUploadsOnlyWhatTheUserDroppedWhileTheDr
 
     // Cancelling the session ends the transfer.
     f.connection->cancel();
-    for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
+    for (int i = 0; i < 3000 && f.connection->transfers() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(f.connection->transfers(), 0u);
 
@@ -328,7 +328,7 @@ TEST(RFBConnectionAppleDrag, AFileRequestUploadsTheLocalFileTheDroppedItemsName)
         EXPECT_EQ(item.name, "a b.txt");
         EXPECT_EQ(item.size, 7u);
         f.connection->cancel();
-        for (int i = 0; i < 100 && f.connection->transfers() > 0; ++i)
+        for (int i = 0; i < 3000 && f.connection->transfers() > 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::remove(file.c_str());

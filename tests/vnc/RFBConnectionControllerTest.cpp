@@ -75,7 +75,7 @@ bool sendAll(int fd, const std::string& data) {
     return ::send(fd, data.data(), data.size(), MSG_NOSIGNAL) == ssize_t(data.size());
 }
 
-std::string receiveFor(int fd, size_t length, double seconds = 5) {
+std::string receiveFor(int fd, size_t length, double seconds = 30) {
     std::string out;
     const double deadline = loopback::now() + seconds;
     char chunk[4096];

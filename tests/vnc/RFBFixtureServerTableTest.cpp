@@ -39,7 +39,7 @@ int32_t encodingNumber(const std::string& name) {
 }
 
 // The frame buffer once it shows the picture, or as it is when `seconds` have passed.
-FrameComparison waitForPicture(RFBConnection* connection, const PeerPicture& picture, int bpp, double seconds = 10) {
+FrameComparison waitForPicture(RFBConnection* connection, const PeerPicture& picture, int bpp, double seconds = 30) {
     const double deadline = loopback::now() + seconds;
     FrameComparison c = compareFramebufferWithPicture(connection->framebuffer(), picture, bpp);
     while ((!c.problem.empty() || c.outside > 0) && loopback::now() < deadline) {

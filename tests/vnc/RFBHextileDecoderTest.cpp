@@ -281,7 +281,7 @@ TEST(RFBDecoderHextile, TheFramebufferIsFreeWhileARectangleWaitsForItsNextTile) 
     KSmartPtr<RFBDecoderHextile> decoder = attached<RFBDecoderHextile>(screen, source);
     KResult result = KResultOK;
     std::thread reader([&] { result = decoder->decode(f.pixelFormat, 0, 0, 32, 16); });
-    for (int i = 0; i < 500 && !scripted->waitStarted(); ++i)
+    for (int i = 0; i < 3000 && !scripted->waitStarted(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(scripted->waitStarted());
     EXPECT_TRUE(screen.framebuffer->mutex().tryLock());

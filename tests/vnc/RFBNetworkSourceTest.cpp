@@ -156,7 +156,7 @@ TEST(RFBNetworkSource, GuardedReadsWaitWithoutTheGuardAndEndOnCancel) {
     KResult result = KResultOK;
     char text[12];
     std::thread reader([&] { result = source->readFullyGuarded(text, 12, guard); });
-    for (int i = 0; i < 500 && !scripted->waitStarted(); ++i)
+    for (int i = 0; i < 3000 && !scripted->waitStarted(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(scripted->waitStarted());
     // The renderer's side: the guard is free while the reader waits for the network.
@@ -254,7 +254,7 @@ time.sleep(30)
 
     // Reads without a wait between them: the second at the latest asks the socket.
     ASSERT_TRUE(go());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(socket->pollReadWithTimeout(20), KResultOK) << "the tail has arrived";
     char tail[8];
     uint64_t got = 0;
     for (int i = 0; i < 2 && got == 0; ++i)

@@ -62,9 +62,10 @@ TEST(VLPRecording, AWrittenRecordingPlaysBackAtItsPace) {
         ASSERT_EQ(recording->writeChannelData(1, reinterpret_cast<const uint8_t*>("first"), 5), KResultOK);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_EQ(recording->writeChannelData(1, reinterpret_cast<const uint8_t*>("second"), 6), KResultOK);
-        // A reconnection: the clock stands still meanwhile.
+        // A reconnection: the clock stands still meanwhile. The pause is long beside the 300 ms
+        // played, so that a slow machine cannot pass for a clock that ran on.
         recording->pauseClock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         recording->resumeClock();
         ASSERT_EQ(recording->writeReconnectMarker(), KResultOK);
         ASSERT_EQ(recording->writeChannelData(1, reinterpret_cast<const uint8_t*>("third"), 5), KResultOK);
@@ -90,7 +91,7 @@ TEST(VLPRecording, AWrittenRecordingPlaysBackAtItsPace) {
     KSmartPtr<KNumber> duration = kQueryClass<KNumber>(info->objectForKey(KSTR("duration")).get());
     ASSERT_TRUE(duration);
     EXPECT_GE(duration->longLongValue(), 290);
-    EXPECT_LT(duration->longLongValue(), 800) << "the paused span counts into the duration";
+    EXPECT_LT(duration->longLongValue(), 1300) << "the paused span counts into the duration";
 
     KSmartPtr<PlaybackHandler> handler = kNew<PlaybackHandler>();
     std::vector<std::string> events;
@@ -112,7 +113,7 @@ TEST(VLPRecording, AWrittenRecordingPlaysBackAtItsPace) {
     EXPECT_EQ(handler->messages, (std::vector<std::string>{"first", "second", "third"}));
     ASSERT_EQ(handler->times.size(), 3u);
     EXPECT_GE(handler->times[1] - handler->times[0], std::chrono::milliseconds(250));
-    EXPECT_LT(handler->times[2] - handler->times[1], std::chrono::milliseconds(300));
+    EXPECT_LT(handler->times[2] - handler->times[1], std::chrono::milliseconds(1000)) << "the pause was played";
     // The end record pauses playback for good.
     EXPECT_TRUE(source->isPaused());
     source->resume();

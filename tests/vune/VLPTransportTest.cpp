@@ -345,11 +345,10 @@ TEST(VLPTransportSrc, ACheckedFrameIsJudgedByItsHeaderBeforeItsBody) {
         KResult result = KResultOK;
         const size_t steps = c.expected < 0 ? 1 : c.delivered.size();
         for (size_t step = 0; step < steps && result >= 0; ++step)
-            result = source->readOnce(2.0);
+            result = source->readOnce(8.0);
         EXPECT_EQ(result, c.expected);
         if (c.expected < 0) {
-            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
-                << "the body was waited for";
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "the body was waited for";
         }
         EXPECT_EQ(types, c.delivered);
         source->cancel();

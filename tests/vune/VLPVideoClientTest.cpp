@@ -215,7 +215,7 @@ void followStarts(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& 
 // The types `module` sent once it sent at least `count` messages (or after a generous bound).
 std::vector<uint8_t> sentAtLeast(TestVideoClient* module, size_t count) {
     std::vector<uint8_t> types;
-    for (int i = 0; i < 300 && (types = module->sentTypes()).size() < count; ++i)
+    for (int i = 0; i < 3000 && (types = module->sentTypes()).size() < count; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return types;
 }
@@ -1079,7 +1079,7 @@ TEST(VLPVideoClient, TheHardwareDecoderDrawsForTheRenderersContextOrGivesWayToSo
                 const std::vector<uint8_t> types = module->sentTypes();
                 return std::count(types.begin(), types.end(), uint8_t(4));
             };
-            for (int i = 0; i < 1000 && startVideos() < 2; ++i)
+            for (int i = 0; i < 3000 && startVideos() < 2; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             ASSERT_EQ(2, startVideos());
             EXPECT_TRUE(module->hardwareDecodingAbandoned());

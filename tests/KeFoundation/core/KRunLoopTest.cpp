@@ -304,13 +304,20 @@ TEST_F(KRunLoopTest, LimitsRunForTheirTimeOrUntilStopped) {
         KSmartPtr<KRunLoop> loop = KIOLoop::ioLoop();
         KSmartPtr<LoopProbe> probe = kNew<LoopProbe>();
         std::atomic<bool> stopped{false};
+        std::atomic<bool> returned{false};
+        // A loop that runs until stopped is stopped after a moment; one with a time of its own
+        // must have returned before the stop, which then comes only after ten seconds.
+        const int64_t delay = row.runsUntilStopped ? 150000 : 10000000;
         Worker stopper = startWorker([&] {
-            usleep(150000);
+            const int64_t until = monotonicTimeMicroseconds() + delay;
+            while (!returned && monotonicTimeMicroseconds() < until)
+                usleep(1000);
             stopped = true;
             loop->stop();
         });
         loop->runForTimeInterval(row.limit);
         EXPECT_EQ(stopped.load(), row.runsUntilStopped);
+        returned = true;
         stopper.join();
     }
 }
@@ -715,7 +722,10 @@ TEST_F(KRunLoopTest, PollSourceIsAskedEveryTurnAndWokenFromAnotherThread) {
     EXPECT_EQ(source->wakeList().count(), 1u);  // one wake selector per loop and source
 
     Worker worker = startWorker([&] { loop->runUntilStopped(); });
-    usleep(20000);
+    // Both registrations asked once: the loop has turned and waits.
+    const int64_t until = monotonicTimeMicroseconds() + 30000000;
+    while (source->asked.load() < 2 && monotonicTimeMicroseconds() < until)
+        usleep(1000);
     source->status = KRunLoopEventRead;
     KRunLoop::wakeLoopsWatching(source);
     worker.join();

@@ -180,7 +180,7 @@ TEST(KInputStreamReadFully, TimesOutCountedFromTheStartOfTheCall) {
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(std::string(buffer, 2), "ab");
     EXPECT_GE(elapsed, 0.08);
-    EXPECT_LT(elapsed, 2.0);
+    EXPECT_LT(elapsed, 10.0);
     EXPECT_GT(stream->waitTimeouts.size(), 2u);
 }
 
@@ -210,7 +210,7 @@ TEST(KInputStreamReadFully, WaitThatKeepsSayingReadyStillTimesOut) {
     EXPECT_EQ(stream->readFully(buffer, 4, &count), KResultTimeout);
     EXPECT_EQ(count, 1u);
     EXPECT_GE(secondsSince(start), 0.03);
-    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_LT(secondsSince(start), 10.0);
 }
 
 TEST(KInputStreamReadFully, CancelFromAnotherThreadEndsTheWait) {

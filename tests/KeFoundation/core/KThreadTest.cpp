@@ -80,7 +80,8 @@ protected:
 // Waits for something another thread finishes shortly; the limit only keeps a fault from
 // hanging the run.
 bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 5000; i++) {
+    const int64_t deadline = monotonicTimeMicroseconds() + 30000000;
+    while (monotonicTimeMicroseconds() < deadline) {
         if (condition())
             return true;
         KThread::sleepForTimeInterval(0.001);
@@ -363,11 +364,13 @@ TEST_F(KThreadTest, PriorityIsKeptForStartAndOneLeavesTheSchedulingAlone) {
 }
 
 TEST_F(KThreadTest, SleepTreatsNegativeAndNaNAsZero) {
-    const double intervals[] = {-1.0, -1e300, std::nan(""), 0.0};
+    // A sleep that took the negative interval's size would take five seconds: half of that
+    // tells it from a slow answer.
+    const double intervals[] = {-5.0, -1e300, std::nan(""), 0.0};
     for (double interval : intervals) {
         int64_t before = monotonicTimeMicroseconds();
         KThread::sleepForTimeInterval(interval);
-        EXPECT_LT(monotonicTimeMicroseconds() - before, 1000000) << interval;
+        EXPECT_LT(monotonicTimeMicroseconds() - before, 2500000) << interval;
     }
     int64_t before = monotonicTimeNanoseconds();
     KThread::sleepForTimeInterval(0.02);

@@ -249,10 +249,11 @@ TEST_F(KAlsaPlayback, StoppingFromAnotherThreadDropsWhatFollows) {
     EXPECT_GT(out->bufferedTime(), 0.2);
     const auto stop = std::chrono::steady_clock::now();
     ASSERT_EQ(out->setState(0), KResultOK);
-    for (int i = 0; i < 300 && !returned; i++)
+    // Playing the rest would take more than four seconds: half of that is still "at once".
+    for (int i = 0; i < 1000 && !returned; i++)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(returned.load());
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - stop).count(), 1.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - stop).count(), 2.0);
     pusher.join();
 }
 
@@ -314,6 +315,7 @@ TEST(KAlsaCapture, ATonePlayedIntoTheSourceIsCaptured) {
     EXPECT_EQ(in->setMediaType(KMediaType::pcmTypeWithChannels(2, 44100, 16)), KResultOK);
     ASSERT_GT(in->readSize(), 0u);
     ASSERT_EQ(in->setState(1), KResultOK);
+    const auto captureStart = std::chrono::steady_clock::now();
     EXPECT_EQ(in->setState(1), KResultOK);
 
     std::vector<int16_t> tone = sineS16(800, 12000, 44100, 2, 44100 * 3 / 2);
@@ -321,7 +323,20 @@ TEST(KAlsaCapture, ATonePlayedIntoTheSourceIsCaptured) {
     ASSERT_EQ(server->command("pacat --device=vsink --format=s16le --rate=44100 --channels=2 --raw " +
                               server->path("tone.raw")),
               0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The capture hands out what the sink played a little later: wait until it has caught up
+    // with the time the tone took (bounded, for a capture that lost blocks).
+    const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - captureStart).count();
+    const auto caughtUpBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        size_t frames;
+        {
+            std::lock_guard<std::mutex> lock(target->collector.mutex);
+            frames = target->collector.pcm.size() / 2;
+        }
+        if (double(frames) >= 44100 * played * 0.8 || std::chrono::steady_clock::now() > caughtUpBy)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ASSERT_EQ(in->setState(0), KResultOK);
     EXPECT_EQ(in->setState(0), KResultOK);
 

@@ -32,7 +32,7 @@ namespace {
 // test sends a query off the machine.
 const char kUnresolvable[] = "bad..host";
 
-bool waitFor(const std::function<bool()>& done, double seconds = 10) {
+bool waitFor(const std::function<bool()>& done, double seconds = 30) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)

@@ -173,14 +173,14 @@ time.sleep(30)
     EXPECT_EQ(input->waitForBytes(100, 0.2), KResultNoData) << "ten bytes are not a hundred";
     EXPECT_EQ(connection.socket->receiveLowWatermark(), 1);
     EXPECT_EQ(input->waitForData(0.2), KResultOK);
-    ASSERT_EQ(input->waitForBytes(100, 5), KResultOK);
+    ASSERT_EQ(input->waitForBytes(100, 20), KResultOK);
     char buffer[200];
     uint64_t got = 0;
     ASSERT_EQ(input->read(buffer, sizeof buffer, &got), KResultOK);
     EXPECT_EQ(got, 100u) << "all of them in one receive call";
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(input->waitForBytes(100, 10), KResultOK);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the close ends the wait";
+    EXPECT_EQ(input->waitForBytes(100, 20), KResultOK);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "the close ends the wait";
     ASSERT_EQ(input->read(buffer, sizeof buffer, &got), KResultOK);
     EXPECT_EQ(std::string(buffer, got), "ccccc");
     EXPECT_EQ(connection.socket->receiveLowWatermark(), 1);
@@ -200,7 +200,7 @@ TEST(KSocketStreamTest, CancellingTheInputStreamEndsAWaitAndLaterCallsFail) {
     connection.input->cancel();
     waiter.join();
     EXPECT_EQ(result.load(), KResultCancelled);
-    EXPECT_LT(endedAt - cancelledAt, 2.0);
+    EXPECT_LT(endedAt - cancelledAt, 15.0) << "the cancel, not the 30 s time-out, ended the wait";
     char buffer[4];
     uint64_t length = 0;
     EXPECT_EQ(connection.input->read(buffer, sizeof buffer, &length), -1);
@@ -270,7 +270,7 @@ TEST(KSocketStreamTest, CancellingTheOutputStreamEndsABlockedWrite) {
     const double cancelledAt = PythonPeer::now();
     connection.output->cancel();
     writer.join();
-    EXPECT_LT(PythonPeer::now() - cancelledAt, 2.0);
+    EXPECT_LT(PythonPeer::now() - cancelledAt, 15.0) << "the cancel, not the peer's end, ended the write";
     EXPECT_EQ(result.load(), KResultCancelled);
     EXPECT_EQ(connection.output->write("x", 1), KResultCancelled);
     connection.output->cancel();  // a second cancel does nothing

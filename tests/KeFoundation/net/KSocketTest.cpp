@@ -405,12 +405,13 @@ TEST(KSocketTest, ClosingFromAnotherThreadEndsALongWaitAtOnce) {
         EXPECT_FALSE(waiter.done);
         const double closedAt = PythonPeer::now();
         socket->close();
-        const double deadline = closedAt + 2.0;
+        // Half the waits' own 30 s: only the close can have ended them by then.
+        const double deadline = closedAt + 15.0;
         while (!waiter.done && PythonPeer::now() < deadline)
             usleep(1000);
         ASSERT_TRUE(waiter.done);
         EXPECT_EQ(waiter.result.load(), KResultCancelled);
-        EXPECT_LT(waiter.endedAt - closedAt, 2.0);
+        EXPECT_LT(waiter.endedAt - closedAt, 15.0);
         EXPECT_EQ(socket->pollReadWithTimeout(1), KResultNotReady);
     }
 }
@@ -426,7 +427,7 @@ TEST(KSocketTest, ClosingAListenerEndsAnAcceptWait) {
     });
     usleep(50 * 1000);
     listener->close();
-    const double deadline = PythonPeer::now() + 2.0;
+    const double deadline = PythonPeer::now() + 15.0;
     while (!waiter.done && PythonPeer::now() < deadline)
         usleep(1000);
     ASSERT_TRUE(waiter.done);

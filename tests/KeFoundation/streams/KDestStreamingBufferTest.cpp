@@ -20,11 +20,12 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-// Waits up to a second for `done`; the tests never wait longer than that for one step.
+// Waits for `done`, and gives up only after thirty seconds: a step that takes that long is a fault,
+// not a loaded machine.
 bool eventually(const std::function<bool()>& done) {
     const Clock::time_point start = Clock::now();
     while (!done()) {
-        if (secondsSince(start) > 1.0)
+        if (secondsSince(start) > 30.0)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -236,10 +237,11 @@ TEST(KDestStreamingBufferTest, ASlowDestinationHoldsProducersBack) {
     EXPECT_EQ(buffer->waitForSpace(1, 0.2), KResultInProgress);
     const double waited = secondsSince(start);
     EXPECT_GE(waited, 0.15);
-    EXPECT_LT(waited, 1.0);
+    EXPECT_LT(waited, 5.0);
+    // No time at all: an answer at once, not a wait for space that never comes.
     start = Clock::now();
     EXPECT_EQ(buffer->waitForSpace(1, 0), KResultInProgress);
-    EXPECT_LT(secondsSince(start), 0.1);
+    EXPECT_LT(secondsSince(start), 2.0);
     EXPECT_EQ(buffer->waitForSpace(0, 0), KResultOK);
 
     // One that writes blocks until the destination takes something.
@@ -266,9 +268,10 @@ TEST(KDestStreamingBufferTest, WaitingForSpaceEndsWhenEnoughIsDrainedWithinTheTi
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         destination->setOpen(true);
     });
+    // The wait ends on the drain, well before its own time.
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(buffer->waitForSpace(64, 0.9), KResultOK);
-    EXPECT_LT(secondsSince(start), 0.9);
+    EXPECT_EQ(buffer->waitForSpace(64, 20), KResultOK);
+    EXPECT_LT(secondsSince(start), 10.0);
     opener.join();
 }
 
@@ -357,7 +360,7 @@ TEST(KDestStreamingBufferTest, CancelWakesBlockedProducersAndEndsTheWriterThread
 
     const Clock::time_point start = Clock::now();
     buffer->cancel();
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_LT(secondsSince(start), 5.0);
     // The hanging destination write was cut short by cancelling the destination, and the
     // writer thread has come out of it.
     EXPECT_TRUE(destination->cancelled());

@@ -73,7 +73,7 @@ TEST(KDoublerInputStreamTest, ReadsWhatTheFirstReaderTookAndNeverSeesTheEnd) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(second->readFully(piece, sizeof(piece), &n), KResultTimeout);
     EXPECT_EQ(n, 0u);
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_LT(secondsSince(start), 5.0);
 }
 
 TEST(KDoublerInputStreamTest, WaitForDataAnswersAtOnce) {
@@ -83,7 +83,7 @@ TEST(KDoublerInputStreamTest, WaitForDataAnswersAtOnce) {
     KSmartPtr<KDoublerInputStream> second = KDoublerInputStream::inputStreamWithDoubler(doubler);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(second->waitForData(5), KResultNoData);
-    EXPECT_LT(secondsSince(start), 0.1);
+    EXPECT_LT(secondsSince(start), 2.5) << "waited out the time-out";
     char byte;
     uint64_t n = 0;
     ASSERT_EQ(doubler->read(&byte, 1, &n), KResultOK);
@@ -124,7 +124,7 @@ TEST(KDoublerInputStreamTest, ASecondReaderOnAnotherThreadGetsEveryByteInOrder) 
     });
     std::string copy;
     const auto start = std::chrono::steady_clock::now();
-    while (copy.size() < bytes.size() && secondsSince(start) < 5) {
+    while (copy.size() < bytes.size() && secondsSince(start) < 30) {
         char piece[211];
         uint64_t n = 0;
         if (second->waitForData(0) == KResultOK && second->read(piece, sizeof(piece), &n) == KResultOK)

@@ -182,15 +182,15 @@ TEST(KSourceStreamBufferTest, CancelDoesNotWaitForTheSourceButItsWaitThenAnswers
 
     std::atomic<KResult> result{1};
     const auto start = std::chrono::steady_clock::now();
-    std::thread waiter([&] { result = buffer->waitForData(0.3); });
+    std::thread waiter([&] { result = buffer->waitForData(1.0); });
     while (!source->waitStarted())
         std::this_thread::yield();
     const auto cancelStart = std::chrono::steady_clock::now();
     buffer->cancel();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelStart).count(), 0.1);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelStart).count(), 0.5);
     waiter.join();
     EXPECT_EQ(result, KResultCancelled);
-    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.25);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.9);
     // The source itself is left alone.
     EXPECT_FALSE(source->isCancelled());
 }

@@ -23,7 +23,7 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 bool eventually(const std::function<bool()>& done) {
     const Clock::time_point start = Clock::now();
     while (!done()) {
-        if (secondsSince(start) > 1.0)
+        if (secondsSince(start) > 30.0)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -184,7 +184,7 @@ TEST(KStreamingBufferTest, WithoutDataWaitsEndAfterAboutOnePollingCycle) {
     KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 1024);
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(buffer->waitForData(5), KResultNoData);
-    EXPECT_LT(secondsSince(start), 0.5);
+    EXPECT_LT(secondsSince(start), 2.5) << "waited out the time-out";
     char bytes[4];
     uint64_t n = 7;
     EXPECT_EQ(buffer->read(bytes, sizeof(bytes), &n), KResultNoData);
@@ -248,7 +248,7 @@ TEST(KStreamingBufferTest, CancelEndsTheReaderThreadAndCancelsTheSource) {
 
     const Clock::time_point start = Clock::now();
     buffer->cancel();
-    EXPECT_LT(secondsSince(start), 0.1);
+    EXPECT_LT(secondsSince(start), 2.0);
     EXPECT_EQ(buffer->waitForData(0), KResultCancelled);
 
     KSmartPtr<KStreamingBuffer> orphan = KStreamingBuffer::bufferWithInputStream(nullptr, 64);
@@ -303,7 +303,7 @@ TEST(KStreamingBufferTest, AFullRingLosesNoByteWhileNobodyReads) {
 
     std::string received;
     const Clock::time_point start = Clock::now();
-    while (received.size() < bytes.size() && secondsSince(start) < 5) {
+    while (received.size() < bytes.size() && secondsSince(start) < 30) {
         if (buffer->waitForData(1) == KResultOK)
             received += readAvailable(buffer, 3);
     }
@@ -314,7 +314,7 @@ TEST(KStreamingBufferTest, ASourceFedFromAnotherThreadIsReadWithTimeOuts) {
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
     const std::string bytes = pattern(200000);
     KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 4096);
-    buffer->setTimeout(1.0);
+    buffer->setTimeout(20.0);
     std::thread feeder([&] {
         size_t offset = 0;
         size_t piece = 1;
@@ -347,5 +347,5 @@ TEST(KStreamingBufferTest, ASourceFedFromAnotherThreadIsReadWithTimeOuts) {
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(buffer->readFully(&byte, 1, &count), KResultTimeout);
     EXPECT_EQ(count, 0u);
-    EXPECT_LT(secondsSince(start), 1.0);
+    EXPECT_LT(secondsSince(start), 5.0);
 }

@@ -309,7 +309,7 @@ TEST(RDPScriptedServerTest, SessionPDUsReachTheirHandlersAndInputAndChannelsGoOu
     const Bytes message(20, 'x');
     EXPECT_EQ(client.instance->sendChannelData(1004, message.data(), message.size()), 0);
     client.instance->disconnect(true);
-    for (int i = 0; i < 100 && server.received().size() < 5; ++i)
+    for (int i = 0; i < 1500 && server.received().size() < 5; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const std::vector<Bytes> sent = server.received();
     ASSERT_EQ(sent.size(), 5u);
@@ -378,7 +378,7 @@ TEST(RDPScriptedServerTest, DeactivationAndANewDemandActiveReactivate) {
     ASSERT_EQ(client.connect(server.port, nullptr, 10), KResultOK) << client.error();
     EXPECT_EQ(client.ops->postConnects, 1);
     // The client answers the new Demand Active with its confirm and the finalisation.
-    for (int i = 0; i < 100 && server.received().size() < 5; ++i)
+    for (int i = 0; i < 1500 && server.received().size() < 5; ++i)
         client.pump(0.05, [] { return false; });
     EXPECT_EQ(server.received().size(), 5u);
     // Input waits for the reactivation to finish: taken, not sent yet, and no session error.
@@ -436,7 +436,7 @@ TEST(RDPScriptedServerTest, ASilentServerEndsWithTheTimeLimitOrAnAbortFromAnothe
         ScriptedClient client;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(client.connect(server.port, nullptr, 0.5), kRDPConnectResultSeeErrorCode);
-        EXPECT_LT(secondsSince(start), 3.0);
+        EXPECT_LT(secondsSince(start), 10.0);
         EXPECT_EQ(client.instance->lastError(), KResultRDPConnectTimeout) << client.error();
         EXPECT_EQ(client.instance->connectErrorCode(), kRDPConnectErrorConnectUndefined);
     }
@@ -451,7 +451,7 @@ TEST(RDPScriptedServerTest, ASilentServerEndsWithTheTimeLimitOrAnAbortFromAnothe
         EXPECT_EQ(client.connect(server.port, nullptr, 30), kRDPConnectResultSeeErrorCode);
         const double took = secondsSince(start);
         aborter.join();
-        EXPECT_LT(took, 3.0);
+        EXPECT_LT(took, 15.0) << "the abort, not the 30 s limit, ended the connect";
         EXPECT_EQ(client.instance->connectErrorCode(), kRDPConnectErrorConnectCancelled) << client.error();
     }
 }

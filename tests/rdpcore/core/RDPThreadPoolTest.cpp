@@ -94,7 +94,7 @@ TEST(RDPThreadPool, CancellingDropsTheRunsThatHaveNotStarted) {
         SubmitThreadpoolWork(work);
     }
     // Let the extra workers stop and the one left start a run, then cancel the rest.
-    for (int i = 0; i < 2000 && counter.seen == nullptr; i++) {
+    for (int i = 0; i < 30000 && counter.seen == nullptr; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::thread releaser([&counter] {
