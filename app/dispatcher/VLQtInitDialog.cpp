@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -120,7 +121,37 @@ VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSett
     buttons->addWidget(m_actionButton);
     buttons->addWidget(m_dismissButton);
     m_mainLayout->addLayout(buttons);
+    m_dialog->installEventFilter(this);
     m_dialog->adjustSize();
+}
+
+// The window system reports each size the dialog asked for, but on a busy display a report can
+// come after the dialog has asked for the next one, and no report follows for a size the window
+// already has: the dialog would keep the older height, cut short. A size below the layout's minimum
+// is never the user's (the window manager is told that minimum), so the dialog asks again for its
+// own size, twice at most for each size it set, so that a window manager that insists is left alone.
+bool VLQtInitDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_dialog || event->type() != QEvent::Resize)
+        return QObject::eventFilter(watched, event);
+    const QSize size = static_cast<QResizeEvent*>(event)->size();
+    if (!event->spontaneous()) {
+        if (!m_requestingSize) {
+            m_ownSize = size;
+            m_sizeRequests = 0;
+        }
+        return false;
+    }
+    const QSize minimum = m_dialog->minimumSize();
+    if ((size.width() >= minimum.width() && size.height() >= minimum.height()) || m_sizeRequests >= 2 ||
+        !m_ownSize.isValid())
+        return false;
+    ++m_sizeRequests;
+    logMessage(kModule, this, kLogDebug, "window system left %dx%d, asking for %dx%d again.", size.width(),
+               size.height(), m_ownSize.width(), m_ownSize.height());
+    m_requestingSize = true;
+    m_dialog->resize(m_ownSize.expandedTo(minimum));
+    m_requestingSize = false;
+    return false;
 }
 
 VLQtInitDialog::~VLQtInitDialog() {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 class KString;
 class QDialog;
+class QEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -70,6 +72,9 @@ public Q_SLOTS:
     // The answer button of a request's form.
     void requestAnswerAction();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void prepareButtons();
     void installContent(QWidget* widget);
@@ -109,4 +114,9 @@ private:
     const char* m_form = "none";
     // The name of the asked request's form, which m_form points to.
     std::string m_askedForm;
+    // The size the dialog last gave itself, and how often it asked the window system for it again
+    // after a late report of an older size left it smaller than its layout allows.
+    QSize m_ownSize;
+    int32_t m_sizeRequests = 0;
+    bool m_requestingSize = false;
 };
