@@ -410,21 +410,12 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
             return;
         }
         performSelectorsWithObject(c.settingsObservers, &c);
-        if (info.hasCustom && !m_allDisplays && !c.m_playback.isPlayer()) {
-            m_customDesktopSize = true;
-            if (!m_desktopSizeRequested) {
-                // The owner chooses the desktop's size; the video starts with the answer.
-                m_desktopSizeRequested = true;
-                m_stateBeforeDesktopSize = c.m_state;
-                c.setState(VLRemoteConnectionVLP::stateWaitDesktopSize);
-                if (c.m_transportSource)
-                    c.m_transportSource->pause();
-                c.m_autofitSizeRequestObservers.perform(static_cast<VLRemoteConnection*>(&c));
-                return;
-            }
-            if (c.m_state == VLRemoteConnectionVLP::stateWaitDesktopSize)
-                return;
-        }
+        // The owner chooses the desktop's size; the video starts with the answer.
+        if (requestDesktopSize())
+            return;
+        if (m_displayInfo.hasCustom && !m_allDisplays && !c.m_playback.isPlayer() &&
+            c.m_state == VLRemoteConnectionVLP::stateWaitDesktopSize)
+            return;
         input = c.m_input;
     }
     startMainVideo(module, frameBuffer, target, input.get());
