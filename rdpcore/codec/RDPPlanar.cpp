@@ -289,6 +289,8 @@ int planar_decompress(rdp_planar_context* context, const uint8_t* src, uint32_t 
     if (planeSize > 0x10000000u)
         return KResultFail;
     if (!*dst) {
+        // A buffer made here holds the picture alone: it is drawn at its origin with its own
+        // row length, whatever position and step the caller named.
         *dst = static_cast<uint8_t*>(aligned_malloc(planeSize > 0 ? planeSize * 4 : 1, 16));
         if (!*dst)
             return KResultFail;
