@@ -122,6 +122,9 @@ KResult VLNetScannerLocal::setValueForKey(KObject* value, KString* key) {
         m_settings->setObjectForKey(value, KSTR(kIface));
         KString* name = kQueryClass<KString>(value);
         KSmartPtr<KDictionary> iface = interfaceWithName(name);
+        // Only a friendly name that the interface gives is stored, never the bare name in its place:
+        // the texts fall back to the name anyway, and an interface that appears later still shows
+        // its own friendly name.
         KSmartPtr<KString> friendly = iface ? iface->stringForKey(KSTR(KNetIfaceFriendlyName)) : nullptr;
         if (friendly)
             m_settings->setObjectForKey(friendly, KSTR(kIfaceFriendly));
