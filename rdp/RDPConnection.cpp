@@ -1640,6 +1640,8 @@ bool RDPConnection::verifyCertificate(const rdpHostAndPort& hostAndPort, KSSLCer
     m_certificateAccepted = false;
     m_certificateRequestObservers.perform(static_cast<VLRemoteConnection*>(this), hostAndPort.host.get(), certificate,
                                           changed);
+    // Only an answer to this question decides it: another wake-up (continueWithInit, a credentials
+    // answer) does not accept a certificate nobody looked at, and the owner may refuse it.
     waitForAnswer(m_certificateDecided);
     m_certificatePending = false;
     if (m_cancelled || !m_certificateAccepted) {

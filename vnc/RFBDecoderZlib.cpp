@@ -170,6 +170,7 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
     // A packet may carry more compressed data than the rows take; inflating the rest keeps the
     // stream in step for the next rectangle. What it gives is dropped, up to the rectangle's own
     // size again: past that the rectangle fails at once, however much more the stream holds.
+    // The drain is logged once a rectangle, not once an inflate pass, which would flood the log.
     if (inLeft > 0)
         logMessage(kModule, this, kLogDebug, bpp == 1 ? "KOSTYL 8 ACTIVE" : "KOSTYL 16 ACTIVE");
     const uint64_t allowance = rowBytes * uint64_t(height) + kDrainAllowance;
