@@ -22,6 +22,7 @@ bool pointInTriangle(const KVector& p, const KVector& a, const KVector& b, const
     const float ff = KVector::dot3(f, f);
     const float fg = KVector::dot3(f, g);
     const float det = ee * ff - ef * ef;
+    // A degenerate triangle (corners on one line) encloses nothing; this also keeps inv finite.
     if (det == 0.0f)
         return false;
     const float inv = 1.0f / det;
@@ -39,6 +40,7 @@ bool rayHitsSegment(float px, float py, float dx, float dy, const KVector& a, co
     const float wy = a.y - py;
     const float ex = b.x - a.x;
     const float ey = b.y - a.y;
+    // A ray without a direction meets nothing (and both ratio forms below would divide by zero).
     if (dx == 0.0f && dy == 0.0f)
         return false;
     if (ex * ex + ey * ey < kTolerance) {

@@ -35,6 +35,8 @@ KSmartPtr<KData> KFileIconExtractorLinux::pngDataForPath(KString* path) {
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull())
         icon = QIcon::fromTheme(type.genericIconName());
+    // The application style exists only in a widget application; a console process that has
+    // none gets the empty picture rather than a crash.
     if (icon.isNull() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     QImage image = icon.pixmap(width, height, QIcon::Normal, QIcon::Off).toImage();

@@ -39,6 +39,8 @@ VLShortcutMapping::VLShortcutMapping(uint16_t fromModifiers, uint16_t fromXKeysy
       m_toXKeysym(toXKeysym),
       m_isEnabled(isEnabled) {}
 
+// The key is compared whole: a Unicode keysym (0x01000000 and up) cut to its low 16 bits would
+// match the mapping of an unrelated Latin key.
 bool VLShortcutMapping::matchesKey(uint16_t modifiers, uint32_t keysym) const {
     return m_isEnabled && m_fromModifiers == modifiers && uint32_t(m_fromXKeysym) == keysym;
 }

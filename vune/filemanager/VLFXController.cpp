@@ -704,6 +704,7 @@ void VLFXController::remoteUp() {
     up(m_remote);
 }
 void VLFXController::up(Pane& pane) {
+    // At the shares level there is no folder above; the window offers no Up there.
     if (!pane.path) {
         if (pane.isLocal && !pane.shares)
             navigate(pane, nullptr, true);
@@ -787,6 +788,7 @@ void VLFXController::selectLocalPathItem(uint64_t index) {
     KSmartPtr<KMutableArray> items = localPathSelectorItems();
     KSmartPtr<KString> target =
         index < items->count() ? kQueryClass<KString>(items->objectPointerAtIndex(index)) : nullptr;
+    // Item 0 is the "All shares" title, not a folder: it always leads to the shares level.
     navigate(m_local, index == 0 ? nullptr : target.get(), true);
 }
 
