@@ -13,6 +13,8 @@ constexpr double kLongestWait = 1e9;
 
 }  // namespace
 
+// Timed waits run on the monotonic clock, to the nanosecond: a change of the wall clock must not
+// cut a wait short or stretch it.
 KCondition::KCondition() {
     pthread_condattr_t attributes;
     pthread_condattr_init(&attributes);

@@ -121,6 +121,8 @@ void KSocketEndpoint::setPort(int32_t port) { m_port = port; }
 
 KResult KSocketEndpoint::updateFromSockaddr(const void* bytes, uint64_t length) {
     int64_t port = -1;
+    // Addresses are shared by value (copies, other endpoints): one held elsewhere is replaced,
+    // never changed under its other holders.
     if (m_address && m_address->retainCount() == 1) {
         const KResult result = m_address->setFromSockaddr(bytes, length, &port);
         if (result == KResultOK)

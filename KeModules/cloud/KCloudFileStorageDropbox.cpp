@@ -177,6 +177,8 @@ void KCloudFileStorageDropbox::setDropboxSignIn(const std::string& webHost, cons
     signIn() = DropboxSignIn{webHost, applicationKey};
 }
 
+// A sign-in starts only with a state, which the answer must bring back (dropboxSignInResult): the
+// connect and authorize addresses both carry it, and there is none without it.
 KSmartPtr<KURL> KCloudFileStorageDropbox::dropboxConnectURL(KString* scheme, KString* state) {
     if (!scheme || !state || state->length() == 0)
         return nullptr;

@@ -204,6 +204,7 @@ void VLServerConnection::screenshotPathChosen(KString* path) {
         return;
     }
     const KResult written = KFileManager::defaultManager()->createFileAtPath(cooked, data);
+    // The user is not told of a failed write, so the log keeps it as a warning.
     if (written != 0)
         logMessage(kModule, this, kLogWarn, "screenshot: %s (%d).", resultDescription(written), written);
     else
