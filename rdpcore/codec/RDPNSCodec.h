@@ -6,6 +6,9 @@
 // A message is checked whole: its header must be present, its planes must lie inside its data
 // and every run must stay inside its plane; a message that breaks any of these fails and the
 // bitmap data is then undefined.
+//
+// Only the decoding side is here: the client never sends NSCodec, so the context carries no
+// encoder, encoder palette or message buffer pool.
 #pragma once
 
 #include <cstdint>
