@@ -1,5 +1,7 @@
 #include "RDPNSCodec.h"
 
+#include "wStream.h"
+
 #include "streams/KByteReader.h"
 
 #include <algorithm>
@@ -168,6 +170,160 @@ bool grow(uint8_t** buffer, uint64_t* length, uint64_t size) {
     return true;
 }
 
+// One source pixel in the context's pixel format as red, green, blue, alpha.
+void readPixel(const NSC_CONTEXT* context, const uint8_t* row, uint32_t x, int* r, int* g, int* b, int* a) {
+    *a = 0xFF;
+    switch (context->pixel_format) {
+    case 0:
+        *b = row[x * 4];
+        *g = row[x * 4 + 1];
+        *r = row[x * 4 + 2];
+        *a = row[x * 4 + 3];
+        return;
+    case 1:
+        *r = row[x * 4];
+        *g = row[x * 4 + 1];
+        *b = row[x * 4 + 2];
+        *a = row[x * 4 + 3];
+        return;
+    case 2:
+        *b = row[x * 3];
+        *g = row[x * 3 + 1];
+        *r = row[x * 3 + 2];
+        return;
+    case 3:
+        *r = row[x * 3];
+        *g = row[x * 3 + 1];
+        *b = row[x * 3 + 2];
+        return;
+    case 4:
+    case 5: {
+        const int v = row[x * 2] | row[x * 2 + 1] << 8;
+        const int high = v >> 11;
+        const int low = v & 0x1F;
+        const int mid = (v >> 5) & 0x3F;
+        const int hi8 = (high << 3) | (high >> 2);
+        const int lo8 = (low << 3) | (low >> 2);
+        *g = (mid << 2) | (mid >> 4);
+        *b = context->pixel_format == 4 ? hi8 : lo8;
+        *r = context->pixel_format == 4 ? lo8 : hi8;
+        return;
+    }
+    case 6:
+    case 7: {
+        uint32_t index = 0;
+        if (context->pixel_format == 7) {
+            index = row[x];
+        } else {
+            // Four bytes per 8 pixels, one a bit plane, the leftmost pixel in the high bit.
+            const uint8_t* group = row + (x / 8) * 4;
+            const int bit = 7 - int(x % 8);
+            for (int k = 0; k < 4; k++) {
+                index |= uint32_t((group[k] >> bit) & 1) << k;
+            }
+        }
+        *r = context->palette[index * 3];
+        *g = context->palette[index * 3 + 1];
+        *b = context->palette[index * 3 + 2];
+        return;
+    }
+    default:
+        *r = *g = *b = 0;
+        return;
+    }
+}
+
+// The source as the four full planes: the last source row first; with subsampling the rows are
+// padded to w8 by repeating the last pixel and the height to even by repeating the last row,
+// then each 2 x 2 chroma block becomes the sum of its values >> 2.
+void nscEncode(NSC_CONTEXT* context, const uint8_t* data, uint32_t scanline) {
+    const uint32_t w = context->width;
+    const uint32_t h = context->height;
+    const bool subsampled = context->ChromaSubsamplingLevel != 0;
+    const uint32_t w8 = (w + 7) & ~7u;
+    const uint32_t h2 = (h + 1) & ~1u;
+    const uint32_t stride = subsampled ? w8 : w;
+    const uint32_t rows = subsampled ? h2 : h;
+    const int loss = int(context->ColorLossLevel);
+    uint8_t* const* planes = context->priv->PlaneBuffers;
+    for (uint32_t y = 0; y < rows; y++) {
+        const uint32_t sourceRow = h - 1 - std::min(y, h - 1);
+        const uint8_t* row = data + uint64_t(sourceRow) * scanline;
+        uint8_t* yOut = planes[0] + uint64_t(y) * stride;
+        uint8_t* coOut = planes[1] + uint64_t(y) * stride;
+        uint8_t* cgOut = planes[2] + uint64_t(y) * stride;
+        uint8_t* aOut = planes[3] + uint64_t(y) * w;
+        for (uint32_t x = 0; x < stride; x++) {
+            int r = 0;
+            int g = 0;
+            int b = 0;
+            int a = 0;
+            readPixel(context, row, std::min(x, w - 1), &r, &g, &b, &a);
+            yOut[x] = uint8_t((r >> 2) + (g >> 1) + (b >> 2));
+            coOut[x] = uint8_t((r - b) >> loss);
+            cgOut[x] = uint8_t((g - (r >> 1) - (b >> 1)) >> loss);
+            if (y < h && x < w) {
+                aOut[x] = uint8_t(a);
+            }
+        }
+    }
+    if (!subsampled) {
+        return;
+    }
+    const uint32_t cw = w8 / 2;
+    for (int plane = 1; plane <= 2; plane++) {
+        uint8_t* p = planes[plane];
+        for (uint32_t y = 0; y < h2 / 2; y++) {
+            const uint8_t* top = p + uint64_t(y) * 2 * stride;
+            const uint8_t* bottom = top + stride;
+            uint8_t* out = p + uint64_t(y) * cw;
+            for (uint32_t x = 0; x < cw; x++) {
+                const int sum =
+                    int8_t(top[2 * x]) + int8_t(top[2 * x + 1]) + int8_t(bottom[2 * x]) + int8_t(bottom[2 * x + 1]);
+                out[x] = uint8_t(sum >> 2);
+            }
+        }
+    }
+}
+
+// Run-length codes a plane of `size` bytes into out (room for size + 16 bytes): the coded length,
+// or 0 when the code would not be smaller than the plane. The last four bytes stay raw.
+uint64_t rleEncode(const uint8_t* in, uint64_t size, uint8_t* out) {
+    if (size < 5) {
+        return 0;
+    }
+    uint64_t i = 0;
+    uint64_t o = 0;
+    while (size - i > 4) {
+        uint64_t run = 1;
+        while (i + run < size - 4 && in[i + run] == in[i]) {
+            run++;
+        }
+        out[o++] = in[i];
+        if (run >= 2) {
+            out[o++] = in[i];
+            if (run < 256) {
+                out[o++] = uint8_t(run - 2);
+            } else {
+                out[o++] = 0xFF;
+                const auto count = uint32_t(run);
+                for (int k = 0; k < 4; k++) {
+                    out[o++] = uint8_t(count >> (8 * k));
+                }
+            }
+        }
+        i += run;
+        if (o >= size) {
+            return 0;
+        }
+    }
+    if (o + 4 >= size) {
+        return 0;
+    }
+    std::memcpy(out + o, in + i, 4);
+    return o + 4;
+}
+
 }  // namespace
 
 NSC_CONTEXT* nsc_context_new() {
@@ -175,7 +331,21 @@ NSC_CONTEXT* nsc_context_new() {
     if (!context) {
         return nullptr;
     }
+    context->priv = static_cast<NSC_CONTEXT_PRIV*>(std::calloc(1, sizeof(NSC_CONTEXT_PRIV)));
+    if (!context->priv) {
+        std::free(context);
+        return nullptr;
+    }
+    context->priv->BufferPool = buffer_pool_new(true, 0, 16);
+    if (!context->priv->BufferPool) {
+        std::free(context->priv);
+        std::free(context);
+        return nullptr;
+    }
     context->decode = nscDecode;
+    // The plain encoder is the one installed: a vector version would saturate the chroma and
+    // round the 2 x 2 averages, giving messages that differ from it.
+    context->encode = nscEncode;
     context->ColorLossLevel = 3;
     context->ChromaSubsamplingLevel = 1;
     return context;
@@ -190,6 +360,13 @@ void nsc_context_free(NSC_CONTEXT* context) {
     }
     std::free(context->BitmapData);
     std::free(context->ChromaRow);
+    if (context->priv) {
+        for (uint8_t* plane : context->priv->PlaneBuffers) {
+            std::free(plane);
+        }
+        buffer_pool_free(context->priv->BufferPool);
+        std::free(context->priv);
+    }
     std::free(context);
 }
 
@@ -301,4 +478,129 @@ int nsc_decode_message(NSC_CONTEXT* context, uint16_t bpp, uint16_t width, uint1
     }
     context->decode(context);
     return 1;
+}
+
+bool nsc_encode_message(NSC_CONTEXT* context, wStream* s, const uint8_t* data, uint32_t width, uint32_t height,
+                        uint32_t scanline) {
+    if (!context || !s || !data || width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF ||
+        context->ColorLossLevel < 1 || context->ColorLossLevel > 7 || context->bpp == 0) {
+        return false;
+    }
+    NSC_CONTEXT_PRIV* priv = context->priv;
+    context->width = uint16_t(width);
+    context->height = uint16_t(height);
+    const uint64_t w = width;
+    const uint64_t h = height;
+    const uint64_t w8 = (w + 7) & ~uint64_t(7);
+    const uint64_t h2 = (h + 1) & ~uint64_t(1);
+    const uint64_t planeSize = w8 * h2 + 16;
+    if (priv->PlaneBuffersLength < planeSize) {
+        for (uint8_t*& plane : priv->PlaneBuffers) {
+            std::free(plane);
+            plane = nullptr;
+        }
+        priv->PlaneBuffersLength = 0;
+        for (uint8_t*& plane : priv->PlaneBuffers) {
+            plane = static_cast<uint8_t*>(std::calloc(planeSize, 1));
+            if (!plane) {
+                return false;
+            }
+        }
+        priv->PlaneBuffersLength = planeSize;
+    }
+    const bool subsampled = context->ChromaSubsamplingLevel != 0;
+    uint64_t full[4] = {w * h, w * h, w * h, w * h};
+    if (subsampled) {
+        full[0] = w8 * h;
+        full[1] = full[2] = (w8 / 2) * (h2 / 2);
+    }
+    context->encode(context, data, scanline);
+
+    const uint8_t* planes[4];
+    uint64_t total = 0;
+    for (int i = 0; i < 4; i++) {
+        context->OrgByteCount[i] = uint32_t(full[i]);
+        const uint64_t coded = rleEncode(priv->PlaneBuffers[i], full[i], priv->PlaneBuffers[4]);
+        if (coded > 0) {
+            // The scratch becomes this plane's buffer; the raw plane is no longer needed.
+            std::swap(priv->PlaneBuffers[i], priv->PlaneBuffers[4]);
+            context->PlaneByteCount[i] = uint32_t(coded);
+        } else {
+            context->PlaneByteCount[i] = uint32_t(full[i]);
+        }
+        planes[i] = priv->PlaneBuffers[i];
+        total += context->PlaneByteCount[i];
+    }
+    if (!s->ensureRemainingCapacity(NSC_MESSAGE_HEADER_SIZE + total) &&
+        s->remaining() < NSC_MESSAGE_HEADER_SIZE + total) {
+        return false;
+    }
+    for (uint32_t count : context->PlaneByteCount) {
+        s->writeU32(count);
+    }
+    s->writeU8(uint8_t(context->ColorLossLevel));
+    s->writeU8(uint8_t(context->ChromaSubsamplingLevel));
+    s->writeU16(0);
+    for (int i = 0; i < 4; i++) {
+        s->write(planes[i], context->PlaneByteCount[i]);
+    }
+    return s->ok();
+}
+
+NSC_MESSAGE* nsc_split_messages(NSC_CONTEXT* context, const uint8_t* data, uint32_t width, uint32_t height,
+                                uint32_t scanline, size_t* numMessages) {
+    if (!context || !data || !numMessages || width == 0 || height == 0 || context->bpp == 0) {
+        return nullptr;
+    }
+    *numMessages = 0;
+    const uint32_t columns = (width + NSC_MESSAGE_MAX_WIDTH - 1) / NSC_MESSAGE_MAX_WIDTH;
+    const uint32_t bands = (height + NSC_MESSAGE_MAX_HEIGHT - 1) / NSC_MESSAGE_MAX_HEIGHT;
+    const size_t count = size_t(columns) * bands;
+    auto* messages = static_cast<NSC_MESSAGE*>(std::calloc(count, sizeof(NSC_MESSAGE)));
+    if (!messages) {
+        return nullptr;
+    }
+    const uint32_t bpp = context->bpp;
+    size_t made = 0;
+    for (uint32_t band = 0; band < bands; band++) {
+        for (uint32_t column = 0; column < columns; column++) {
+            NSC_MESSAGE& m = messages[made];
+            m.x = column * NSC_MESSAGE_MAX_WIDTH;
+            m.y = band * NSC_MESSAGE_MAX_HEIGHT;
+            m.width = std::min(NSC_MESSAGE_MAX_WIDTH, width - m.x);
+            m.height = std::min(NSC_MESSAGE_MAX_HEIGHT, height - m.y);
+            // Every plane raw is the most a message can take.
+            const uint64_t w8 = (uint64_t(m.width) + 7) & ~uint64_t(7);
+            const uint64_t h2 = (uint64_t(m.height) + 1) & ~uint64_t(1);
+            const size_t capacity = size_t(NSC_MESSAGE_HEADER_SIZE + 4 * w8 * h2);
+            m.data = static_cast<uint8_t*>(buffer_pool_take(context->priv->BufferPool, long(capacity)));
+            bool ok = m.data != nullptr;
+            if (ok) {
+                made++;
+                // Rows are stored last first: the message's top row is source row height - 1 - y.
+                const uint8_t* source = data + uint64_t(height - m.y - m.height) * scanline + uint64_t(m.x) * bpp / 8;
+                KSmartPtr<wStream> s = wStream::initWithBuffer(m.data, capacity, false);
+                ok = s && nsc_encode_message(context, s.get(), source, m.width, m.height, scanline);
+                m.length = ok ? s->position() : 0;
+            }
+            if (!ok) {
+                for (size_t i = 0; i < made; i++) {
+                    nsc_release_message(context, &messages[i]);
+                }
+                std::free(messages);
+                return nullptr;
+            }
+        }
+    }
+    *numMessages = made;
+    return messages;
+}
+
+void nsc_release_message(NSC_CONTEXT* context, NSC_MESSAGE* message) {
+    if (!context || !message || !message->data) {
+        return;
+    }
+    buffer_pool_return(context->priv->BufferPool, message->data);
+    message->data = nullptr;
+    message->length = 0;
 }
