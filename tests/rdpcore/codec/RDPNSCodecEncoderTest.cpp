@@ -70,12 +70,17 @@ TEST(RDPNSCodecEncoderTest, LosslessSettingsGiveThePictureBack) {
         int format;
         int bytesPerPixel;
         bool alpha;
-    } formats[] = {{0, 4, true}, {1, 4, true}, {2, 3, false}, {3, 3, false}, {7, 1, false}};
+    } formats[] = {{0, 4, true},  {1, 4, true},  {2, 3, false}, {3, 3, false},
+                   {4, 2, false}, {5, 2, false}, {6, 1, false}, {7, 1, false}};
+    // 5- and 6-bit fields that widen (value << 3 | value >> 2, value << 2 | value >> 4) to such
+    // colours.
+    const int fives[] = {0, 1, 2, 3, 16, 17, 18, 19};
     std::mt19937 rng(7);
     for (const auto& f : formats) {
         const uint32_t w = 13;
         const uint32_t h = 5;
-        const uint32_t scanline = w * f.bytesPerPixel + 3;  // rows with padding behind them
+        // Rows with padding behind them (the 4-bit rows take four bytes per 8 pixels).
+        const uint32_t scanline = (f.format == 6 ? (w + 7) / 8 * 4 : w * f.bytesPerPixel) + 3;
         Context c(nsc_context_new());
         c->ColorLossLevel = 1;
         c->ChromaSubsamplingLevel = 0;
@@ -91,7 +96,24 @@ TEST(RDPNSCodecEncoderTest, LosslessSettingsGiveThePictureBack) {
             for (uint32_t x = 0; x < w; x++) {
                 Rgba p{int(rng() % 64) * 4, int(rng() % 128) * 2, int(rng() % 64) * 4, int(rng() % 256)};
                 const uint32_t row = h - 1 - y;
-                if (f.format == 7) {
+                if (f.format == 4 || f.format == 5) {
+                    const int r5 = fives[rng() % 8];
+                    const int b5 = fives[rng() % 8];
+                    const int g6 = int(rng() % 16) + (rng() % 2 ? 32 : 0);
+                    const int v = (f.format == 4 ? (b5 << 11 | r5) : (r5 << 11 | b5)) | g6 << 5;
+                    image[size_t(row) * scanline + x * 2] = uint8_t(v);
+                    image[size_t(row) * scanline + x * 2 + 1] = uint8_t(v >> 8);
+                    p = {r5 << 3 | r5 >> 2, g6 << 2 | g6 >> 4, b5 << 3 | b5 >> 2, 0xFF};
+                } else if (f.format == 6) {
+                    // Four bytes per 8 pixels, one a bit plane, the leftmost pixel in the high bit.
+                    const uint32_t index = rng() % 16;
+                    for (uint32_t k = 0; k < 4; k++) {
+                        if (index >> k & 1) {
+                            image[size_t(row) * scanline + (x / 8) * 4 + k] |= uint8_t(0x80 >> (x % 8));
+                        }
+                    }
+                    p = {c->palette[index * 3], c->palette[index * 3 + 1], c->palette[index * 3 + 2], 0xFF};
+                } else if (f.format == 7) {
                     const uint8_t index = uint8_t(rng());
                     image[size_t(row) * scanline + x] = index;
                     p = {c->palette[index * 3], c->palette[index * 3 + 1], c->palette[index * 3 + 2], 0xFF};
