@@ -64,6 +64,23 @@ double sample(const std::string& picture, int width, int height, int areaWidth, 
            fy * ((1 - fx) * at(x0, y0 + 1) + fx * at(x0 + 1, y0 + 1));
 }
 
+// Where the frame lies on the test display as the X server has it, with room all round for its
+// window manager's title bar and border; empty when it cannot be read.
+QRect frameOnScreen(QWidget* frame) {
+    QRect rect;
+    Display* display = XOpenDisplay(testDisplay().c_str());
+    if (!display)
+        return rect;
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(display, Window(frame->winId()), &attributes) &&
+        XTranslateCoordinates(display, Window(frame->winId()), DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        rect = QRect(x, y, attributes.width, attributes.height).adjusted(-40, -40, 40, 40);
+    XCloseDisplay(display);
+    return rect;
+}
+
 // The peak signal-to-noise ratio, in dB, of the grab's `areaWidth` x `areaHeight` pixels at
 // (left, top) against the peer's picture stretched over them (the better of bilinear and nearest
 // sampling: the renderer's filtering decides which it is closer to); 0 when either is missing.
@@ -211,9 +228,14 @@ void ViewerScaledVideo::furtherDisplayScaledDown(uint32_t active) {
     if (merged) {
         mainWindow = furtherWindow = m_viewer->frames().front()->session();
     } else {
-        // Apart on the screen, so that neither hides the other from the grabs.
+        // Apart on the screen, so that neither hides the other from the grabs: the grabs read the
+        // screen, so wait until the X server has the two frames where they were put, not only Qt.
+        // A window manager still placing a new window can answer a move with its own placement:
+        // the move is asked again (one pixel aside, so that Qt sends it) until the frames lie apart.
         m_viewer->frames()[0]->move(0, 0);
         m_viewer->frames()[1]->move(kWidth + 200, 300);
+        int polls = 0;
+        QRect first, second;
         ASSERT_TRUE(pumpUntil(
             [&] {
                 mainWindow = furtherWindow = nullptr;
@@ -223,9 +245,21 @@ void ViewerScaledVideo::furtherDisplayScaledDown(uint32_t active) {
                         return false;
                     (session->renderer()->desktopRect().x == 0 ? mainWindow : furtherWindow) = session;
                 }
-                return mainWindow && furtherWindow;
+                if (!mainWindow || !furtherWindow)
+                    return false;
+                first = frameOnScreen(m_viewer->frames()[0]);
+                second = frameOnScreen(m_viewer->frames()[1]);
+                if (!first.isEmpty() && !second.isEmpty() && !first.intersects(second))
+                    return true;
+                if (++polls % 100 == 0) {
+                    m_viewer->frames()[0]->move(0, 0);
+                    m_viewer->frames()[1]->move(kWidth + 200 + (polls / 100) % 2, 300);
+                }
+                return false;
             },
-            20000));
+            20000))
+            << "frames at " << first.x() << "," << first.y() << " " << first.width() << "x" << first.height() << " and "
+            << second.x() << "," << second.y() << " " << second.width() << "x" << second.height();
     }
     const int furtherLeft = merged ? kWidth : 0;
     EXPECT_EQ(KResultOK, m_connection->setServerScale(2, 0.5));
