@@ -14,6 +14,8 @@
 namespace {
 
 const char kModule[] = "RDPConn";
+// Module tag of the pointer cache's messages, as the session's other caches have their own.
+const char kPointerModule[] = "pointer";
 
 // The layer shown when no renderer registered a layer factory (tests without GL): a plain frame.
 K_CLASS_STATICS(RDPPlainLayer);
@@ -497,13 +499,13 @@ void RDPConnection::onPointerSystem(const POINTER_SYSTEM_UPDATE* update) {
     else if (update->type == kRDPSystemPointerDefault)
         pointerSetDefault();
     else
-        logMessage(kModule, this, kLogDebug, "Unknown system pointer type (0x%08X)", unsigned(update->type));
+        logMessage(kPointerModule, this, kLogDebug, "Unknown system pointer type (0x%08X)\n", unsigned(update->type));
 }
 
 void RDPConnection::onPointerShape(const RDPPointerShape& shape, bool cache, uint32_t cacheIndex) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (cache && !m_pointerCache.put(cacheIndex, shape))
-        logMessage(kModule, this, kLogInfo, "invalid pointer index:%d", int(cacheIndex));
+        logMessage(kPointerModule, this, kLogDebug, "invalid pointer index:%d\n", int(cacheIndex));
     KSmartPtr<KBitmap> image = RDPPointer::imageOfShape(shape, m_colorConversion, m_bitmapFormat32);
     if (!image) {
         logMessage(kModule, this, kLogInfo, "pointer shape could not be converted");
@@ -520,7 +522,9 @@ void RDPConnection::onPointerCached(uint32_t cacheIndex) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     const RDPPointerShape* shape = m_pointerCache.get(cacheIndex);
     if (!shape) {
-        logMessage(kModule, this, kLogInfo, "invalid pointer index:%d", int(cacheIndex));
+        // A slot the server never filled is only skipped; an index outside the cache is its error.
+        if (cacheIndex >= m_pointerCache.size())
+            logMessage(kPointerModule, this, kLogDebug, "invalid pointer index:%d\n", int(cacheIndex));
         return;
     }
     const RDPPointerShape copy = *shape;

@@ -8,9 +8,12 @@
 #include "RDPTestSupport.h"
 #include "rdpOrders.h"
 
+#include "core/KLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace rdptest;
@@ -423,6 +426,42 @@ TEST(RDPDisplay, PointerUpdatesReplaceTheCursorUnderTheLock) {
     pointer.PointerCached(nullptr, &outside);
     EXPECT_EQ(f.observer->cursors.size(), 3u);
     EXPECT_EQ(f.connection->cursorImage()->size().width, 2);
+}
+
+// The pointer cache's messages: an index outside the cache is reported, a slot never filled
+// and an unknown system pointer change nothing on screen.
+namespace {
+
+std::vector<std::string> g_pointerLines;
+
+void keepPointerLine(int32_t level, const char* module, const void*, const char* message) {
+    if (module && std::string(module) == "pointer")
+        g_pointerLines.push_back(std::to_string(level) + " " + message);
+}
+
+}  // namespace
+
+TEST(RDPDisplay, PointerCacheReportsIndexesOutsideTheCacheAndUnknownSystemPointers) {
+    Fixture f;
+    ASSERT_TRUE(f.connect());
+    rdpPointerUpdate& pointer = f.connection->instance()->update()->pointer;
+    ASSERT_TRUE(pointer.PointerCached);
+    ASSERT_TRUE(pointer.PointerSystem);
+    g_pointerLines.clear();
+    const KLogSink previous = setLogSink(keepPointerLine);
+
+    POINTER_CACHED_UPDATE empty = {5};
+    pointer.PointerCached(nullptr, &empty);
+    POINTER_CACHED_UPDATE outside = {4000};
+    pointer.PointerCached(nullptr, &outside);
+    POINTER_SYSTEM_UPDATE unknown = {};
+    unknown.type = 0x7F02;
+    pointer.PointerSystem(nullptr, &unknown);
+
+    setLogSink(previous);
+    EXPECT_EQ(g_pointerLines, (std::vector<std::string>{"3 invalid pointer index:4000\n",
+                                                        "3 Unknown system pointer type (0x00007F02)\n"}));
+    EXPECT_TRUE(f.observer->cursors.empty());
 }
 
 TEST(RDPDisplay, PreConnectSettings) {
