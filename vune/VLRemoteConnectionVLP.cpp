@@ -1009,7 +1009,7 @@ void VLRemoteConnectionVLP::setObserveMode(bool observe) {
         client->notifyObserveMode(observe);
 }
 
-void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString*) {
+void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString* text) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return;
@@ -1029,7 +1029,11 @@ void VLRemoteConnectionVLP::onAuthFailed(int32_t code, KString*) {
         failWith(mapped, nullptr);
         return;
     }
-    m_lastError = KString::stringWithUTF8String(resultDescription(mapped));
+    // The server's own words when it gave any; the code's sentence otherwise.
+    if (text && text->length() > 0)
+        m_lastError = text;
+    else
+        m_lastError = KString::stringWithUTF8String(resultDescription(mapped));
     performSelectorsWithObjectAndCode(authObservers, this, mapped);
     const char* event = "LOGIN_FAILED";
     if (mapped == KResultVLPTemporaryBan)

@@ -1346,8 +1346,11 @@ void VLServerConnection::onClipboardPromisesReceived(VLRemoteConnection* source,
                clipboardTypesForLog(offered).c_str());
     if (!m_sessionActive || !offered)
         return;
+    // Files come through their contract, not as clipboard data: a described contract, or files
+    // offered that are not described yet, leave nothing to request.
     KSmartPtr<KArray> types = offered->types();
-    if (types && types->containsObject(KSTR(VLClipboardItems::kTypeFileContractProposal).get())) {
+    if (offered->fileContract() ||
+        (types && types->containsObject(KSTR(VLClipboardItems::kTypeFileContractProposal).get()))) {
         if (m_viewer)
             m_viewer->connectionClipboardReceived();
         m_skipNextPasteboardChange = true;

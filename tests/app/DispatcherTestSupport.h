@@ -111,7 +111,10 @@ public:
     }
     void fireClipboardPromises(const std::vector<std::string>& types) {
         KSmartPtr<VLClipboard> offered = clipboardOf(types, nullptr);
-        onOwnThread([&](FakeConnection* c) { c->m_promises.perform(c, static_cast<KObject*>(offered.get())); });
+        fireClipboardPromises(offered.get());
+    }
+    void fireClipboardPromises(VLClipboard* offered) {
+        onOwnThread([&](FakeConnection* c) { c->m_promises.perform(c, static_cast<KObject*>(offered)); });
     }
     void fireClipboardReceiving() {
         onOwnThread([](FakeConnection* c) { c->m_receiving.perform(c); });

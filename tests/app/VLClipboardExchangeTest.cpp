@@ -4,6 +4,8 @@
 // right after the user sent), the server's promises and data, and the echo between the two.
 #include "DispatcherTestSupport.h"
 
+#include "core/KDictionary.h"
+#include "serialization/KPropertyListWriter.h"
 #include "shell/VLClipboardItems.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
@@ -241,6 +243,21 @@ TEST_F(ClipboardExchangeTest, RemoteDataIsStoredLocallyOnlyOnceLiveAndIsNotSentB
 TEST_F(ClipboardExchangeTest, PromisesOfFilesRequestNothingAndSkipTheNextLocalChange) {
     open({true, true, false});
     m_fake->fireClipboardPromises({VLClipboardItems::kTypeFileContractProposal});
+    settle();
+    EXPECT_EQ(countPrefix(m_fake->calls(), "requestClipboard"), 0u);
+    EXPECT_TRUE(contains(viewerCalls(), "clipboardReceived"));
+    EXPECT_TRUE(m_server->skipsNextPasteboardChange());
+}
+
+TEST_F(ClipboardExchangeTest, PromisesWithAFileContractRequestNothingAndSkipTheNextLocalChange) {
+    open({true, true, false});
+    KSmartPtr<VLClipboard> offered = kNew<VLClipboard>();
+    offered->setDataForType(KSTR(VLClipboardItems::kTypeUTF8Text).get(), nullptr);
+    KSmartPtr<KMutableDictionary> contract = KMutableDictionary::mutableDictionary();
+    contract->setObjectForKey(KSTR("report.pdf").get(), KSTR("name").get());
+    offered->setFileContract(KPropertyListWriter::dataWithPropertyList(contract.get()).get());
+    ASSERT_TRUE(offered->fileContract());
+    m_fake->fireClipboardPromises(offered.get());
     settle();
     EXPECT_EQ(countPrefix(m_fake->calls(), "requestClipboard"), 0u);
     EXPECT_TRUE(contains(viewerCalls(), "clipboardReceived"));

@@ -105,7 +105,8 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   stream of media format 999 in place of the second KVS frame), and the video faults after the
   first KVS frame (tests/peers/vune_video.py send_faults: cursor-too-large, cursor-short,
   kvs-huge-rect, repeat-bad-frame), clipboard-huge-field (tests/peers/vune_clipboard.py),
-  refuse-file (the file channel's opening is answered with -5), relay-status (a relay to a port
+  refuse-file (the file channel's opening is answered with -5), refuse-with-text (wrong
+  credentials are refused with -14 and the text "Logon is not permitted at this time of day"), relay-status (a relay to a port
   where nothing listens is refused with -10147, tests/peers/vune_relay.py). With
   drop among them (commas combine faults) the running
   session's connection is closed once RUN/drop exists, and the server reports a changed remote
@@ -688,6 +689,10 @@ class Session:
             log(self.run, "credentials type=%d user=%s result=%s"
                 % (self.auth_type, user.decode("utf-8", "replace"), "ok" if ok else "wrong"))
         if not ok:
+            if "refuse-with-text" in self.opts.fault.split(","):
+                # An account restriction, with the server's own explanation.
+                self.send(16, struct.pack("<iBB", -14, 0, 1) + counted(REFUSAL_TEXT.encode("utf-8")))
+                raise EOFError()
             self.send(16, struct.pack("<iB", -1, 0))
             # The client ends this connection and asks again on a new one.
             raise EOFError()
@@ -695,6 +700,9 @@ class Session:
         self.tokens.add(token)
         self.send(16, struct.pack("<iB", 0, 1) + token + b"\0")
         return True
+
+
+REFUSAL_TEXT = "Logon is not permitted at this time of day"
 
 
 def read_secret(path):

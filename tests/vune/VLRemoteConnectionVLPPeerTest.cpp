@@ -406,6 +406,27 @@ TEST_F(VUNEPeerTest, AWrongPasswordIsAskedForAgainAndKeptOnlyWhenAsked) {
     expectNoSecretLogged();
 }
 
+TEST_F(VUNEPeerTest, TheServersWordsForARefusalAreTheConnectionsLastError) {
+    options.fault = "refuse-with-text";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = vuneEntry(peer.port());
+    entry->setIntForKey(6, KSTR("vlp.authType"));
+    setText(entry.get(), "vlp.username", options.user.c_str());
+    setText(entry.get(), "vlp.password", "not-the-password");
+    Session session;
+    startSession(session, entry.get());
+    EXPECT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->authCodes).empty(); }, 20))
+        << peer.logText();
+    // An account restriction.
+    EXPECT_EQ(session.recorder->get(session.recorder->authCodes), (std::vector<int32_t>{KResultVLPAccountRestricted}));
+    KSmartPtr<KObject> error = session.connection->lastError();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(textOf(error->description().get()), "Logon is not permitted at this time of day");
+    endSession(session);
+}
+
 TEST_F(VUNEPeerTest, ACommonCredentialsAccessCodeAuthenticates) {
     options.authTypes = "5";
     startPeer();
