@@ -187,6 +187,9 @@ KResult VLDecoderMVS::decodePacket(const uint8_t* packet, uint64_t length, KObje
     KSmartPtr<RFBFramebuffer> fb = fbLayer ? fbLayer->frameBuffer() : nullptr;
     if (!fb)
         return KResultFail;
+    // The layer draws its frame buffer under the frame buffer's mutex, so that mutex is the lock
+    // that keeps a half-updated tile set from the screen. It is taken for every packet, a
+    // quantisation packet too, since the format and size are read under it first.
     KLocker<KRecursiveMutex> locker(fb->mutex());
     const int32_t format = fb->internalFormat();
     bool rgba;

@@ -190,6 +190,8 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
     KSmartPtr<RFBFramebuffer> fb = m_frameBuffer;
     if (!fb || (!bytes && length))
         return KResultFail;
+    // The layer draws its frame buffer under the frame buffer's (recursive) mutex: held for the
+    // whole frame, including the first frame's layer placement, the screen never shows half of it.
     KLocker<KRecursiveMutex> locker(fb->mutex());
     if (!m_conversionSetUp) {
         logMessage(kModule, this, kLogDebug, "setting up optimizations: %d.", int(fb->internalFormat()));

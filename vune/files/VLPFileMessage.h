@@ -264,6 +264,8 @@ public:
     using VLPFileRecord::VLPFileRecord;
     template <class Fields, class Message>
     static void fields(Fields& f, Message& m) {
+        // Written as it is read, flags and icon id included, so that a reply this side writes
+        // (for a test peer) reads back the same.
         uint32_t present = (m.iconId >= 0 ? 1 : 0) | (m.image ? 2 : 0);
         f.u32(present);
         if (present & 1)
