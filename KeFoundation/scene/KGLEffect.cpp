@@ -240,6 +240,7 @@ bool KGLEffect::prepareProgram(KGLStateManager* manager) {
         return m_program->isLinked();
     if (!build(manager))
         return false;
+    m_contextLost = false;
     m_manager = manager;
     manager->registerEffect(this);
     return m_program->isLinked();
@@ -248,13 +249,13 @@ bool KGLEffect::prepareProgram(KGLStateManager* manager) {
 void KGLEffect::prepareOnFirstUse(KGLStateManager* manager) {
     if (m_program || m_manager || !manager)
         return;
-    // Registered now, so that a lost context forgets the kept manager as it forgets programs.
+    // Registered now, so that a lost context reaches this effect as it reaches the built ones.
     m_manager = manager;
     manager->registerEffect(this);
 }
 
 KGLProgram* KGLEffect::program() {
-    if (!m_program && m_manager)
+    if (!m_program && m_manager && !m_contextLost)
         build(m_manager);
     return m_program.get();
 }
@@ -267,6 +268,12 @@ void KGLEffect::loadUniformLocations() {
         m_locations[uniform] = m_program->uniformLocationOf(kUniformNames[uniform]);
     for (int32_t unit = 0; unit < 4; ++unit)
         m_maps[unit] = m_program->uniformLocationOf(("u_map_" + std::to_string(unit)).c_str());
+}
+
+void KGLEffect::contextLost() {
+    m_program = nullptr;
+    forgetLocations();
+    m_contextLost = true;
 }
 
 void KGLEffect::dropProgram() {

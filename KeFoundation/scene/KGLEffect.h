@@ -204,6 +204,11 @@ public:
     // Forgets the program (the context that held it is gone) and leaves the manager's list; the
     // next prepare makes a new one.
     void dropProgram();
+    // The context is lost: forgets the program, staying on the manager's list; program() makes
+    // none until contextReset (nothing compiles for a dead context), a prepare makes one at once.
+    void contextLost();
+    // The context is back: the next program() makes the program again.
+    void contextReset() { m_contextLost = false; }
     void loadUniformLocations();
     // The state manager's walks, by the form its back end takes (its kind): compile the (changed)
     // code again into the same program, delete the GPU program keeping the object, build it
@@ -263,6 +268,7 @@ private:
     KSmartPtr<KGLEffectCode> m_code;
     KSmartPtr<KGLProgram> m_program;
     KSmartPtr<KGLStateManager> m_manager;
+    bool m_contextLost = false;
     int32_t m_locations[KGLUniformCount];
     int32_t m_maps[4] = {-1, -1, -1, -1};
 };

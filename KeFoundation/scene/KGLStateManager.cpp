@@ -197,8 +197,10 @@ void KGLStateManager::onLostContext() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     for (KGLModel* model : std::vector<KGLModel*>(m_models))
         model->onLostContext();
+    // Effects stay on the list: once the context is back they make their programs again when
+    // next drawn.
     for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
-        effect->dropProgram();
+        effect->contextLost();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))
         frameBuffer->onLostContext();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
@@ -209,6 +211,8 @@ void KGLStateManager::onResetContext() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     for (KGLModel* model : std::vector<KGLModel*>(m_models))
         model->onResetContext();
+    for (KGLEffect* effect : std::vector<KGLEffect*>(m_effects))
+        effect->contextReset();
     for (KGLPlatformObject* object : std::vector<KGLPlatformObject*>(m_objects))
         object->onResetContext();
     for (KGLFrameBuffer* frameBuffer : std::vector<KGLFrameBuffer*>(m_frameBuffers))

@@ -115,10 +115,10 @@ public:
     void onLostContext();
     void onResetContext();
     void deleteAllResources();
-    // The walks over every registered resource. Loss and reset tell each object (effects drop
-    // their programs on loss); release frees every GPU object and forgets the cached state,
-    // the objects staying registered; reload with bit 1 rebuilds textures, bit 2 the other
-    // platform objects (models), bit 4 the effects' programs, and answers the first failure.
+    // The walks over every registered resource. Loss and reset tell each object (effects forget
+    // their programs on loss and make new ones when drawn after the reset); release frees every GPU object and forgets
+    // the cached state, the objects staying registered; reload with bit 1 rebuilds textures, bit 2 the other platform
+    // objects (models), bit 4 the effects' programs, and answers the first failure.
     void lostContextForAllObjects() { onLostContext(); }
     void resetContextForAllObjects() { onResetContext(); }
     void releaseAllObjects();

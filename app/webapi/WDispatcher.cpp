@@ -361,6 +361,8 @@ std::string WDispatcher::htmlEscaped(const std::string& value) {
 
 KSmartPtr<KHTTPResponse> WDispatcher::htmlResponse(const std::string& body) {
     KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(200, body);
+    // The charset in the header as well: a client that reads no meta tag still takes the names in
+    // the page as the UTF-8 they are.
     response->header()->set("Content-Type", "text/html; charset=utf-8");
     return response;
 }

@@ -53,6 +53,13 @@ TEST_P(KGLEffects, RepositoryHoldsTheBuiltInEffectsAndTheyDraw) {
     EXPECT_EQ(solid->program(), nullptr);
     ASSERT_TRUE(solid->prepareProgram(stateManager));
     EXPECT_NE(solid->program(), nullptr);
+    // Those not prepared again, the sprites' among them, make theirs when next drawn once the
+    // context is back.
+    KSmartPtr<KGLEffect> sprites = repository->effectForType(3);
+    EXPECT_EQ(sprites->program(), nullptr);
+    manager->stateManager()->onResetContext();
+    ASSERT_NE(sprites->program(), nullptr);
+    EXPECT_TRUE(sprites->program()->isLinked());
 
     // A later effect of a type replaces the earlier one.
     KSmartPtr<KGLEffect> replacement = KGLEffect::createWithType(4, kNew<KGLEffectTypedSourceCode>("", "").get());

@@ -367,6 +367,33 @@ TEST(KGLEffectCode, ReloadUnloadAndRestoreGoThroughTheFormOfTheKind) {
     EXPECT_EQ(names->restore(), KResultFail);
 }
 
+TEST(KGLEffectCode, EffectsDrawAgainAfterTheContextIsLostAndReset) {
+    KSmartPtr<KindStateManager> manager = kNew<KindStateManager>(0);
+    const LastProgramRelease managerRelease{manager.get()};
+    // One effect built at once, one left to its first use.
+    KSmartPtr<KGLEffect> built = KGLEffect::createWithType(38, kNew<KGLEffectTypedSourceCode>("v", "f"));
+    ASSERT_TRUE(built->loadIfNeeded(manager));
+    KSmartPtr<KGLEffect> lazy = KGLEffect::createWithType(39, kNew<KGLEffectTypedSourceCode>("v2", "f2"));
+    lazy->prepareOnFirstUse(manager);
+    KSmartPtr<RecordingProgram> before(manager->last.get());
+    ASSERT_EQ(manager->registeredEffectCount(), 2u);
+
+    manager->onLostContext();
+    EXPECT_EQ(built->program(), nullptr) << "nothing compiles for the dead context";
+    EXPECT_EQ(lazy->program(), nullptr);
+    EXPECT_FALSE(built->setAlpha(1)) << "no locations until the context is back";
+    EXPECT_EQ(manager->last.get(), before.get());
+    EXPECT_EQ(manager->registeredEffectCount(), 2u) << "the effects stay with their manager";
+
+    manager->onResetContext();
+    ASSERT_NE(built->program(), nullptr);
+    EXPECT_NE(built->builtProgram(), before.get()) << "a new program for the new context";
+    EXPECT_EQ(manager->last->calls, std::vector<std::string>{"sources: v|f"});
+    EXPECT_TRUE(built->setAlpha(1));
+    ASSERT_NE(lazy->program(), nullptr) << "built when first drawn, as before the loss";
+    EXPECT_EQ(manager->last->calls, std::vector<std::string>{"sources: v2|f2"});
+}
+
 TEST(KGLEffectCode, ProgramFactoriesAnswerTheProgramWhateverItsInitialiserSaid) {
     EXPECT_EQ(KGLProgram::programWithSource(nullptr, "s"), nullptr);
     EXPECT_EQ(KGLProgram::programWithSource(kNew<KGLStateManager>(), "s"), nullptr) << "a back end without programs";
