@@ -125,6 +125,9 @@ void RDPSVCPlugin::svc_plugin_process_received(const uint8_t* data, size_t lengt
     if (!(flags & kRDPChannelFlagLast))
         return;
     if (m_message->position() != m_messageTotal) {
+        // A message that ended short of its announced total lost chunks on the way: handing the
+        // rest to the channel would have it act on a cut PDU (a clipboard text or a file block
+        // missing its end), so it is dropped and the channel waits for the next whole message.
         logMessage(kModule, this, kLogWarn, "svc_plugin_process_received: read error");
         dropMessageInProgress();
         return;

@@ -551,7 +551,9 @@ void VLServerConnection::setFocused(bool focused) {
     // now would stay down on this server.
     m_connection->releaseAllModifiers();
     // Buttons held when the focus went are let go where the pointer was last, unless they carry
-    // a drag out of the view.
+    // a drag out of the view. With no button down nothing is sent: a release then changes
+    // nothing on the server, and before the first pointer event it would move the remote
+    // pointer to the corner (0, 0).
     if (m_lastPointerButtons != 0 && !m_isDragging) {
         m_lastPointerButtons = 0;
         m_connection->sendPointerEvent(0, m_lastPointerX, m_lastPointerY, false);
