@@ -361,6 +361,7 @@ void VLServerPageController::focusSearchField() {
     KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
     KSmartPtr<VLNetScannerView> section = all ? m_serverListView->scannerViewForScanner(all.get()) : nullptr;
     KSmartPtr<KArray> servers = section ? section->servers() : nullptr;
+    // Not when "All computers" is shown already: the window would only call back here.
     if (servers && servers->count() > 0 && !(m_currentScannerUID && all->uid()->isEqual(m_currentScannerUID.get()))) {
         logMessage(kModule, this, kLogDebug, "auto-selecting all computers group.");
         Q_EMIT scannerSelectionRequested(all->uid().get(), true);
