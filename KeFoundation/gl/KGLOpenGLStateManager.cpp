@@ -158,6 +158,7 @@ KResult KGLOpenGLStateManager::bindFrameBufferObject(KGLFrameBuffer* object) {
     m_drawsIntoWindow = !frameBuffer;
     if (m_frameClipped)
         applyScissor();
+    // A frame buffer whose GL object was never made binds GL's own: that is no success.
     return name != 0 ? KResultOK : KResultFail;
 }
 

@@ -115,16 +115,12 @@ void VLServerListTableView::setViewMode(int mode, bool force) {
     m_viewMode = mode;
     VLServerListModel* listModel = serverListModel();
     const int viewportWidth = viewport()->width();
-    QFont nameFont = font();
-    QFont addressFont = font();
     if (mode == VLServerListModel::ListMode) {
         m_modeCellSize = VLServerListDelegateList::cellSizeHint();
         setItemDelegate(m_listDelegate);
         horizontalHeader()->setStretchLastSection(false);
         setAlternatingRowColors(false);
         verticalHeader()->setDefaultSectionSize(m_modeCellSize.height());
-        nameFont = m_listDelegate->nameFont();
-        addressFont = m_listDelegate->addressFont();
         if (listModel)
             setColumnWidth(0, viewportWidth);
     } else if (mode == VLServerListModel::GridMode) {
@@ -133,8 +129,6 @@ void VLServerListTableView::setViewMode(int mode, bool force) {
         horizontalHeader()->setStretchLastSection(false);
         setAlternatingRowColors(false);
         verticalHeader()->setDefaultSectionSize(kGridCellHeight);
-        nameFont = VLServerListDelegateGrid::nameFont();
-        addressFont = VLServerListDelegateGrid::addressFont();
         if (listModel)
             listModel->setColumnCount(std::max(1, std::max(0, viewportWidth - 16) / kGridCellWidth));
     } else {
@@ -149,9 +143,8 @@ void VLServerListTableView::setViewMode(int mode, bool force) {
     }
     if (!listModel)
         return;
-    listModel->setCellSize(mode == VLServerListModel::ListMode ? QSize(viewportWidth, m_modeCellSize.height())
-                                                               : m_modeCellSize);
-    listModel->setFonts(nameFont, addressFont);
+    listModel->setCellSize(cellSizeForMode());
+    listModel->setFonts(nameFontForMode(), addressFontForMode());
     listModel->setViewMode(mode);
     if (mode == VLServerListModel::GridMode) {
         resizeRowsToContents();
@@ -162,6 +155,30 @@ void VLServerListTableView::setViewMode(int mode, bool force) {
         restoreColumnWidths();
         applyColumnSizeHints();
     }
+}
+
+QSize VLServerListTableView::cellSizeForMode() const {
+    if (m_viewMode == VLServerListModel::ListMode)
+        return QSize(viewport()->width(), VLServerListDelegateList::cellSizeHint().height());
+    if (m_viewMode == VLServerListModel::GridMode)
+        return QSize(kGridCellWidth, kGridCellHeight);
+    return QSize(0, 0);
+}
+
+QFont VLServerListTableView::nameFontForMode() const {
+    if (m_viewMode == VLServerListModel::ListMode)
+        return m_listDelegate->nameFont();
+    if (m_viewMode == VLServerListModel::GridMode)
+        return VLServerListDelegateGrid::nameFont();
+    return font();
+}
+
+QFont VLServerListTableView::addressFontForMode() const {
+    if (m_viewMode == VLServerListModel::ListMode)
+        return m_listDelegate->addressFont();
+    if (m_viewMode == VLServerListModel::GridMode)
+        return VLServerListDelegateGrid::addressFont();
+    return font();
 }
 
 void VLServerListTableView::setRestoreSelectionOnResize(bool restore) {

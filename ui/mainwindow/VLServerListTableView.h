@@ -10,6 +10,7 @@
 #include "widgets/VLTableViewWithProperTab.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QItemSelection>
 #include <QList>
 #include <QPixmap>
@@ -63,6 +64,12 @@ public:
     // opposite of making the last selected cell current).
     void setRestoreLastSelectionIndex(bool keepCurrent) { m_restoreCurrentIndex = !keepCurrent; }
     void setRestoreSelectionOnResize(bool restore);
+    // What the current mode gives the model: the cell size (the grid's tile, a list row as wide
+    // as the viewport, nothing for the table) and the fonts of names and addresses. The page
+    // hands them to its model at its start.
+    QSize cellSizeForMode() const;
+    QFont nameFontForMode() const;
+    QFont addressFontForMode() const;
 
     VLServerListModel* serverListModel() const;
     VLServerListDelegateList* listDelegate() const { return m_listDelegate; }

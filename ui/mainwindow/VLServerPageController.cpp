@@ -70,7 +70,9 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_table->setObjectName(QStringLiteral("serverTable"));
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Both headers start hidden: the table mode shows the horizontal one.
     m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->hide();
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->setFrameShape(QFrame::NoFrame);
@@ -100,6 +102,9 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     // The page starts as a list; the window's settings switch it to the chosen mode.
     m_table->setViewMode(VLServerListModel::ListMode, true);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The model starts with the cell and the fonts of the table's mode.
+    m_model->setCellSize(m_table->cellSizeForMode());
+    m_model->setFonts(m_table->nameFontForMode(), m_table->addressFontForMode());
     // The model shortens names and addresses to the room the delegates leave them beside the
     // thumbnail, the star, the online dot and the protocol names.
     const VLServerListDelegateList* listDelegate = m_table->listDelegate();
@@ -356,6 +361,7 @@ void VLServerPageController::focusSearchField() {
     KSmartPtr<VLNetScanner> all = list ? list->allServersScanner() : nullptr;
     KSmartPtr<VLNetScannerView> section = all ? m_serverListView->scannerViewForScanner(all.get()) : nullptr;
     KSmartPtr<KArray> servers = section ? section->servers() : nullptr;
+    // Not when "All computers" is shown already: the window would only call back here.
     if (servers && servers->count() > 0 && !(m_currentScannerUID && all->uid()->isEqual(m_currentScannerUID.get()))) {
         logMessage(kModule, this, kLogDebug, "auto-selecting all computers group.");
         Q_EMIT scannerSelectionRequested(all->uid().get(), true);
@@ -469,7 +475,8 @@ void VLServerPageController::searchTextChanged(const QString& text) {
         return;
     m_searchGuard = true;
     logAction(kModule, this, "search string changed.");
-    if (m_serverListView && !isSpecialUID(m_currentScannerUID.get())) {
+    // Before a sidebar selection there is no section to filter.
+    if (m_serverListView && m_currentScannerUID && !isSpecialUID(m_currentScannerUID.get())) {
         m_serverListView->setSearchString(kStringFromQString(text).get());
         m_model->updateModel();
         m_table->restoreSelection();

@@ -173,6 +173,31 @@ TEST_F(VLServerListTableViewTest, ModeSwitchesKeepDelegateCellSizeAndColumnWidth
     EXPECT_EQ(view->columnWidth(3), 77);
 }
 
+TEST_F(VLServerListTableViewTest, EachModeTellsTheCellSizeAndFontsItGivesTheModel) {
+    // What the page hands its model at its start is what a switch to the mode hands it.
+    VLServerListTableView* view = makeView(10, VLServerListModel::ListMode);
+    struct Case {
+        int mode;
+        QSize size;
+        QFont name;
+        QFont address;
+    };
+    const Case cases[] = {
+        {VLServerListModel::ListMode, QSize(view->viewport()->width(), 80), view->listDelegate()->nameFont(),
+         view->listDelegate()->addressFont()},
+        {VLServerListModel::GridMode, QSize(190, 195), VLServerListDelegateGrid::nameFont(),
+         VLServerListDelegateGrid::addressFont()},
+        {VLServerListModel::TableMode, QSize(0, 0), view->font(), view->font()},
+    };
+    for (const Case& c : cases) {
+        view->setViewMode(c.mode, false);
+        EXPECT_EQ(c.size, view->cellSizeForMode()) << "mode " << c.mode;
+        EXPECT_EQ(model->cellSize(), view->cellSizeForMode()) << "mode " << c.mode;
+        EXPECT_EQ(c.name, view->nameFontForMode()) << "mode " << c.mode;
+        EXPECT_EQ(c.address, view->addressFontForMode()) << "mode " << c.mode;
+    }
+}
+
 TEST_F(VLServerListTableViewTest, SelectionIsRestoredAfterAResortAndAModeSwitch) {
     VLServerListTableView* view = makeView(8, VLServerListModel::ListMode);
     view->selectServers(uidsOf({QStringLiteral("Computer 2"), QStringLiteral("Computer 7")}));

@@ -20,6 +20,7 @@
 #include "system/KLocalize.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -182,6 +183,32 @@ TEST_F(VLServerPagePages, ThePageFollowsTheShownScannersContentsFromTheServerLis
     }
     // Gone, the page hears nothing more.
     storeAndNotify(list.get(), keychain.get(), "Bench 2", group);
+    view->detach();
+}
+
+TEST_F(VLServerPagePages, AFilterTypedBeforeAnyGroupIsShownFiltersNothing) {
+    save("Office", "10.0.0.5");
+    KSmartPtr<VLServerListView> view = kNew<VLServerListView>(list.get());
+    view->rebuildSections();
+    auto searchOfAll = [&] {
+        KSmartPtr<VLNetScannerView> all = view->scannerViewForScanner(list->allServersScanner().get());
+        KSmartPtr<KString> search = all ? all->searchString() : nullptr;
+        return search ? qStringFromKString(search.get()).toStdString() : std::string();
+    };
+    {
+        VLServerPageController page(view.get(), nullptr);
+        // The page starts as a list without headers, its model with the list's cell and fonts.
+        EXPECT_TRUE(page.tableView()->horizontalHeader()->isHidden());
+        EXPECT_TRUE(page.tableView()->verticalHeader()->isHidden());
+        EXPECT_EQ(page.tableView()->cellSizeForMode(), page.model()->cellSize());
+        page.searchField()->setText(QStringLiteral("zzz"));
+        EXPECT_EQ("", searchOfAll()) << "no group shown yet: nothing to filter";
+
+        page.setScannerUID(list->allServersScanner()->uid().get());
+        page.searchField()->setText(QStringLiteral("Off"));
+        EXPECT_EQ("Off", searchOfAll());
+        EXPECT_EQ(page.tableView(), page.currentPage());
+    }
     view->detach();
 }
 
