@@ -396,6 +396,7 @@ void KTimeZonePosix::setUp(const char* timezoneFile, const char* localtimeLink, 
         if (std::fseek(file, 0, SEEK_END) == 0) {
             logMessage(kModule, nullptr, kLogDebug, "2");
             long size = std::ftell(file);
+            // A zone name is a short line: a file of 4 KB or more holds none, and the links decide.
             if (size > 1 && size < 4096 && std::fseek(file, 0, SEEK_SET) == 0) {
                 logMessage(kModule, nullptr, kLogDebug, "3");
                 std::string text(size_t(size), '\0');
