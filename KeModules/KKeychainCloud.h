@@ -49,9 +49,25 @@ extern const char KCloudKeychainStateChangedNotification[];
 // (keychain, attribute dictionaries of the items that arrived or left).
 typedef KSelectorMethod<KKeychainCloud*, KArray*> KKeychainCloudItemObserver;
 
+K_CLASS_STATICS(MKeychainCloud);
+
+// What callers that hold the keychain as a plain `KKeychain` ask for to reach its cloud side.
+class MKeychainCloud : public MObject {
+    K_INTERFACE(MKeychainCloud, MObject)
+public:
+    virtual KResult setCloudStorage(KCloudFileStorage* storage, KString* folder) = 0;
+    virtual int32_t state() = 0;
+    virtual bool hasPassword() = 0;
+    virtual KResult setPassword(KString* passphrase, bool create) = 0;
+    virtual bool checkPassword(KString* passphrase) = 0;
+    virtual KResult changePassword(KString* passphrase) = 0;
+    virtual KResult deleteAllItems() = 0;
+    virtual int64_t cloudItemCount() = 0;
+};
+
 K_CLASS_STATICS(KKeychainCloud);
 
-class KKeychainCloud : public KInherits<KKeychain, KKeychainCloud_statics::typeNameVal> {
+class KKeychainCloud : public KInheritsImplements1<KKeychain, MKeychainCloud, KKeychainCloud_statics::typeNameVal> {
 public:
     explicit KKeychainCloud(KKeychain* local);
     ~KKeychainCloud() override;
@@ -62,17 +78,17 @@ public:
     KResult deleteItems(KDictionary* query) override;
     KResult updateItem(KDictionary* query, KDictionary* attributes) override;
 
-    KResult setCloudStorage(KCloudFileStorage* storage, KString* folder);
-    int32_t state();
-    bool hasPassword();
+    KResult setCloudStorage(KCloudFileStorage* storage, KString* folder) override;
+    int32_t state() override;
+    bool hasPassword() override;
     // Null or empty turns synchronisation off. With `create`, an empty cloud gets a new key
     // record; a failure to store it is returned and nothing starts.
-    KResult setPassword(KString* passphrase, bool create);
-    bool checkPassword(KString* passphrase);
-    KResult changePassword(KString* passphrase);
-    KResult deleteAllItems();
+    KResult setPassword(KString* passphrase, bool create) override;
+    bool checkPassword(KString* passphrase) override;
+    KResult changePassword(KString* passphrase) override;
+    KResult deleteAllItems() override;
     // The cached cloud items while synchronisation is active, else -1.
-    int64_t cloudItemCount();
+    int64_t cloudItemCount() override;
 
     KSmartPtr<KString> description() override;
 

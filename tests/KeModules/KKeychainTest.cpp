@@ -1,5 +1,6 @@
 // The keychain's contract, seen through the shared instance the settings model obtains.
 #include "KKeychain.h"
+#include "KKeychainCloud.h"
 #include "KKeychainMemory.h"
 #include "MKeychainGeneric.h"
 
@@ -95,4 +96,19 @@ TEST(KKeychainTest, NullNamesAreRefusedInsteadOfMatchingEverything) {
     EXPECT_FALSE(keychain->dataForService(nullptr));
     EXPECT_FALSE(keychain->dataForAccount(nullptr));
     EXPECT_EQ(itemCount(keychain.get()), 1u);
+}
+
+// A caller that holds the cloud keychain as a plain keychain reaches its cloud side by asking.
+TEST(KKeychainTest, CloudKeychainAnswersItsCloudInterfaceThroughThePlainKeychain) {
+    KSmartPtr<KKeychainCloud> cloud = kNew<KKeychainCloud>(kNew<KKeychainMemory>().get());
+    KKeychain* plain = cloud.get();
+    MKeychainCloud* side = kQueryClass<MKeychainCloud>(plain);
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->state(), KCloudKeychainStateOff);
+    EXPECT_FALSE(side->hasPassword());
+    EXPECT_EQ(side->cloudItemCount(), -1);
+    EXPECT_EQ(kQueryClass<KKeychainCloud>(side), cloud.get());
+    EXPECT_EQ(kQueryClass<KKeychain>(side), plain);
+    KSmartPtr<KKeychainMemory> local = kNew<KKeychainMemory>();
+    EXPECT_EQ(kQueryClass<MKeychainCloud>(local), nullptr);
 }

@@ -77,6 +77,8 @@ void VLPClientModule::reportError(KResult code, const char* text) {
 
 void VLPClientModule::channelDataReceived(uint64_t, const uint8_t* bytes, uint64_t length) {
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    // A message longer than a frame can hold is never completed: the server's bytes must not
+    // pile up waiting for it, so such a stream fails as a decoding failure.
     if (m_pending.size() + length > kVLPMaximumFrameLength + 16) {
         m_pending.clear();
         reportError(KResultVLPFrameTooLarge, "decoding message fail");
