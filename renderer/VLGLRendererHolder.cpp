@@ -49,6 +49,7 @@ void VLGLRendererHolder::setIsMerged(bool merged) {
     m_merged = merged;
 }
 
+// A copy: the caller reads it without the holder's lock while connection threads add and remove.
 KSmartPtr<KArray> VLGLRendererHolder::renderers() {
     KLocker<KRecursiveMutex> locker(m_mutex);
     return KArray::arrayWithArray(m_renderers);
@@ -217,6 +218,7 @@ void VLGLRendererHolder::removeAllLayers() {
             removeLayer(layer);
 }
 
+// A copy, as for renderers.
 KSmartPtr<KArray> VLGLRendererHolder::layers() {
     KLocker<KRecursiveMutex> locker(m_mutex);
     return KArray::arrayWithArray(m_layers);

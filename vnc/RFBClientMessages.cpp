@@ -365,6 +365,8 @@ KResult RFBClient::readFramebufferUpdate(bool* displayInfoSeen) {
         }
         if (encoding == RFBEncodingLastRect)
             break;
+        // Only what we asked for is decoded: a server that sends another encoding would reach a
+        // decoder, and its stream state, that this session never meant to run.
         if (!encodingOffered(encoding)) {
             logMessage(kModule, this, kLogWarn, "fbUpdate: encoding %d was not offered, failing.", int(encoding));
             return KResultRFBEncodingNotOffered;

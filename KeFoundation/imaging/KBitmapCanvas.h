@@ -14,6 +14,10 @@
 // pixel moves: a rectangle that does not lie wholly inside the bitmap, or a source row distance
 // shorter than a row of source pixels, is refused with KResultInvalidArguments and nothing is
 // written. Fills clip instead.
+//
+// Only the four bitmap formats are drawn into: a bitmap whose format is not set yet holds 4 bytes
+// a pixel, which the 16-bit paths would cover only half of, so the transfers refuse it with
+// KResultNotImplemented and write nothing.
 #pragma once
 
 #include "core/KIntRect.h"
