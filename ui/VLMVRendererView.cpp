@@ -203,7 +203,8 @@ int32_t VLMVRendererView::initializeGL() {
     logMessage(kModule, this, kLogDebug, "VENDOR = %s.", text(GL_VENDOR));
     logMessage(kModule, this, kLogDebug, "RENDERER = %s.", text(GL_RENDERER));
     logMessage(kModule, this, kLogDebug, "VERSION = %s.", text(GL_VERSION));
-    // The context stays current (and locked) for the rest of the set-up.
+    // The context stays current for the rest of the set-up; its lock is held only around each
+    // use, as the frames and resizes take it again.
     m_context->unlock();
     return 0;
 }

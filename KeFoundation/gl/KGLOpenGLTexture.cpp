@@ -396,6 +396,7 @@ KResult KGLOpenGLTexture::uploadCubeMapPixels(const void* const faces[6], KIntSi
     const TextureFormat texture = textureFormat(format);
     if (!texture.known || size.width <= 0 || size.height <= 0)
         return KResultFail;
+    // A name once bound as a 2D texture cannot be bound as a cube map: a new one is made.
     if (m_target != GL_TEXTURE_CUBE_MAP && m_textureName != 0)
         deleteResources();
     m_target = GL_TEXTURE_CUBE_MAP;

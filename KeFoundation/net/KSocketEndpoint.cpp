@@ -59,6 +59,7 @@ KSmartPtr<KURL> KSocketEndpoint::url() {
         KSmartPtr<KString> host = m_address->string();
         if (!host)
             return nullptr;
+        // An IPv6 host stands in brackets, or its colons would read as the port's.
         if (m_address->family() == KSocketAddressFamilyIPv6)
             host = KString::stringWithUTF8Format("[%K]", host.get());
         return KURL::URLWithComponents(KSTR("ip"), host, KNumber::numberWithLongLong(m_port), nullptr, nullptr, nullptr,

@@ -220,6 +220,8 @@ bool VLFXTableView::accepts(const QMimeData* mime) const {
     return m_isRemote && mime->hasUrls();
 }
 
+// The row under a drag goes straight to the table's own model, which highlights the folder that
+// would take the drop; -1 clears it.
 void VLFXTableView::setDropRow(int row) {
     if (auto* files = qobject_cast<VLFXModel*>(model()))
         files->setDropTargetRow(row);

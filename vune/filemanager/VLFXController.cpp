@@ -496,6 +496,7 @@ void VLFXController::updateLocalShares() {
             name = path->lastPathComponent();
         uint32_t flags = VLFXEntryOrdering::kShareFlagLocalDrive | (boolFor(drive, "isReadCapable") ? 1u : 0u) |
                          (boolFor(drive, "isWriteCapable") ? 2u : 0u);
+        // Local paths are written with "/" already: the path navigated into is the native one.
         shares->addObject(kNew<VLPFileClientShare>(path, path, name, flags));
     }
     KSmartPtr<KSystemDirectories> directories = KSystemDirectories::defaultDirectories();
