@@ -165,6 +165,7 @@ void VLHistoryListTableView::scrollDown() {
 }
 
 void VLHistoryListTableView::verticalScrollBarValueChanged(int value) {
+    // In the viewport's coordinates, as the view's own mouse events are.
     QMouseEvent move(QEvent::MouseMove, viewport()->mapFromGlobal(QCursor::pos()), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     mouseMoveEvent(&move);
