@@ -329,7 +329,7 @@ void VLFXTableView::dropEvent(QDropEvent* event) {
         parseDragRows(event->mimeData()->data(kVLFXDragMimeType), &rows);
         Q_EMIT dataDropped(row, rows);
     } else {
-        Q_EMIT urlsDropped(row, event->mimeData()->urls());
+        Q_EMIT dataDropped(row, event->mimeData()->urls());
     }
 }
 
@@ -727,37 +727,39 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
                   index.row());
         openRows(isLocal, KArray::arrayWithObject(KNumber::numberWithLongLong(index.row())));
     });
-    connect(table, &VLFXTableView::dataDropped, this, [this, isLocal](int row, const QSet<int>& rows) {
-        auto list = KMutableArray::array();
-        // A set has no order of its own: the rows go in table order, so the tasks follow the listing.
-        QList<int> sorted = rows.values();
-        std::sort(sorted.begin(), sorted.end());
-        for (int r : sorted)
-            list->addObject(KNumber::numberWithLongLong(r));
-        if (!m_controller)
-            return;
-        // Rows of the other pane: onto the remote table they are sent, onto the local received.
-        // A drop over a row (the table gives -1 for the space below the rows) goes only while
-        // sending is possible: into that row's folder, or into the pane's own folder over a file.
-        if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
-            return;
-        const int target = folderRow(isLocal, row);
-        isLocal ? m_controller->remoteSend(list, target) : m_controller->localSend(list, target);
-    });
-    connect(table, &VLFXTableView::urlsDropped, this, [this](int dropRow, const QList<QUrl>& urls) {
-        if (!m_controller)
-            return;
-        // A busy remote pane, or one without a folder to take them, takes no files.
-        const int row = folderRow(false, dropRow);
-        if (!m_controller->canDropOnRemoteRow(row))
-            return;
-        auto paths = KMutableArray::array();
-        for (const QUrl& url : urls)
-            if (url.isLocalFile())
-                paths->addObject(kText(url.toLocalFile()));
-        if (paths->count() > 0)
-            m_controller->sendDroppedPaths(paths, row);
-    });
+    connect(table, qOverload<int, QSet<int>>(&VLFXTableView::dataDropped), this,
+            [this, isLocal](int row, const QSet<int>& rows) {
+                auto list = KMutableArray::array();
+                // A set has no order of its own: the rows go in table order, so the tasks follow the listing.
+                QList<int> sorted = rows.values();
+                std::sort(sorted.begin(), sorted.end());
+                for (int r : sorted)
+                    list->addObject(KNumber::numberWithLongLong(r));
+                if (!m_controller)
+                    return;
+                // Rows of the other pane: onto the remote table they are sent, onto the local received.
+                // A drop over a row (the table gives -1 for the space below the rows) goes only while
+                // sending is possible: into that row's folder, or into the pane's own folder over a file.
+                if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
+                    return;
+                const int target = folderRow(isLocal, row);
+                isLocal ? m_controller->remoteSend(list, target) : m_controller->localSend(list, target);
+            });
+    connect(table, qOverload<int, QList<QUrl>>(&VLFXTableView::dataDropped), this,
+            [this](int dropRow, const QList<QUrl>& urls) {
+                if (!m_controller)
+                    return;
+                // A busy remote pane, or one without a folder to take them, takes no files.
+                const int row = folderRow(false, dropRow);
+                if (!m_controller->canDropOnRemoteRow(row))
+                    return;
+                auto paths = KMutableArray::array();
+                for (const QUrl& url : urls)
+                    if (url.isLocalFile())
+                        paths->addObject(kText(url.toLocalFile()));
+                if (paths->count() > 0)
+                    m_controller->sendDroppedPaths(paths, row);
+            });
     return pane;
 }
 

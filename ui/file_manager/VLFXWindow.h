@@ -54,7 +54,8 @@ public:
 Q_SIGNALS:
     // Rows of the other pane of the same session dropped over `row` (-1: below the rows).
     void dataDropped(int row, QSet<int> rows);
-    void urlsDropped(int row, QList<QUrl> urls);
+    // Files or URLs from outside dropped over `row` (the remote table only).
+    void dataDropped(int row, QList<QUrl> urls);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
