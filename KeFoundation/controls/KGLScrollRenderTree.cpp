@@ -444,6 +444,8 @@ KMatrix KGLScrollRenderTree::prepare(KGLPrepareInfo* info) {
     if (parentNonatomic() || ownFrameBuffer()) {
         KGLSprite::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
     } else {
+        // A top-level tree is the pass's own space: like every render tree it publishes no world
+        // transform or origin, which would only repeat the pass's matrix each frame.
         m_worldMatrix = info->parentMatrix;
         m_projection = info->projection;
     }

@@ -590,7 +590,9 @@ void KGLSceneObject::stopAnimationForKeyImmediatelyRecursively(int32_t key) {
 // --- events: climb to the parent; at the root the event comes back declined
 
 void KGLSceneObject::passEventToParent(KGLEvent* event, int kind) {
-    KSmartPtr<KGLSceneObject> up(m_parent);
+    // The parent the caller sees: one queued this frame already takes the event, one that is
+    // letting go of this object no longer does.
+    KSmartPtr<KGLSceneObject> up = parent();
     if (!up) {
         event->passedOn = true;
         return;

@@ -90,6 +90,8 @@ public:
     // The "com.kestal.file-contract" information dictionary; null when missing or not one.
     KSmartPtr<KDictionary> fileContract();
 
+    // A copy of the list: the types and their data are kept apart, and a caller that changed the
+    // list itself would part a type from its data.
     KSmartPtr<KArray> types();
     KSmartPtr<KData> dataForType(KString* type);
     // The type's item: {"data"} unless the type is a promise, {"tags"} when it has tags of its
@@ -149,6 +151,7 @@ public:
     // The identifiers of the channels a clipboard passed through: false when `identifier` was
     // there already (the clipboard came from that channel), else it is added.
     bool addFileContractID(KString* identifier);
+    // A copy: only addFileContractID adds to the list.
     KSmartPtr<KArray> fileContractIDs() { return KArray::arrayWithArray(m_passedThrough.get()); }
 
     // The GUIDs' text forms joined by line feeds, none after the last; "" for null or none.

@@ -139,6 +139,27 @@ TEST_F(KGLEventDispatchTest, APointerTargetGetsEveryPointerEvent) {
     EXPECT_EQ(watcher->count, 1);
 }
 
+TEST_F(KGLEventDispatchTest, DeclinedEventsClimbToTheParentThatIsQueued) {
+    // Added this frame: the change is still queued, yet the new parent takes what its child
+    // declines.
+    KSmartPtr<TestNode> late = node(30.0, 30.0, 5.0, 5.0, "late");
+    late->declines = true;
+    frontNode->addSubObject(late);
+    KSmartPtr<KGLMouseEvent> press = KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{31, 31});
+    late->handleMouseEvent(press);
+    EXPECT_EQ(last(frontNode), "mouse 1");
+    EXPECT_FALSE(press->passedOn);
+
+    // Being removed this frame: the old parent is no longer asked.
+    frame();
+    frontNode->log.clear();
+    frontNode->removeSubObject(late);
+    KSmartPtr<KGLMouseEvent> again = KGLMouseEvent::buttonEventWithLocation(1, true, KPoint{31, 31});
+    late->handleMouseEvent(again);
+    EXPECT_TRUE(frontNode->log.empty());
+    EXPECT_TRUE(again->passedOn) << "no parent: the event comes back declined";
+}
+
 TEST_F(KGLEventDispatchTest, HighLevelEventsAreCapturedUntilTheyEnd) {
     KSmartPtr<KGLPanEvent> began = KGLPanEvent::eventWithState(KGLEventBegan, 1, KPoint{15, 15}, {0, 0}, {0, 0});
     manager->dispatchEvent(began);
