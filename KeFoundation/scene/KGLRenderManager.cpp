@@ -652,6 +652,8 @@ void KGLRenderManager::setTransactionsEnabled(bool enabled) {
     }
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!enabled && m_transactionsEnabled) {
+        // An open batch is closed here too: with transactions off it could never be committed,
+        // and the changes queued in it would be lost.
         m_batchOpen = false;
         for (int32_t key = 0; key < kGLPropertyKeyCount; ++key) {
             std::vector<KGLStateTransactionEntry*>& row = m_requested.rows[key];
