@@ -41,6 +41,8 @@ uint32_t KGLOpenGLProgram::compileShader(uint32_t kind, const char* source) {
         m_linked = false;
         GLint length = 0;
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        // The line names the stage that failed, and a driver that gives no log still leaves a
+        // line, so a broken effect never fails silently.
         std::string text = kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ";
         if (length > 1) {
             std::vector<char> log(size_t(length), '\0');
@@ -74,6 +76,7 @@ KResult KGLOpenGLProgram::compileAndLink(const char* vertexSource, const char* f
         if (length > 1) {
             std::vector<char> log(size_t(length), '\0');
             glGetProgramInfoLog(m_programName, length, nullptr, log.data());
+            // Named by its stage, as the shaders' lines are.
             std::string text = std::string("program: ") + log.data();
             m_lastLog += text;
             printLog(text);
@@ -90,6 +93,7 @@ KResult KGLOpenGLProgram::compileAndLink(const char* vertexSource, const char* f
 
 void KGLOpenGLProgram::queryAttributeLocations() {
     for (int32_t a = 0; a < KGLAttributeCount; ++a) {
+        // An unlinked program has no attributes; asking GL would only raise GL_INVALID_OPERATION.
         if (!m_linked) {
             for (int32_t& location : m_attributeLocations[a])
                 location = -1;
