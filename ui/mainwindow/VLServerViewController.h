@@ -29,7 +29,7 @@ class VLServerListView;
 class VLNetScanner;
 class VLMainWindowController;
 class VLServerList;
-class VLServerPageController;
+class VLServerViewController;
 class VLStackedWidgetWithResizeSignal;
 
 K_CLASS_STATICS(VLServerListViewControllerCallbackListener);
@@ -38,20 +38,20 @@ K_CLASS_STATICS(VLServerListViewControllerCallbackListener);
 class VLServerListViewControllerCallbackListener
     : public KInherits<KObject, VLServerListViewControllerCallbackListener_statics::typeNameVal> {
 public:
-    explicit VLServerListViewControllerCallbackListener(VLServerPageController* page) : m_page(page) {}
+    explicit VLServerListViewControllerCallbackListener(VLServerViewController* page) : m_page(page) {}
     void scannerServersChanged(VLServerList* serverList, VLNetScanner* scanner);
     void clearPage() { m_page = nullptr; }
 
 private:
-    VLServerPageController* m_page;
+    VLServerViewController* m_page;
 };
 
-class VLServerPageController : public QObject {
+class VLServerViewController : public QObject {
     Q_OBJECT
 
 public:
-    VLServerPageController(VLServerListView* serverListView, QObject* parent);
-    ~VLServerPageController() override;
+    VLServerViewController(VLServerListView* serverListView, QObject* parent);
+    ~VLServerViewController() override;
 
     QWidget* widget() const { return m_baseWidget; }
     VLServerListTableView* tableView() const { return m_table; }
