@@ -112,7 +112,7 @@ VLServerViewController::VLServerViewController(VLServerListView* serverListView,
     m_model->setProtocolSpacing(VLServerListDelegateGrid::protocolSpacing());
     m_model->setProtocolsGap(VLServerListDelegateGrid::protocolsGap());
     connect(m_actionPane, &VLActionPaneController::searchStringChanged, this,
-            &VLServerViewController::searchTextChanged);
+            &VLServerViewController::searchStringChanged);
     connect(m_actionPane, &VLActionPaneController::actionRequested, this,
             &VLServerViewController::contextMenuActionSlot);
     // The table's own menu: its items perform their actions, its "Select all" selects every row.
@@ -121,13 +121,12 @@ VLServerViewController::VLServerViewController(VLServerListView* serverListView,
     connect(m_table, &VLServerListTableView::selectAllSignal, this, &VLServerViewController::selectAll);
     // The table's keys: a Delete or Backspace let go on it (in a stored group) and an Enter let go
     // on a selection.
-    connect(m_table, &VLServerListTableView::removeServersSignal, this, &VLServerViewController::removeSelectedServers);
-    connect(m_table, &VLServerListTableView::serverCellEnterAction, this,
-            &VLServerViewController::performDefaultAction);
+    connect(m_table, &VLServerListTableView::removeServersSignal, this, &VLServerViewController::removeServersAction);
+    connect(m_table, &VLServerListTableView::serverCellEnterAction, this, &VLServerViewController::serverEnterAction);
     connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerViewController::actionsModelUpdated);
     connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerViewController::showStoredAction);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,
-            &VLServerViewController::performDefaultAction);
+            &VLServerViewController::serverDoubleClickAction);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &VLServerViewController::tableSelectionChanged);
     // The rows follow the connections' states while the page shows: a connection being made,
@@ -141,7 +140,7 @@ VLServerViewController::VLServerViewController(VLServerListView* serverListView,
     m_typeAheadTimer = new QTimer(this);
     m_typeAheadTimer->setInterval(1000);
     m_typeAheadTimer->setSingleShot(true);
-    connect(m_typeAheadTimer, &QTimer::timeout, this, [this] { m_typeAheadText.clear(); });
+    connect(m_typeAheadTimer, &QTimer::timeout, this, &VLServerViewController::instantSearchTimerFired);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &VLServerViewController::tableSelectionChanged, Qt::UniqueConnection);
@@ -464,7 +463,7 @@ void VLServerViewController::restoreSortOrder() {
 
 void VLServerViewController::restoreSelection() { m_table->restoreSelection(); }
 
-void VLServerViewController::searchTextChanged(const QString& text) {
+void VLServerViewController::searchStringChanged(const QString& text) {
     if (m_searchGuard)
         return;
     m_searchGuard = true;
@@ -495,7 +494,7 @@ void VLServerViewController::contextMenuActionSlot(unsigned int index) {
         VLServerAction::perform(action);
 }
 
-void VLServerViewController::performDefaultAction() {
+void VLServerViewController::serverDoubleClickAction() {
     // The first action the user can choose: a list may begin with a layout marker ("_flex",
     // "_separator"), which performs nothing, and Enter or a double click must still connect.
     KSmartPtr<KArray> actions = m_model->actions();
@@ -512,7 +511,14 @@ void VLServerViewController::performDefaultAction() {
     }
 }
 
-void VLServerViewController::removeSelectedServers() {
+void VLServerViewController::serverEnterAction() { serverDoubleClickAction(); }
+
+void VLServerViewController::instantSearchTimerFired() {
+    m_typeAheadTimer->stop();
+    m_typeAheadText.clear();
+}
+
+void VLServerViewController::removeServersAction() {
     KSmartPtr<KMutableArray> selected = selectedServerUIDs();
     if (!selected || selected->count() == 0)
         return;

@@ -106,8 +106,9 @@ public:
     // Performs the action at that index of the selection's actions.
     void contextMenuActionSlot(unsigned int index);
     // The selection's first action (a double click, Enter).
-    void performDefaultAction();
-    void removeSelectedServers();
+    void serverDoubleClickAction();
+    void serverEnterAction();
+    void removeServersAction();
     // The star of a found computer: shows the stored entry it was matched to.
     void showStoredAction(const QString& uid);
     // The controller that removes computers (not retained; the shared one when none is set).
@@ -138,7 +139,9 @@ private:
     void webViewRequestedUrlReload();
     void webViewClosed();
     KSmartPtr<KString> hubPageURL(KString* machineUID, KString* action);
-    void searchTextChanged(const QString& text);
+    void searchStringChanged(const QString& text);
+    // The typed text selects no more after a second without a key.
+    void instantSearchTimerFired();
     void tableSelectionChanged();
     void actionsModelUpdated();
     void updateActionPaneVisibility();
