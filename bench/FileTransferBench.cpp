@@ -645,7 +645,7 @@ void BM_ClipboardContract_Delayed20ms(benchmark::State& state) {
     entry->setClipboardAutoSyncEnabled(true);
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry;
-    args->options = VLRemoteConnectionOptionClipboardAllowed;
+    args->flags = VLRemoteConnectionOptionClipboardAllowed;
     KSmartPtr<VLRemoteConnection> base = VLRemoteConnection::connectionWithInitArgs(args.get());
     KSmartPtr<VLRemoteConnectionVLP> connection(kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(base.get())));
     KSmartPtr<AuthContinuer> continuer = kNew<AuthContinuer>();

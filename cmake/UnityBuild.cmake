@@ -54,7 +54,7 @@ set(VELMORA_UNITY_ALONE
     app/chat/VLChatDialog.cpp
     app/dispatcher/VLInitDialogController.cpp
     app/dispatcher/VLMultiViewerControllerRequests.cpp
-    app/dispatcher/VLQtInitDialog.cpp
+    app/dispatcher/VLQtInitDialogController.cpp
     app/requesters/VLSessionSelectRequesters.cpp
     app/requesters/VLVLPPasswordRequester.cpp
     app/shell/VLAppEntry.cpp

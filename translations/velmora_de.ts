@@ -711,7 +711,7 @@
         <translation>Authentifizierung</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Authentication failed</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Authentifizierung fehlgeschlagen</translation>
@@ -936,7 +936,7 @@
         <translation>Größe wird berechnet …</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/UIProgress.cpp"/>
@@ -1092,7 +1092,7 @@
         <translation>Zwischenablage:</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/shell/VLAboutDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
@@ -2348,7 +2348,7 @@ Siehe</translation>
         <translation>Benutzernamen eingeben</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
@@ -5242,7 +5242,7 @@ otepad.exe</translation>
         <translation>Letzte Verbindungen</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Reconnect</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Neu verbinden</translation>
@@ -5562,7 +5562,7 @@ otepad.exe</translation>
         <translation>Informationen zum neuesten Update werden abgerufen...</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Retry</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Wiederholen</translation>
@@ -6541,7 +6541,7 @@ otepad.exe</translation>
         <translation>Status</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Stop</source>
@@ -8478,7 +8478,7 @@ otepad.exe</translation>
         <translation>Ihr Passwort ist abgelaufen.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Your request was declined.</source>
         <extracomment>[qt] Init Dialog - Session select declined</extracomment>
         <translation>Ihre Anfrage wurde abgelehnt.</translation>

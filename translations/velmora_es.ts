@@ -711,7 +711,7 @@
         <translation>Autenticación</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Authentication failed</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Error de autenticación</translation>
@@ -936,7 +936,7 @@
         <translation>Calculando el tamaño…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/UIProgress.cpp"/>
@@ -1092,7 +1092,7 @@
         <translation>Portapapeles:</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/shell/VLAboutDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
@@ -2348,7 +2348,7 @@ Consulte</translation>
         <translation>Introducir el nombre de usuario</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
@@ -5242,7 +5242,7 @@ otepad.exe</translation>
         <translation>Conexiones recientes</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Reconnect</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Reconectar</translation>
@@ -5562,7 +5562,7 @@ otepad.exe</translation>
         <translation>Obteniendo información sobre la última actualización...</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Retry</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Reintentar</translation>
@@ -6541,7 +6541,7 @@ otepad.exe</translation>
         <translation>Estado</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Stop</source>
@@ -8478,7 +8478,7 @@ otepad.exe</translation>
         <translation>Su contraseña ha caducado.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Your request was declined.</source>
         <extracomment>[qt] Init Dialog - Session select declined</extracomment>
         <translation>Se rechazó su solicitud.</translation>

@@ -711,7 +711,7 @@
         <translation>Authentification</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Authentication failed</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Échec de l’authentification</translation>
@@ -936,7 +936,7 @@
         <translation>Calcul de la taille…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/UIProgress.cpp"/>
@@ -1092,7 +1092,7 @@
         <translation>Presse-papiers :</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/shell/VLAboutDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
@@ -2348,7 +2348,7 @@ Voir</translation>
         <translation>Saisir le nom d’utilisateur</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
@@ -5242,7 +5242,7 @@ otepad.exe</translation>
         <translation>Connexions récentes</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Reconnect</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Se reconnecter</translation>
@@ -5562,7 +5562,7 @@ otepad.exe</translation>
         <translation>Récupération des informations sur la dernière mise à jour...</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Retry</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Réessayer</translation>
@@ -6541,7 +6541,7 @@ otepad.exe</translation>
         <translation>État</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Stop</source>
@@ -8478,7 +8478,7 @@ otepad.exe</translation>
         <translation>Votre mot de passe a expiré.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Your request was declined.</source>
         <extracomment>[qt] Init Dialog - Session select declined</extracomment>
         <translation>Votre demande a été refusée.</translation>

@@ -711,7 +711,7 @@
         <translation>Autenticazione</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Authentication failed</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>Autenticazione non riuscita</translation>
@@ -936,7 +936,7 @@
         <translation>Calcolo della dimensione…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/UIProgress.cpp"/>
@@ -1092,7 +1092,7 @@
         <translation>Appunti:</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/shell/VLAboutDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
@@ -2348,7 +2348,7 @@ Vedere</translation>
         <translation>Inserire il nome utente</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
@@ -5242,7 +5242,7 @@ otepad.exe</translation>
         <translation>Connessioni recenti</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Reconnect</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Riconnetti</translation>
@@ -5562,7 +5562,7 @@ otepad.exe</translation>
         <translation>Recupero delle informazioni sull&apos;ultimo aggiornamento...</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Retry</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>Riprova</translation>
@@ -6541,7 +6541,7 @@ otepad.exe</translation>
         <translation>Stato</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Stop</source>
@@ -8478,7 +8478,7 @@ otepad.exe</translation>
         <translation>La password è scaduta.</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Your request was declined.</source>
         <extracomment>[qt] Init Dialog - Session select declined</extracomment>
         <translation>La richiesta è stata rifiutata.</translation>

@@ -711,7 +711,7 @@
         <translation>認証</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Authentication failed</source>
         <extracomment>[qt] Init Dialog - label</extracomment>
         <translation>認証に失敗しました</translation>
@@ -936,7 +936,7 @@
         <translation>サイズを計算しています…</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/requesters/VLStringRequester.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/UIProgress.cpp"/>
@@ -1092,7 +1092,7 @@
         <translation>クリップボード:</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../app/shell/VLAboutDialog.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
@@ -2348,7 +2348,7 @@ See</source>
         <translation>ユーザー名を入力</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/VLMVAuthDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLServerListModel.cpp"/>
         <location filename="../ui/preferences/VLAppSettingsDialog.cpp"/>
@@ -5242,7 +5242,7 @@ otepad.exe</translation>
         <translation>最近の接続</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Reconnect</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>再接続</translation>
@@ -5562,7 +5562,7 @@ otepad.exe</translation>
         <translation>最新のアップデート情報を取得中...</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Retry</source>
         <extracomment>[qt] Init Dialog - button</extracomment>
         <translation>再試行</translation>
@@ -6541,7 +6541,7 @@ otepad.exe</translation>
         <translation>状態</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Stop</source>
@@ -8478,7 +8478,7 @@ otepad.exe</translation>
         <translation>パスワードの有効期限が切れています。</translation>
     </message>
     <message>
-        <location filename="../app/dispatcher/VLQtInitDialog.cpp"/>
+        <location filename="../app/dispatcher/VLQtInitDialogController.cpp"/>
         <source>Your request was declined.</source>
         <extracomment>[qt] Init Dialog - Session select declined</extracomment>
         <translation>要求は拒否されました。</translation>

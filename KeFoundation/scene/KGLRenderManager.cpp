@@ -962,7 +962,7 @@ void KGLRenderManager::performHiLevelFallbackHandlers(KGLHiLevelEvent* event) {
 
 // --- colour identifiers
 
-void KGLRenderManager::allocatePickingColors(KGLSceneObject* object, uint32_t count, std::vector<uint32_t>& out) {
+void KGLRenderManager::allocateColorIDs(KGLSceneObject* object, uint32_t count, std::vector<uint32_t>& out) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     out.assign(count, 0);
     uint32_t filled = 0;
@@ -981,7 +981,7 @@ void KGLRenderManager::allocatePickingColors(KGLSceneObject* object, uint32_t co
     }
 }
 
-void KGLRenderManager::addFreeColorRange(uint64_t start, uint64_t length) {
+void KGLRenderManager::addFreeColorIDRange(uint64_t start, uint64_t length) {
     auto& ranges = m_freeColorRanges;
     auto at = std::lower_bound(ranges.begin(), ranges.end(), std::make_pair(start, uint64_t(0)));
     size_t index = size_t(at - ranges.begin());
@@ -1001,7 +1001,7 @@ void KGLRenderManager::addFreeColorRange(uint64_t start, uint64_t length) {
     ranges.insert(ranges.begin() + long(index), std::make_pair(start, length));
 }
 
-void KGLRenderManager::releasePickingColors(const std::vector<uint32_t>& colors) {
+void KGLRenderManager::releaseColorIDs(const std::vector<uint32_t>& colors) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_shutDown)
         return;
@@ -1020,7 +1020,7 @@ void KGLRenderManager::releasePickingColors(const std::vector<uint32_t>& colors)
         // One table change for each run of consecutive numbers.
         if (m_holder)
             m_holder->removeColorTableEntries(sorted[i], uint32_t(j - i));
-        addFreeColorRange(sorted[i], j - i);
+        addFreeColorIDRange(sorted[i], j - i);
         i = j;
     }
 }
@@ -1030,7 +1030,7 @@ std::vector<std::pair<uint64_t, uint64_t>> KGLRenderManager::freeColorRanges() {
     return m_freeColorRanges;
 }
 
-KGLSceneObject* KGLRenderManager::objectForPickingColor(const uint8_t* pixel, uint32_t* colorOut) {
+KGLSceneObject* KGLRenderManager::objectForPickedColor(const uint8_t* pixel, uint32_t* colorOut) {
     uint32_t id = uint32_t(pixel[0]) | uint32_t(pixel[1]) << 8 | uint32_t(pixel[2]) << 16;
     if (colorOut)
         *colorOut = id;

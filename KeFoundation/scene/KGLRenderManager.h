@@ -183,9 +183,9 @@ public:
     void performHiLevelFallbackHandlers(KGLHiLevelEvent* event);
 
     // --- colour identifiers
-    void allocatePickingColors(KGLSceneObject* object, uint32_t count, std::vector<uint32_t>& out);
-    void releasePickingColors(const std::vector<uint32_t>& colors);
-    KGLSceneObject* objectForPickingColor(const uint8_t* pixel, uint32_t* colorOut);
+    void allocateColorIDs(KGLSceneObject* object, uint32_t count, std::vector<uint32_t>& out);
+    void releaseColorIDs(const std::vector<uint32_t>& colors);
+    KGLSceneObject* objectForPickedColor(const uint8_t* pixel, uint32_t* colorOut);
     static KGLColorFloat colorForColorID(uint32_t id);
     std::vector<std::pair<uint64_t, uint64_t>> freeColorRanges();
 
@@ -217,7 +217,7 @@ private:
     // item (when there is one) added to an observer list under the lock.
     template <class Item>
     void addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item);
-    void addFreeColorRange(uint64_t start, uint64_t length);
+    void addFreeColorIDRange(uint64_t start, uint64_t length);
     template <class F>
     auto withDrawing(KBitmap* bitmap, F f, decltype(f(nullptr)) none) -> decltype(f(nullptr));
 

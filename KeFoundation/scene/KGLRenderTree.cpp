@@ -584,7 +584,7 @@ bool KGLRenderTree::pickObjectForEvent(KGLHiLevelEvent* event) {
     if (displayMode() != 1)
         state->unbindFrameBuffer();
     uint32_t color = 0;
-    KGLSceneObject* found = manager->objectForPickingColor(pixel, &color);
+    KGLSceneObject* found = manager->objectForPickedColor(pixel, &color);
     event->pickingColor = color;
     if (found) {
         KSmartPtr<KGLSceneObject> target(found);

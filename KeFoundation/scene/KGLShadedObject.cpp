@@ -11,7 +11,7 @@ KGLShadedObject::~KGLShadedObject() {
         manager->releaseOnRenderSide(m_effect);
         manager->releaseOnRenderSide(m_secondEffect);
         if (!m_pickingColors.empty())
-            manager->releasePickingColors(m_pickingColors);
+            manager->releaseColorIDs(m_pickingColors);
     }
 }
 
@@ -85,7 +85,7 @@ void KGLShadedObject::enableColorPicking() {
         return;
     if (m_pickingColors.empty()) {
         std::vector<uint32_t> colors;
-        manager->allocatePickingColors(this, 1, colors);
+        manager->allocateColorIDs(this, 1, colors);
         if (colors.empty() || colors[0] == 0)
             return;
         m_pickingColors = colors;

@@ -9,7 +9,7 @@
 #include "core/KSelector.h"
 #include "core/KString.h"
 #include "dispatcher/VLConnectionDispatcher.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLSessionRequestAdapter.h"
 #include "entries/RFBServerSettings.h"
 #include "forms/VLKeyStrings.h"
@@ -59,7 +59,7 @@ VLSessionAnswer dialogActionAnswer(KDictionary* dictionary, const std::vector<st
 VLInitDialogController::VLInitDialogController(VLConnectionDispatcher* dispatcher, RFBServerSettings* settings)
     : m_dispatcher(dispatcher), m_settings(settings) {
     logMessage(kModule, this, kLogDebug, "ctor, settings {%p}.", static_cast<void*>(settings));
-    m_dialog.reset(new VLQtInitDialog(this, settings));
+    m_dialog.reset(new VLQtInitDialogController(this, settings));
 }
 
 VLInitDialogController::~VLInitDialogController() {

@@ -15,7 +15,7 @@ class KDictionary;
 class KString;
 class RFBServerSettings;
 class VLConnectionDispatcher;
-class VLQtInitDialog;
+class VLQtInitDialogController;
 class VLSessionRequest;
 struct VLSessionAnswer;
 
@@ -85,14 +85,14 @@ public:
 
     // What the dialog shows now, as a short name ("connecting", "error", "vncPassword" ...).
     std::string formName() const;
-    VLQtInitDialog* qtDialog() const { return m_dialog.get(); }
+    VLQtInitDialogController* qtDialog() const { return m_dialog.get(); }
 
 private:
     VLConnectionDispatcher* const m_dispatcher;
     void showPendingNotice();
 
     KSmartPtr<RFBServerSettings> m_settings;
-    std::unique_ptr<VLQtInitDialog> m_dialog;
+    std::unique_ptr<VLQtInitDialogController> m_dialog;
     // The text of a delayed notice while it waits.
     KSmartPtr<KString> m_pendingNotice;
 };

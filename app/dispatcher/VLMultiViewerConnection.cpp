@@ -126,13 +126,13 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLMultiViewerConnection::makeInitArgs() {
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
     if (storage && m_settings) {
-        args->sshTunnelServer = storage->sshServerWithUID(m_settings->sshTunnelUID(), true);
-        args->gatewaySettings = storage->rdGatewayWithUID(m_settings->stringForKey(KSTR("rdpTsg.UID")), true);
+        args->sshServer = storage->sshServerWithUID(m_settings->sshTunnelUID(), true);
+        args->rdGateway = storage->rdGatewayWithUID(m_settings->stringForKey(KSTR("rdpTsg.UID")), true);
         args->commonCredential = storage->commonCredentialWithUID(m_settings->commonCredentialUID(), true);
     }
     if (list)
         args->connectionOptions = list->connectionOptions();
-    args->options = connectionOptions();
+    args->flags = connectionOptions();
     return args;
 }
 
@@ -147,7 +147,7 @@ void VLMultiViewerConnection::establish() {
     // A tunnel server the entry names but that is not stored: the tile does not go to the
     // target directly, around the tunnel.
     KSmartPtr<KString> tunnelUID = m_settings ? m_settings->sshTunnelUID() : nullptr;
-    if (tunnelUID && !args->sshTunnelServer) {
+    if (tunnelUID && !args->sshServer) {
         logMessage(kModule, nullptr, kLogWarn, "{%p} the SSH tunnel server %K is not stored.", static_cast<void*>(this),
                    tunnelUID.get());
         m_cancelled = true;

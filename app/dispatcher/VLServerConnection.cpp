@@ -206,8 +206,8 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
             args->settings = copy;
             m_clipboardSyncForcedOff = true;
         }
-    args->sshTunnelServer = m_sshServer;
-    args->gatewaySettings = m_rdGateway;
+    args->sshServer = m_sshServer;
+    args->rdGateway = m_rdGateway;
     // The stored common credential the entry names, as a copy; and the list's connection options.
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
     KSmartPtr<VLServerStorage> storage = list ? list->storage() : nullptr;
@@ -215,8 +215,8 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
         args->commonCredential = storage->commonCredentialWithUID(m_settings->commonCredentialUID(), true);
     if (list)
         args->connectionOptions = list->connectionOptions();
-    args->options = m_options;
-    args->idleLimit = double(appInt64("viewerAutocloseTimeout")) * 60.0;
+    args->flags = m_options;
+    args->viewerAutoCloseTimeout = double(appInt64("viewerAutocloseTimeout")) * 60.0;
     return args;
 }
 

@@ -132,6 +132,9 @@ private:
     // As JSON, or as an HTML table whose group rows link to their computers.
     KSmartPtr<KHTTPResponse> groupList(bool html);
     KSmartPtr<KHTTPResponse> computerList(VLNetScanner* scanner, bool html);
+    // The entry a computer of the scanner is listed as: a computer of the nearby group that stands
+    // for a stored entry as that entry, any other as it is.
+    KSmartPtr<VLCommonSettings> resolveListedEntry(VLNetScanner* scanner, VLCommonSettings* entry);
     static KSmartPtr<KHTTPResponse> htmlResponse(const std::string& body);
     static std::string htmlEscaped(const std::string& value);
     KSmartPtr<KHTTPResponse> putGroup(const std::vector<std::string>& arguments, KDictionary* fields);

@@ -87,20 +87,25 @@ KSmartPtr<KHTTPResponse> WDispatcher::groupList(bool html) {
     return jsonResponse(records, 200);
 }
 
+KSmartPtr<VLCommonSettings> WDispatcher::resolveListedEntry(VLNetScanner* scanner, VLCommonSettings* entry) {
+    if (!entry || !scanner || scanner->group() != 1)
+        return entry;
+    KSmartPtr<VLServerInfoConnection> connection = entry->scannedServerInfoConnection();
+    KSmartPtr<KString> matched = connection ? connection->matchedServerUid() : nullptr;
+    KSmartPtr<VLCommonSettings> stored = matched ? m_serverList->serverWithUID(matched) : nullptr;
+    return stored ? stored : KSmartPtr<VLCommonSettings>(entry);
+}
+
 KSmartPtr<KHTTPResponse> WDispatcher::computerList(VLNetScanner* scanner, bool html) {
     KSmartPtr<KMutableArray> rows = KMutableArray::array();
     std::string page = "<html><body><table border=\"1\"><tr><td>type</td><td>name</td><td>connection</td>"
                        "<td>protocol</td><td>actions</td></tr>";
     KSmartPtr<KArray> servers = scanner ? scanner->servers() : nullptr;
-    const bool nearby = scanner && scanner->group() == 1;
     for (uint64_t i = 0; servers && i < servers->count(); ++i) {
-        KSmartPtr<VLCommonSettings> entry = kQueryClass<VLCommonSettings>(servers->objectPointerAtIndex(i));
+        KSmartPtr<VLCommonSettings> entry =
+            resolveListedEntry(scanner, kQueryClass<VLCommonSettings>(servers->objectPointerAtIndex(i)));
         if (!entry)
             continue;
-        // A nearby computer that stands for a stored entry is listed as that entry.
-        if (nearby)
-            if (KSmartPtr<VLCommonSettings> stored = m_serverList->storedServerMatching(entry))
-                entry = stored;
         KSmartPtr<KString> name = entry->name();
         VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(entry);
         RFBServerSettings* server = kQueryClass<RFBServerSettings>(entry);

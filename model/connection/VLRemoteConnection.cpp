@@ -86,11 +86,11 @@ KSmartPtr<KSocket> VLRemoteConnection::socketOfInputStream(KInputStream* stream)
 KResult VLRemoteConnection::initWithInitArgs(VLRemoteConnectionInitArgs* args) {
     if (!args)
         return KResultInvalidArguments;
-    m_options = args->options;
+    m_options = args->flags;
     m_settings = args->settings ? kQueryClass<RFBServerSettings>(args->settings->copy()) : nullptr;
     m_commonCredential = args->commonCredential;
-    m_sshTunnelServer = args->sshTunnelServer;
-    m_gatewaySettings = args->gatewaySettings;
+    m_sshTunnelServer = args->sshServer;
+    m_gatewaySettings = args->rdGateway;
     m_hosts = args->hosts;
     m_connector = VLRemoteConnector::connectorWithSettings(m_settings, m_sshTunnelServer, m_hosts, m_options);
 
@@ -102,7 +102,7 @@ KResult VLRemoteConnection::initWithInitArgs(VLRemoteConnectionInitArgs* args) {
 
     // Whole seconds, as the limit is given in minutes; a value beyond any session's length
     // (or not a number) means no limit rather than an undefined conversion.
-    double seconds = std::trunc(args->idleLimit);
+    double seconds = std::trunc(args->viewerAutoCloseTimeout);
     if (std::isfinite(seconds) && std::fabs(seconds) < 9.0e12)
         m_idleTimeout = static_cast<int64_t>(seconds) * 1000000;
     else

@@ -1,5 +1,5 @@
 #include "connection/VLRemoteConnectionInitArgs.h"
 
-VLRemoteConnectionInitArgs::VLRemoteConnectionInitArgs() : options(0), idleLimit(-1.0) {}
+VLRemoteConnectionInitArgs::VLRemoteConnectionInitArgs() : flags(0), viewerAutoCloseTimeout(-1.0) {}
 
 VLRemoteConnectionInitArgs::~VLRemoteConnectionInitArgs() = default;

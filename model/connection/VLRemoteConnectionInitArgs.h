@@ -20,14 +20,14 @@ public:
 
     KSmartPtr<RFBServerSettings> settings;
     KSmartPtr<VLCommonCredential> commonCredential;
-    KSmartPtr<SSHServerSettings> sshTunnelServer;
-    KSmartPtr<RDGServerSettings> gatewaySettings;
+    KSmartPtr<SSHServerSettings> sshServer;
+    KSmartPtr<RDGServerSettings> rdGateway;
     // Host name to an array of addresses.
     KSmartPtr<KDictionary> hosts;
     // The options dictionary the server list was started with; may be null.
     KSmartPtr<KDictionary> connectionOptions;
     // VLRemoteConnectionOption bits.
-    int32_t options;
+    int32_t flags;
     // Seconds without user input after which the session ends; -1.0 when unset.
-    double idleLimit;
+    double viewerAutoCloseTimeout;
 };

@@ -258,7 +258,7 @@ TEST_P(KGLRenderTreeDraw, ColourPickingFindsTheObjectUnderAPoint) {
     EXPECT_EQ(observer->cache->height(), kHeight);
     ASSERT_EQ(observer->cache->length(), size_t(kWidth * kHeight * 4));
     uint32_t color = 0;
-    EXPECT_EQ(manager->objectForPickingColor(observer->cache->pixels() + (30 * kWidth + 30) * 4, &color), top.get());
+    EXPECT_EQ(manager->objectForPickedColor(observer->cache->pixels() + (30 * kWidth + 30) * 4, &color), top.get());
     EXPECT_EQ(color, top->pickingColors()[0]);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

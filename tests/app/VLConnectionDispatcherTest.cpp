@@ -7,7 +7,7 @@
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLRFBRequestAdapter.h"
 #include "entries/VLGlobalPolicy.h"
 

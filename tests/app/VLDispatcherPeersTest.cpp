@@ -19,7 +19,7 @@
 #include "connection/MVLRemoteConnectionRFB.h"
 #include "core/KArray.h"
 #include "core/KDictionary.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "entries/RFBSettings.h"
 #include "system/KNotificationCenter.h"
 

@@ -8,7 +8,7 @@
 #include "VUNEPeer.h"
 #include "VUNETestEntry.h"
 #include "application/KAppSettings.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "entries/VLPSettings.h"
 
 #include <QCheckBox>

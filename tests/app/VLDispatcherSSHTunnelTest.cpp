@@ -21,7 +21,7 @@
 #include "connection/RFBFramebuffer.h"
 #include "core/KArray.h"
 #include "core/KData.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "entries/RDPSettings.h"
 #include "entries/SSHServerSettings.h"
 #include "imaging/KBitmap.h"

@@ -17,7 +17,7 @@
 #include "connection/MVLRemoteConnectionVLP.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLVLPRequestAdapter.h"
 #include "entries/VLPSettings.h"
 #include "requesters/VLSessionSelectRequesters.h"

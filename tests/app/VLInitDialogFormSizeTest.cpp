@@ -5,7 +5,7 @@
 
 #include "core/KArray.h"
 #include "core/KNumber.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "entries/RFBProtocol.h"
 
 #include <QDialog>
@@ -40,7 +40,7 @@ TEST_F(InitDialogFormSizeTest, TheDialogShrinksBackWhenTheChosenMethodNeedsFewer
     KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry("Entry"), 0);
     ASSERT_TRUE(record);
     m_dispatcher->requestSecurityType(record->serverConnection(), passwordOrUserAndPassword());
-    VLQtInitDialog* dialog = record->initDialogController()->qtDialog();
+    VLQtInitDialogController* dialog = record->initDialogController()->qtDialog();
     QWidget* content = dialog->content();
     ASSERT_NE(content, nullptr);
     QRadioButton* passwordOnly = content->findChild<QRadioButton*>(QStringLiteral("securityType2"));

@@ -4,7 +4,7 @@
 // released dialog has no window any more.
 #include "DispatcherTestSupport.h"
 
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
 #include "core/KNumber.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "entries/RFBProtocol.h"
 #include "requesters/VLPasswordRequester.h"
 #include "requesters/VLRDPPasswordRequester.h"

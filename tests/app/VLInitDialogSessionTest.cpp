@@ -2,7 +2,7 @@
 // buttons answer for sharing the display or logging in separately, and Cancel ends the record.
 #include "DispatcherTestSupport.h"
 
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "requesters/VLSessionSelectRequesters.h"
 
 #include <QDialog>

@@ -18,7 +18,7 @@
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "core/KResult.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLRDPRequestAdapter.h"
 #include "entries/RDGServerSettings.h"
 #include "entries/RDPSettings.h"

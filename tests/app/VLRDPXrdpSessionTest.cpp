@@ -19,7 +19,7 @@
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "entries/RDPSettings.h"
 #include "entries/VLCommonCredential.h"
 #include "serverlist/VLServerList.h"

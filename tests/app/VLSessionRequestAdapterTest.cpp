@@ -12,7 +12,7 @@
 #include "dispatcher/MVLServerConnectionDelegate.h"
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLInitDialogController.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 #include "dispatcher/VLSessionRequestAdapter.h"
 #include "entries/RFBServerSettings.h"

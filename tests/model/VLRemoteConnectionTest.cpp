@@ -76,7 +76,7 @@ void registerTestConnections() {
 KSmartPtr<VLRemoteConnectionInitArgs> argsWith(RFBServerSettings* settings, int32_t options = 0) {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = settings;
-    args->options = options;
+    args->flags = options;
     return args;
 }
 
@@ -130,15 +130,15 @@ TEST(VLRemoteConnection, InitTakesOverTheArgs) {
     KSmartPtr<RFBSettings> settings = kNew<RFBSettings>();
     KSmartPtr<VLRemoteConnectionInitArgs> args = argsWith(settings, 0x5);
     args->commonCredential = VLCommonCredential::initWithDictionary(KMutableDictionary::dictionary(), nullptr);
-    args->sshTunnelServer = SSHServerSettings::initWithDictionary(KMutableDictionary::dictionary(), nullptr);
-    args->gatewaySettings = RDGServerSettings::initWithDictionary(KMutableDictionary::dictionary(), nullptr);
+    args->sshServer = SSHServerSettings::initWithDictionary(KMutableDictionary::dictionary(), nullptr);
+    args->rdGateway = RDGServerSettings::initWithDictionary(KMutableDictionary::dictionary(), nullptr);
     args->hosts = KDictionary::dictionaryWithObjectForKey(arr({str("10.0.0.2")}), str("nas"));
-    args->idleLimit = 90.75;
+    args->viewerAutoCloseTimeout = 90.75;
     KSmartPtr<Connection> connection = kNew<Connection>();
     EXPECT_EQ(0, connection->initWithInitArgs(args));
     EXPECT_EQ(args->commonCredential.get(), connection->commonCredential());
-    EXPECT_EQ(args->sshTunnelServer.get(), connection->sshTunnelServer());
-    EXPECT_EQ(args->gatewaySettings.get(), connection->gatewaySettings());
+    EXPECT_EQ(args->sshServer.get(), connection->sshTunnelServer());
+    EXPECT_EQ(args->rdGateway.get(), connection->gatewaySettings());
     EXPECT_EQ(args->hosts.get(), connection->hosts());
     EXPECT_EQ(90 * 1000000LL, connection->idleTimeout());
     EXPECT_EQ(KResultInvalidArguments, kNew<Connection>()->initWithInitArgs(nullptr));
@@ -150,7 +150,7 @@ TEST(VLRemoteConnection, IdleLimits) {
     };
     for (const auto& c : cases) {
         KSmartPtr<VLRemoteConnectionInitArgs> args = argsWith(kNew<RFBSettings>());
-        args->idleLimit = c.first;
+        args->viewerAutoCloseTimeout = c.first;
         KSmartPtr<Connection> connection = kNew<Connection>();
         connection->initWithInitArgs(args);
         EXPECT_EQ(c.second, connection->idleTimeout()) << c.first;

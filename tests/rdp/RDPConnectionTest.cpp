@@ -49,7 +49,7 @@ TEST(RDPConnection, IsTheClassFactorysConnectionForRDPEntriesOnly) {
     KSmartPtr<VLRemoteConnection> other = VLRemoteConnection::connectionWithInitArgs([&] {
         KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
         args->settings = vnc;
-        args->options = VLRemoteConnectionOptionNoConnectionReporter;
+        args->flags = VLRemoteConnectionOptionNoConnectionReporter;
         return args;
     }()
                                                                                          .get());

@@ -146,7 +146,7 @@ GatewaySession startThroughGateway(const GatewayEntry& gateway, const char* serv
     if (!gateway.password.empty())
         settings->setValueForKey(KString::stringWithUTF8String(gateway.password.c_str()), KSTR("rdp.tsgPassword"));
     KSmartPtr<VLRemoteConnectionInitArgs> args = initArgs(entry.get(), 0);
-    args->gatewaySettings = settings;
+    args->rdGateway = settings;
     session.connection = VLRemoteConnection::connectionWithInitArgs(args);
     if (!session.connection)
         return session;

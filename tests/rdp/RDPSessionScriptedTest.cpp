@@ -43,7 +43,7 @@ KSmartPtr<RDPSettings> entryFor(int port) {
 void startSession(Session& session, RFBServerSettings* entry, int32_t options) {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry;
-    args->options = options | VLRemoteConnectionOptionNoConnectionReporter;
+    args->flags = options | VLRemoteConnectionOptionNoConnectionReporter;
     session.connection = VLRemoteConnection::connectionWithInitArgs(args);
     ASSERT_TRUE(session.connection);
     session.rdp = kQueryClass<RDPConnection>(session.connection);

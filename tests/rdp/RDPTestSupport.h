@@ -166,7 +166,7 @@ protected:
 inline KSmartPtr<VLRemoteConnectionInitArgs> initArgs(RDPSettings* entry, int32_t options, bool withReporter = false) {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry;
-    args->options = withReporter ? options : options | VLRemoteConnectionOptionNoConnectionReporter;
+    args->flags = withReporter ? options : options | VLRemoteConnectionOptionNoConnectionReporter;
     return args;
 }
 

@@ -81,8 +81,8 @@ TEST(VLGLMultiViewerPeers, AZoomedTileShowsTheServersScreen) {
     settings->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = settings;
-    args->options = VLRemoteConnectionOptionNoConnectionReporter;
-    args->idleLimit = -1;
+    args->flags = VLRemoteConnectionOptionNoConnectionReporter;
+    args->viewerAutoCloseTimeout = -1;
     ASSERT_EQ(connection->initWithInitArgs(args), KResultOK);
     KSmartPtr<MVLPRenderer> tileRenderer = window.scene->rendererAtIndex(1);
     connection->setRenderer(tileRenderer.get());

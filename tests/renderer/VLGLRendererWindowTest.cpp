@@ -1280,8 +1280,8 @@ TEST(VLGLRendererWindowPeers, TheWindowShowsTheServersScreenAndFollowsIt) {
     settings->setPreferredEncodings(KMutableArray::arrayWithObject(pair));
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = settings;
-    args->options = VLRemoteConnectionOptionNoConnectionReporter;
-    args->idleLimit = -1;
+    args->flags = VLRemoteConnectionOptionNoConnectionReporter;
+    args->viewerAutoCloseTimeout = -1;
     ASSERT_EQ(connection->initWithInitArgs(args), KResultOK);
     connection->setRenderer(window.renderer.get());
     recorder->observe(connection);

@@ -257,8 +257,8 @@ int main(int argc, char** argv) {
     }
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = settings;
-    args->options = VLRemoteConnectionOptionNoConnectionReporter;
-    args->idleLimit = -1;
+    args->flags = VLRemoteConnectionOptionNoConnectionReporter;
+    args->viewerAutoCloseTimeout = -1;
     if (connection->initWithInitArgs(args) != KResultOK)
         return fail("cannot set the session up");
     connection->setRenderer(renderer.get());

@@ -19,7 +19,7 @@
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLInitDialogController.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "entries/RFBSettings.h"
 #include "preferences/VLAppSettingsDialog.h"
 #include "preferences/VLProxyChecker.h"

@@ -22,7 +22,7 @@
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "dispatcher/VLInitDialogController.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 
 #include <QDialog>

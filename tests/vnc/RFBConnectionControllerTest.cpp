@@ -146,7 +146,7 @@ TEST(RFBConnectionController, IsTheClassFactorysVNCConnection) {
     KSmartPtr<RFBSettings> settings = vncEntry("127.0.0.1", 5900);
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = settings;
-    args->options = VLRemoteConnectionOptionNoConnectionReporter;
+    args->flags = VLRemoteConnectionOptionNoConnectionReporter;
     KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args);
     ASSERT_TRUE(connection);
     EXPECT_STREQ(connection->className(), "RFBConnection");

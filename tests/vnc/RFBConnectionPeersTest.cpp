@@ -450,8 +450,8 @@ TEST(RFBConnectionPeers, TheConnectionInformationReporterHearsEachAttempt) {
         PeerSession session;
         KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
         args->settings = settings;
-        args->options = c.options;
-        args->idleLimit = -1;
+        args->flags = c.options;
+        args->viewerAutoCloseTimeout = -1;
         ASSERT_EQ(session.connection->initWithInitArgs(args), KResultOK);
         session.connection->setRenderer(session.renderer.get());
         session.recorder->observe(session.connection.get());

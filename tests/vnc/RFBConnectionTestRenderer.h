@@ -170,8 +170,8 @@ inline KResult startTestSession(RFBConnection* connection, SessionTestRenderer* 
                                 SessionEventRecorder* recorder, RFBSettings* settings, int32_t options = 0) {
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = settings;
-    args->options = options | VLRemoteConnectionOptionNoConnectionReporter;
-    args->idleLimit = -1;
+    args->flags = options | VLRemoteConnectionOptionNoConnectionReporter;
+    args->viewerAutoCloseTimeout = -1;
     const KResult r = connection->initWithInitArgs(args);
     if (r != KResultOK)
         return r;

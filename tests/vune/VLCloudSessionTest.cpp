@@ -211,7 +211,7 @@ TEST(VLCloudSessionTest, EachPathCarriesASessionToTheAgentsScreen) {
         vlp->setValueForKey(KString::stringWithUTF8String(options.password.c_str()), KSTR("vlp.password"));
         KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
         args->settings = vlp;
-        args->options = c.udp ? 0 : VLRemoteConnector::kOptionNoPeerToPeerUDP;
+        args->flags = c.udp ? 0 : VLRemoteConnector::kOptionNoPeerToPeerUDP;
         KSmartPtr<VLRemoteConnection> made = VLRemoteConnection::connectionWithInitArgs(args.get());
         KSmartPtr<VLRemoteConnectionVLP> session(kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(made.get())));
         ASSERT_TRUE(session);

@@ -605,16 +605,16 @@ class TestHEVCDecoder
     : public KInheritsImplements1<KVideoDecoder, MHEVCDecoderParams, TestHEVCDecoder_statics::typeNameVal> {
 public:
     bool isAvailable() override { return gHEVCAvailable; }
-    KResult getProfileAndLevel(int32_t* profile, int32_t* level) override {
+    KResult codecParameters(int32_t* profile, int32_t* level) override {
         *profile = 3;
         *level = 4;
         return KResultOK;
     }
-    KResult getMaxResolution(KH264MaxResolution* size) override {
+    KResult maxFrameSize(KH264MaxResolution* size) override {
         *size = KH264MaxResolution{3840, 2160};
         return KResultOK;
     }
-    KResult getMaxMacroblocks(int64_t* count) override {
+    KResult maxMacroblocks(int64_t* count) override {
         *count = 32400;
         return KResultOK;
     }

@@ -262,8 +262,8 @@ void startSession(Session& session, VLPSettings* entry, VLCommonCredential* cred
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry;
     args->commonCredential = credential;
-    args->options = options;
-    args->idleLimit = idleLimit;
+    args->flags = options;
+    args->viewerAutoCloseTimeout = idleLimit;
     KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
     ASSERT_TRUE(connection) << "no connection takes a VUNE entry";
     session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
@@ -2268,7 +2268,7 @@ TEST_F(VUNEPeerTest, AFileTransferSessionOpensTheFileChannelAndMakesAFileManager
     KSmartPtr<VLPSettings> entry = passwordEntry();
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry.get();
-    args->options = VLRemoteConnectionOptionFileTransferOnly;
+    args->flags = VLRemoteConnectionOptionFileTransferOnly;
     Session session;
     KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
     session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));
@@ -2304,7 +2304,7 @@ TEST_F(VUNEPeerTest, AFileTransferSessionWhoseFileChannelIsRefusedEndsWithItsErr
     KSmartPtr<VLPSettings> entry = passwordEntry();
     KSmartPtr<VLRemoteConnectionInitArgs> args = kNew<VLRemoteConnectionInitArgs>();
     args->settings = entry.get();
-    args->options = VLRemoteConnectionOptionFileTransferOnly;
+    args->flags = VLRemoteConnectionOptionFileTransferOnly;
     Session session;
     KSmartPtr<VLRemoteConnection> connection = VLRemoteConnection::connectionWithInitArgs(args.get());
     session.connection = kQueryClass<VLRemoteConnectionVLP>(static_cast<KObject*>(connection.get()));

@@ -20,7 +20,7 @@
 #include "mainwindow/VLMainWindowControllerQt.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListView.h"
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 #include "mainwindow/VLSidebarViewController.h"
 #include "mainwindow/VLTrayMenu.h"
 #include "serverlist/VLNetScanner.h"
@@ -403,15 +403,15 @@ void VLMainWindow::buildLayout() {
     connect(m_sidebar, &VLSidebarViewController::serversDropped, this, &VLMainWindow::serversDroppedSlot);
     connect(m_sidebar, &VLSidebarViewController::scannerChangedState, this,
             [this](KString* uid) { m_serverPage->scannerViewUpdated(uid); });
-    m_serverPage = new VLServerPageController(m_serverListView.get(), this);
+    m_serverPage = new VLServerViewController(m_serverListView.get(), this);
     m_serverPage->setController(m_controller);
     m_serverPage->widget()->setMinimumWidth(400);
-    connect(m_serverPage, &VLServerPageController::webViewCreated, this, &VLMainWindow::actionWebViewCreatedSlot);
-    connect(m_serverPage, &VLServerPageController::selectionChangedSignal, this,
+    connect(m_serverPage, &VLServerViewController::webViewCreated, this, &VLMainWindow::actionWebViewCreatedSlot);
+    connect(m_serverPage, &VLServerViewController::selectionChangedSignal, this,
             &VLMainWindow::serverListSelectionChangedSlot);
-    connect(m_serverPage, &VLServerPageController::connectionStateChangedSignal, this,
+    connect(m_serverPage, &VLServerViewController::connectionStateChangedSignal, this,
             &VLMainWindow::connectionStateChanged);
-    connect(m_serverPage, &VLServerPageController::scannerSelectionRequested, this, [this](KString* uid, bool focus) {
+    connect(m_serverPage, &VLServerViewController::scannerSelectionRequested, this, [this](KString* uid, bool focus) {
         KSmartPtr<KString> kept = uid;
         selectScannerWithUID(kept.get());
         if (focus)

@@ -26,7 +26,7 @@ class QWidget;
 class VLMainWindowController;
 class VLServerList;
 class VLServerListView;
-class VLServerPageController;
+class VLServerViewController;
 class VLSidebarViewController;
 class VLSplitter;
 class VLNetScanner;
@@ -92,7 +92,7 @@ public:
     VLSplitter* splitter() const { return m_splitter; }
     int scannerPanelWidth() const { return m_scannerPanelWidth; }
     VLSidebarViewController* sidebar() const { return m_sidebar; }
-    VLServerPageController* serverPage() const { return m_serverPage; }
+    VLServerViewController* serverPage() const { return m_serverPage; }
     KString* currentScannerUID() const { return m_currentScannerUID; }
     void setCurrentScannerUID(KString* uid);
 
@@ -188,7 +188,7 @@ private:
 
     VLSplitter* m_splitter = nullptr;
     VLSidebarViewController* m_sidebar = nullptr;
-    VLServerPageController* m_serverPage = nullptr;
+    VLServerViewController* m_serverPage = nullptr;
 
     QMenu* m_recentMenu = nullptr;
     QMenu* m_actionsMenu = nullptr;

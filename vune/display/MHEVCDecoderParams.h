@@ -17,7 +17,7 @@ public:
     // Whether the decoder can decode HEVC on this computer at all.
     virtual bool isAvailable() = 0;
     // Either pointer may be null.
-    virtual KResult getProfileAndLevel(int32_t* profile, int32_t* level) = 0;
-    virtual KResult getMaxResolution(KH264MaxResolution* size) = 0;
-    virtual KResult getMaxMacroblocks(int64_t* count) = 0;
+    virtual KResult codecParameters(int32_t* profile, int32_t* level) = 0;
+    virtual KResult maxFrameSize(KH264MaxResolution* size) = 0;
+    virtual KResult maxMacroblocks(int64_t* count) = 0;
 };

@@ -29,19 +29,32 @@ bool hasArea(const KIntRect& rect) { return rect.width > 0 && rect.height > 0; }
 
 bool isRawYUV(int32_t format) { return format == 300 || format == 301 || format == 303 || format == 304; }
 
-// One decoder's figures for one half of the survey (H.264 or HEVC, whose interfaces ask the
-// same), taken when it covers more macroblocks than the half holds.
+// The three questions of the H.264 and the HEVC interface, which ask the same under their own
+// names.
+KResult codecParametersOf(MH264DecoderParams* params, int32_t* first, int32_t* second) {
+    return params->getProfileAndLevel(first, second);
+}
+KResult codecParametersOf(MHEVCDecoderParams* params, int32_t* first, int32_t* second) {
+    return params->codecParameters(first, second);
+}
+KResult maxFrameSizeOf(MH264DecoderParams* params, KH264MaxResolution* size) { return params->getMaxResolution(size); }
+KResult maxFrameSizeOf(MHEVCDecoderParams* params, KH264MaxResolution* size) { return params->maxFrameSize(size); }
+KResult maxMacroblocksOf(MH264DecoderParams* params, int64_t* count) { return params->getMaxMacroblocks(count); }
+KResult maxMacroblocksOf(MHEVCDecoderParams* params, int64_t* count) { return params->maxMacroblocks(count); }
+
+// One decoder's figures for one half of the survey (H.264 or HEVC), taken when it covers more
+// macroblocks than the half holds.
 template <class Params>
 void surveyDecoder(Params* params, int32_t* param1, int32_t* param2, int64_t* maxWidth, int64_t* maxHeight,
                    int64_t* maxMacroblocks) {
     int32_t first = 0, second = 0;
     KH264MaxResolution size{0, 0};
     int64_t macroblocks = 0;
-    if (params->getProfileAndLevel(&first, &second) < 0)
+    if (codecParametersOf(params, &first, &second) < 0)
         first = second = 0;
-    if (params->getMaxResolution(&size) < 0)
+    if (maxFrameSizeOf(params, &size) < 0)
         size = KH264MaxResolution{0, 0};
-    if (params->getMaxMacroblocks(&macroblocks) < 0)
+    if (maxMacroblocksOf(params, &macroblocks) < 0)
         macroblocks = 0;
     if (macroblocks <= *maxMacroblocks)
         return;

@@ -256,29 +256,29 @@ TEST(KGLEventTest, FactoriesAndTouchBookkeeping) {
 
 TEST_F(KGLEventDispatchTest, ColourIdentifiersComeFromTheTopAndMergeWhenReturned) {
     std::vector<uint32_t> ids;
-    manager->allocatePickingColors(child, 3, ids);
+    manager->allocateColorIDs(child, 3, ids);
     EXPECT_EQ(ids, (std::vector<uint32_t>{16777212, 16777213, 16777214}));
     frame();
     uint8_t pixel[3] = {0xFC, 0xFF, 0xFF};
     uint32_t id = 0;
-    EXPECT_EQ(manager->objectForPickingColor(pixel, &id), child.get());
+    EXPECT_EQ(manager->objectForPickedColor(pixel, &id), child.get());
     EXPECT_EQ(id, 16777212u);
     KGLColorFloat c = KGLRenderManager::colorForColorID(0x0000FF01);
     EXPECT_FLOAT_EQ(c.red, 1.0f / 255.0f);
     EXPECT_FLOAT_EQ(c.green, 1.0f);
 
-    manager->releasePickingColors(ids);
+    manager->releaseColorIDs(ids);
     auto ranges = manager->freeColorRanges();
     ASSERT_EQ(ranges.size(), 1u);
     EXPECT_EQ(ranges[0].second, 16777214u);
 
     std::vector<uint32_t> all;
-    manager->allocatePickingColors(child, 16777214, all);
+    manager->allocateColorIDs(child, 16777214, all);
     std::vector<uint32_t> more;
-    manager->allocatePickingColors(child, 2, more);
+    manager->allocateColorIDs(child, 2, more);
     EXPECT_EQ(more, (std::vector<uint32_t>{0, 0})) << "the pool is empty";
-    manager->releasePickingColors({8, 9});
-    manager->releasePickingColors({5, 6, 7});
+    manager->releaseColorIDs({8, 9});
+    manager->releaseColorIDs({5, 6, 7});
     ranges = manager->freeColorRanges();
     ASSERT_EQ(ranges.size(), 1u);
     EXPECT_EQ(ranges[0], (std::pair<uint64_t, uint64_t>{5, 5}));

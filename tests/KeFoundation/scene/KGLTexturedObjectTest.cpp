@@ -175,10 +175,10 @@ TEST_F(KGLTexturedObjectTest, GoingAwayHandsResourcesToTheRenderSideInOrder) {
         object->setVertexBufferNonatomic(model);
         object->setEffectNonatomic(first);
         object->setSecondEffectNonatomic(second);
-        manager->allocatePickingColors(object, 2, colors);
+        manager->allocateColorIDs(object, 2, colors);
         object->pickingColors() = colors;
         frame();
-        EXPECT_EQ(manager->objectForPickingColor(reinterpret_cast<const uint8_t*>(&colors[0]), nullptr), object.get());
+        EXPECT_EQ(manager->objectForPickedColor(reinterpret_cast<const uint8_t*>(&colors[0]), nullptr), object.get());
     }
     size_t requested = 0, main = 0, working = 0;
     manager->tableCounts(&requested, &main, &working);
@@ -188,7 +188,7 @@ TEST_F(KGLTexturedObjectTest, GoingAwayHandsResourcesToTheRenderSideInOrder) {
     EXPECT_GT(model->retainCount(), 1);
     frame();
     uint32_t found = 0;
-    EXPECT_EQ(manager->objectForPickingColor(reinterpret_cast<const uint8_t*>(&colors[0]), &found), nullptr)
+    EXPECT_EQ(manager->objectForPickedColor(reinterpret_cast<const uint8_t*>(&colors[0]), &found), nullptr)
         << "the colours went back";
     EXPECT_EQ(found, colors[0]);
     EXPECT_EQ(texture->retainCount(), 1);

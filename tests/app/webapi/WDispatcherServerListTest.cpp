@@ -10,6 +10,8 @@
 #include "entries/RDGServerSettings.h"
 #include "entries/RFBServerSettings.h"
 #include "entries/SSHServerSettings.h"
+#include "entries/VLServerInfo.h"
+#include "entries/VLServerInfoConnection.h"
 #include "net/KSocketEndpoint.h"
 #include "serialization/KJSON.h"
 #include "serverlist/VLNetScanner.h"
@@ -72,6 +74,38 @@ std::string groupNames(VLServerList* list) {
             names += std::string(names.empty() ? "" : ",") + (name ? name->UTF8String() : "?");
         }
     return names;
+}
+
+K_CLASS_STATICS(FixedNearbyScanner);
+
+// A nearby scanner that lists the computers it is given.
+class FixedNearbyScanner : public KInherits<VLNetScanner, FixedNearbyScanner_statics::typeNameVal> {
+public:
+    FixedNearbyScanner(VLServerList* list, KArray* found) : KInherits(list, KSTR("test-nearby")), m_found(found) {}
+    KSmartPtr<KString> scannerType() override { return KSTR("kNetScannerTypeLocalNetwork"); }
+    int32_t group() override { return 1; }
+    KSmartPtr<KDictionary> scannerSettings() override { return nullptr; }
+    KSmartPtr<KArray> formModel(KString*, KObject*) override { return nullptr; }
+    KSmartPtr<KArray> servers() override { return m_found; }
+
+private:
+    KSmartPtr<KArray> m_found;
+};
+
+// A computer found on the network, its scanned connection matched to the stored entry with that
+// UID (none with null).
+KSmartPtr<RFBServerSettings> foundComputer(const char* name, const char* matchedUID) {
+    KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
+        KSTR("connectionTypeRDP"), KString::stringWithUTF8String(name), KSTR("found.invalid"), nullptr);
+    KSmartPtr<VLServerInfo> info = kNew<VLServerInfo>(KString::stringWithUTF8String(name), KSTR("found.invalid"));
+    info->addConnection(KSTR("connectionTypeRDP"), 3389);
+    KSmartPtr<VLServerInfoConnection> connection =
+        kQueryClass<VLServerInfoConnection>(info->connections()->objectPointerAtIndex(0));
+    if (matchedUID)
+        connection->setMatchedServerUid(KString::stringWithUTF8String(matchedUID));
+    entry->setScannedServerInfo(info);
+    entry->setScannedServerInfoConnection(connection);
+    return entry;
 }
 
 class WDispatcherServerListTest : public ::testing::Test {
@@ -343,4 +377,36 @@ TEST_F(WDispatcherServerListTest, AChangedTunnelServerOrGatewayLosesTheMembersTh
         }
         EXPECT_EQ(curl("DELETE", std::string("/") + kind.item + "/" + uid), "{}\n200");
     }
+}
+
+// A nearby computer that stands for a stored entry is listed as that entry (its name, UID and
+// protocol); one matched to no stored entry, or to one that is gone, is listed as found.
+TEST_F(WDispatcherServerListTest, ANearbyComputerThatStandsForAStoredEntryIsListedAsThatEntry) {
+    const std::string uid = fieldOf(
+        curl("PUT", "/connection", "{\"protocol\":\"vnc\",\"name\":\"Desk\",\"address\":\"desk.invalid\"}"), "uid");
+    ASSERT_NE(uid, "-");
+    KSmartPtr<KMutableArray> found = KMutableArray::array();
+    for (const auto& computer : {foundComputer("Matched", uid.c_str()), foundComputer("Unmatched", nullptr),
+                                 foundComputer("Stale", "uid-gone")})
+        found->addObject(computer);
+    m_list->updateScanner(kNew<FixedNearbyScanner>(m_list.get(), found).get());
+
+    const std::string answer = curl("GET", "/nearby");
+    ASSERT_EQ(statusOf(answer), "200") << answer;
+    KSmartPtr<KObject> body = bodyOf(answer);
+    KArray* rows = kQueryClass<KArray>(body);
+    ASSERT_TRUE(rows && rows->count() == 3) << answer;
+    auto field = [&](uint64_t row, const char* key) {
+        KDictionary* record = kQueryClass<KDictionary>(rows->objectPointerAtIndex(row));
+        KString* value =
+            record ? kQueryClass<KString>(record->objectForKey(KString::stringWithUTF8String(key))) : nullptr;
+        return std::string(value && value->UTF8String() ? value->UTF8String() : "-");
+    };
+    EXPECT_EQ(field(0, "name"), "Desk");
+    EXPECT_EQ(field(0, "uid"), uid);
+    EXPECT_EQ(field(0, "protocol"), "vnc");
+    EXPECT_EQ(field(1, "name"), "Unmatched");
+    EXPECT_EQ(field(1, "protocol"), "rdp");
+    EXPECT_EQ(field(2, "name"), "Stale");
+    EXPECT_EQ(field(2, "protocol"), "rdp");
 }

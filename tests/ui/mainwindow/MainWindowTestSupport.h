@@ -15,7 +15,7 @@
 #include "mainwindow/MainWindowRegistry.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 #include "preferences/VLMasterPasswordGuard.h"
 #include "serverlist/VLNetScanner.h"
 #include "serverlist/VLNetScannerStored.h"
@@ -85,7 +85,7 @@ protected:
         registerMainWindowClasses();
 #if VELMORA_TSAN
         // Chromium's threads inside the web engine are not instrumented for the thread checker.
-        VLServerPageController::setCloudPageAllowed(false);
+        VLServerViewController::setCloudPageAllowed(false);
 #endif
         ASSERT_TRUE(dir.valid());
         keychain = kNew<KKeychainMemory>();

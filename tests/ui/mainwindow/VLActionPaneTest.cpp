@@ -11,7 +11,7 @@
 #include "mainwindow/VLActionPaneTableView.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 #include "system/KLocalize.h"
 #include "widgets/VLLineEditWithClearButton.h"
 
@@ -348,7 +348,7 @@ TEST(VLActionPaneInWindow, FollowsTheSelectionAndHidesOnThePagesOfTheCloud) {
     registerMainWindowClasses();
 #if VELMORA_TSAN
     // Chromium's threads inside the web engine are not instrumented for the thread checker.
-    VLServerPageController::setCloudPageAllowed(false);
+    VLServerViewController::setCloudPageAllowed(false);
 #endif
     TemporaryDirectory folder;
     KSmartPtr<VLServerList> list = uitest::startedSharedServerList(folder.kpath("data"));
@@ -370,7 +370,7 @@ TEST(VLActionPaneInWindow, FollowsTheSelectionAndHidesOnThePagesOfTheCloud) {
     VLMainWindow* window = controller->mainWindow();
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     VLActionPaneModel* pane = page->actionPane()->model();
     page->searchField()->setText(QStringLiteral("Pane "));
     ASSERT_EQ(2, page->model()->rowCount());

@@ -21,7 +21,7 @@
 #include "mainwindow/VLCloudPageWebViewWindow.h"
 #include "mainwindow/VLInfoPageCloud.h"
 #include "mainwindow/VLInfoPageScanner.h"
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 #include "mainwindow/VLWebEnginePage.h"
 #include "net/KIOLoop.h"
 #include "net/KServerSocket.h"

@@ -79,7 +79,7 @@ protected:
     std::vector<std::string> uids;
     TestMainWindowController* c = nullptr;
     VLMainWindow* window = nullptr;
-    VLServerPageController* page = nullptr;
+    VLServerViewController* page = nullptr;
 };
 
 TEST_F(VLMainWindowBehaviour, TypedKeysSelectFromTheTableAndFromTheSidebar) {
@@ -318,7 +318,7 @@ protected:
     void SetUp() override {
         registerMainWindowClasses();
 #if VELMORA_TSAN
-        VLServerPageController::setCloudPageAllowed(false);
+        VLServerViewController::setCloudPageAllowed(false);
 #endif
         list = uitest::startedSharedServerList(folder.kpath("data"));
         ASSERT_NE(nullptr, list);

@@ -9,7 +9,7 @@
 #include "mainwindow/VLGroupListViewController.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 #include "mainwindow/VLSidebarViewController.h"
 
 #include <QAction>
@@ -89,7 +89,7 @@ protected:
     std::vector<std::string> uids;
     TestMainWindowController* c = nullptr;
     VLMainWindow* window = nullptr;
-    VLServerPageController* page = nullptr;
+    VLServerViewController* page = nullptr;
 };
 
 TEST_F(VLMainWindowList, ShowsAllComputersAndEachGroupsOwn) {

@@ -13,7 +13,7 @@
 #include "dispatcher/MVLMultiViewerFrontDelegate.h"
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPageWebViewWindow.h"
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 #include "requesters/VLSessionRequest.h"
 #include "shell/VLActionIdentifiers.h"
 #include "shell/VLWindowMenuItem.h"
@@ -354,7 +354,7 @@ TEST_F(VLMainWindowMenus, AHubPageOpensOnceInAWindowTheWindowMenuLists) {
     TestMainWindowController* c = makeController();
     c->createMainWindow();
     VLMainWindow* window = c->mainWindow();
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     const int before = window->windowMenuEntryCount();
 
     c->startHubAction(kstr("m-17").get(), kstr("reports/overview").get());

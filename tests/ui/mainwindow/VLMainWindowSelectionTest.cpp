@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         registerMainWindowClasses();
 #if VELMORA_TSAN
-        VLServerPageController::setCloudPageAllowed(false);
+        VLServerViewController::setCloudPageAllowed(false);
 #endif
         list = uitest::startedSharedServerList(folder.kpath("data"));
         ASSERT_NE(nullptr, list);
@@ -130,7 +130,7 @@ protected:
     std::vector<std::string> uids;
     TestMainWindowController* c = nullptr;
     VLMainWindow* window = nullptr;
-    VLServerPageController* page = nullptr;
+    VLServerViewController* page = nullptr;
 };
 
 TEST_F(VLMainWindowSelection, AfterASavedEditTheRowStaysSelectedAndItsActionsWork) {

@@ -13,7 +13,7 @@
 #include "dispatcher/VLConnectionDispatcher.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -61,7 +61,7 @@ TEST(VLMainWindowSession, ADoubleClickOnAComputerOpensItsSession) {
     VLMainWindow* window = controller->mainWindow();
     ASSERT_NE(nullptr, window);
     ASSERT_TRUE(pumpUntil([&] { return window->isVisible(); }));
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     int row = -1;
     KSmartPtr<VLNetScannerView> section = page->model()->currentScannerView();
     KSmartPtr<KArray> shown = section ? section->servers() : nullptr;

@@ -49,7 +49,7 @@ protected:
 
     TestMainWindowController* c = nullptr;
     VLMainWindow* window = nullptr;
-    VLServerPageController* page = nullptr;
+    VLServerViewController* page = nullptr;
 };
 
 TEST_F(VLMainWindowSort, HeaderClicksSortAndShowTheArrow) {

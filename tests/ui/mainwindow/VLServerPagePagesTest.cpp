@@ -15,7 +15,7 @@
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListTableView.h"
 #include "mainwindow/VLServerListView.h"
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "system/KLocalize.h"
 
@@ -59,7 +59,7 @@ TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
     save("Lab", "10.0.0.6");
     VLMainWindow* window = shownWindow();
     ASSERT_NE(nullptr, window);
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     QWidget* pane = page->actionPane()->baseWidget();
     window->selectScannerWithUID(list->allServersScanner()->uid().get());
     EXPECT_EQ(page->tableView(), page->currentPage());
@@ -109,7 +109,7 @@ TEST_F(VLServerPagePages, DeleteInAGroupTakesTheComputersOutOfItAndKeepsTheirEnt
     c->activate();
     VLMainWindow* window = c->mainWindow();
     ASSERT_NE(nullptr, window);
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     window->selectScannerWithUID(kstr(group.c_str()).get());
     ASSERT_EQ(2, page->model()->rowCount());
     page->selectServers(KArray::arrayWithObject(kstr(office.c_str()).get()).get());
@@ -136,7 +136,7 @@ TEST_F(VLServerPagePages, TheStarOfAMatchedComputerShowsItsStoredEntry) {
     c->activate();
     VLMainWindow* window = c->mainWindow();
     ASSERT_NE(nullptr, window);
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     window->selectScannerWithUID(kstr(empty.c_str()).get());
 
     page->showStoredAction(QString());
@@ -157,7 +157,7 @@ TEST_F(VLServerPagePages, FocusingTheFilterOnAnEmptyGroupGoesToAllComputers) {
     ASSERT_NE(nullptr, window);
     // Keyboard focus needs the window manager's activation.
     const bool active = pumpUntil([&] { return window->isActiveWindow(); });
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     window->selectScannerWithUID(kstr(empty.c_str()).get());
     ASSERT_EQ(page->scannerPage(), page->currentPage());
     window->focusOnSearchFieldSlot();
@@ -175,7 +175,7 @@ TEST_F(VLServerPagePages, ThePageFollowsTheShownScannersContentsFromTheServerLis
     const std::string group = addGroup("Lab");
     KSmartPtr<VLServerListView> view = kNew<VLServerListView>(list.get());
     {
-        VLServerPageController page(view.get(), nullptr);
+        VLServerViewController page(view.get(), nullptr);
         page.setScannerUID(kstr(group.c_str()).get());
         ASSERT_EQ(page.scannerPage(), page.currentPage());
         storeAndNotify(list.get(), keychain.get(), "Bench", group);
@@ -235,7 +235,7 @@ TEST_F(VLServerPagePages, AnEmptyGroupIsExplainedByWhatItsScannerSays) {
     KSmartPtr<VLServerListView> view = kNew<VLServerListView>(list.get());
     view->rebuildSections();
     {
-        VLServerPageController page(view.get(), nullptr);
+        VLServerViewController page(view.get(), nullptr);
         page.setScannerUID(group->uid().get());
         ASSERT_EQ(page.scannerPage(), page.currentPage());
         EXPECT_EQ("The lab is being rewired.", page.scannerPage()->title().toStdString());
@@ -258,7 +258,7 @@ TEST_F(VLServerPagePages, LongNamesAreShortenedToTheRoomTheListAndTheGridLeaveTh
     save(name.c_str(), "10.0.0.5");
     VLMainWindow* window = shownWindow();
     ASSERT_NE(nullptr, window);
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     window->selectScannerWithUID(list->allServersScanner()->uid().get());
     VLServerListModel* model = page->model();
     VLServerListTableView* table = page->tableView();
@@ -288,7 +288,7 @@ TEST_F(VLServerPagePages, AnotherGroupsRowsAndTilesTakeTheSizesTheirCellsAskFor)
         save(("Computer " + std::to_string(i)).c_str(), ("10.0.0." + std::to_string(i)).c_str());
     VLMainWindow* window = shownWindow();
     ASSERT_NE(nullptr, window);
-    VLServerPageController* page = window->serverPage();
+    VLServerViewController* page = window->serverPage();
     VLServerListTableView* table = page->tableView();
     VLServerListModel* model = page->model();
     // The size the delegate asks for: the largest of the row's (or the column's) cells.

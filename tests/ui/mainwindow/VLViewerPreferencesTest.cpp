@@ -42,7 +42,7 @@
 #include "core/KNumber.h"
 #include "core/KString.h"
 #include "dispatcher/VLInitDialogController.h"
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLServerConnection.h"
 #include "imaging/KBitmap.h"
 #include "keyboard/VLKeyMapper.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/VLServerPageController.h"
+#include "mainwindow/VLServerViewController.h"
 
 #include "core/KLog.h"
 #include "dispatcher/VLServerAction.h"
@@ -50,7 +50,7 @@ bool isSpecialUID(KString* uid) {
 
 }  // namespace
 
-VLServerPageController::VLServerPageController(VLServerListView* serverListView, QObject* parent)
+VLServerViewController::VLServerViewController(VLServerListView* serverListView, QObject* parent)
     : QObject(parent), m_serverListView(serverListView), m_baseWidget(new QWidget()) {
     logMessage(kModule, this, kLogDebug, "ctor.");
     m_baseWidget->setObjectName(QStringLiteral("serverPage"));
@@ -117,39 +117,38 @@ VLServerPageController::VLServerPageController(VLServerListView* serverListView,
     m_model->setProtocolSpacing(VLServerListDelegateGrid::protocolSpacing());
     m_model->setProtocolsGap(VLServerListDelegateGrid::protocolsGap());
     connect(m_actionPane, &VLActionPaneController::searchStringChanged, this,
-            &VLServerPageController::searchTextChanged);
+            &VLServerViewController::searchStringChanged);
     connect(m_actionPane, &VLActionPaneController::actionRequested, this,
-            &VLServerPageController::contextMenuActionSlot);
+            &VLServerViewController::contextMenuActionSlot);
     // The table's own menu: its items perform their actions, its "Select all" selects every row.
     connect(m_table, &VLServerListTableView::contextMenuActionSignal, this,
-            &VLServerPageController::contextMenuActionSlot);
-    connect(m_table, &VLServerListTableView::selectAllSignal, this, &VLServerPageController::selectAll);
+            &VLServerViewController::contextMenuActionSlot);
+    connect(m_table, &VLServerListTableView::selectAllSignal, this, &VLServerViewController::selectAll);
     // The table's keys: a Delete or Backspace let go on it (in a stored group) and an Enter let go
     // on a selection.
-    connect(m_table, &VLServerListTableView::removeServersSignal, this, &VLServerPageController::removeSelectedServers);
-    connect(m_table, &VLServerListTableView::serverCellEnterAction, this,
-            &VLServerPageController::performDefaultAction);
-    connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerPageController::actionsModelUpdated);
-    connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerPageController::showStoredAction);
+    connect(m_table, &VLServerListTableView::removeServersSignal, this, &VLServerViewController::removeServersAction);
+    connect(m_table, &VLServerListTableView::serverCellEnterAction, this, &VLServerViewController::serverEnterAction);
+    connect(m_model, &VLServerListModel::actionsModelUpdated, this, &VLServerViewController::actionsModelUpdated);
+    connect(m_model, &VLServerListModel::serverCellStarAction, this, &VLServerViewController::showStoredAction);
     connect(m_model, &VLServerListModel::serverCellDoubleClickAction, this,
-            &VLServerPageController::performDefaultAction);
+            &VLServerViewController::serverDoubleClickAction);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &VLServerPageController::tableSelectionChanged);
+            &VLServerViewController::tableSelectionChanged);
     // The rows follow the connections' states while the page shows: a connection being made,
     // running or failed shows in its row's status within a quarter of a second.
     m_connectionStateTimer = new QTimer(this);
     m_connectionStateTimer->setInterval(250);
-    connect(m_connectionStateTimer, &QTimer::timeout, this, &VLServerPageController::checkConnectionStates);
+    connect(m_connectionStateTimer, &QTimer::timeout, this, &VLServerViewController::checkConnectionStates);
     m_connectionStateTimer->start();
     // The window hands the page the keys typed while the table or the sidebar has the focus.
     m_table->setTypeAheadForwarded(true);
     m_typeAheadTimer = new QTimer(this);
     m_typeAheadTimer->setInterval(1000);
     m_typeAheadTimer->setSingleShot(true);
-    connect(m_typeAheadTimer, &QTimer::timeout, this, [this] { m_typeAheadText.clear(); });
+    connect(m_typeAheadTimer, &QTimer::timeout, this, &VLServerViewController::instantSearchTimerFired);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                &VLServerPageController::tableSelectionChanged, Qt::UniqueConnection);
+                &VLServerViewController::tableSelectionChanged, Qt::UniqueConnection);
     });
     m_listener = kNew<VLServerListViewControllerCallbackListener>(this);
     if (VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr)
@@ -162,13 +161,13 @@ void VLServerListViewControllerCallbackListener::scannerServersChanged(VLServerL
         m_page->scannerServersChanged(scanner);
 }
 
-void VLServerPageController::scannerServersChanged(VLNetScanner* scanner) {
+void VLServerViewController::scannerServersChanged(VLNetScanner* scanner) {
     KSmartPtr<KString> uid = scanner ? scanner->uid() : nullptr;
     if (uid && m_currentScannerUID && uid->isEqual(m_currentScannerUID.get()))
         updateCurrentPage();
 }
 
-VLServerPageController::~VLServerPageController() {
+VLServerViewController::~VLServerViewController() {
     logMessage(kModule, this, kLogDebug, "dtor.");
     m_listener->clearPage();
     if (VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr)
@@ -190,7 +189,7 @@ VLServerPageController::~VLServerPageController() {
     delete m_baseWidget;
 }
 
-void VLServerPageController::setScannerUID(KString* scannerUID) {
+void VLServerViewController::setScannerUID(KString* scannerUID) {
     logMessage(kModule, this, kLogDebug, "setting scanner with uid [%K].", scannerUID);
     if (!scannerUID || (m_currentScannerUID && scannerUID->isEqual(m_currentScannerUID.get()))) {
         // The same scanner again: its rows are brought up to date and keep their selection, the
@@ -226,12 +225,12 @@ void VLServerPageController::setScannerUID(KString* scannerUID) {
     updateCurrentPage();
 }
 
-KSmartPtr<VLNetScanner> VLServerPageController::currentScanner() const {
+KSmartPtr<VLNetScanner> VLServerViewController::currentScanner() const {
     VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
     return list && m_currentScannerUID ? list->scannerWithUID(m_currentScannerUID.get()) : nullptr;
 }
 
-void VLServerPageController::fitTable() {
+void VLServerViewController::fitTable() {
     m_table->resize(m_table->size());
     m_table->resizeRowsToContents();
     if (m_table->viewMode() == VLServerListModel::GridMode)
@@ -240,16 +239,16 @@ void VLServerPageController::fitTable() {
         m_table->setColumnWidth(0, m_table->viewport()->width());
 }
 
-KSmartPtr<KMutableDictionary> VLServerPageController::actionPaneData() const { return m_model->actionPaneData(); }
+KSmartPtr<KMutableDictionary> VLServerViewController::actionPaneData() const { return m_model->actionPaneData(); }
 
-QLineEdit* VLServerPageController::searchField() const { return m_actionPane->filterField(); }
+QLineEdit* VLServerViewController::searchField() const { return m_actionPane->filterField(); }
 
-void VLServerPageController::actionsModelUpdated() {
+void VLServerViewController::actionsModelUpdated() {
     KSmartPtr<KMutableDictionary> data = m_model->actionPaneData();
     m_actionPane->setActionData(data.get());
 }
 
-void VLServerPageController::updateActionPaneVisibility() {
+void VLServerViewController::updateActionPaneVisibility() {
     // The pages of the cloud and of Zezor Evizov have no computers to act on; a search that
     // finds nothing keeps its filter field reachable.
     KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
@@ -258,11 +257,11 @@ void VLServerPageController::updateActionPaneVisibility() {
                                            (m_stack->currentWidget() == m_table || searching));
 }
 
-void VLServerPageController::setCloudPageAllowed(bool allowed) { gCloudPageAllowed = allowed; }
+void VLServerViewController::setCloudPageAllowed(bool allowed) { gCloudPageAllowed = allowed; }
 
-QWidget* VLServerPageController::currentPage() const { return m_stack->currentWidget(); }
+QWidget* VLServerViewController::currentPage() const { return m_stack->currentWidget(); }
 
-void VLServerPageController::reloadCloudPage(bool onlyIfShown) {
+void VLServerViewController::reloadCloudPage(bool onlyIfShown) {
     if (!m_cloudPage)
         return;
     if (onlyIfShown && !(m_currentScannerUID && m_currentScannerUID->isEqual(KSTR("__sidebar_item_uid_cloud__"))))
@@ -270,7 +269,7 @@ void VLServerPageController::reloadCloudPage(bool onlyIfShown) {
     m_cloudPage->refresh(true);
 }
 
-void VLServerPageController::updateCurrentPage() {
+void VLServerViewController::updateCurrentPage() {
     KString* uid = m_currentScannerUID.get();
     if (!uid)
         return;
@@ -307,7 +306,7 @@ void VLServerPageController::updateCurrentPage() {
     updateActionPaneVisibility();
 }
 
-void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
+void VLServerViewController::scannerViewUpdated(KString* scannerUID) {
     KSmartPtr<KString> current = m_model->currentScannerUID();
     if (current && scannerUID && current->isEqual(scannerUID)) {
         m_model->updateModel();
@@ -320,9 +319,9 @@ void VLServerPageController::scannerViewUpdated(KString* scannerUID) {
     }
 }
 
-void VLServerPageController::updateServer(KString* serverUID) { m_model->updateServer(serverUID); }
+void VLServerViewController::updateServer(KString* serverUID) { m_model->updateServer(serverUID); }
 
-void VLServerPageController::checkConnectionStates() {
+void VLServerViewController::checkConnectionStates() {
     if (!m_table->isVisible())
         return;
     for (const QString& uid : m_model->cellsWithChangedConnectionState()) {
@@ -334,11 +333,11 @@ void VLServerPageController::checkConnectionStates() {
     }
 }
 
-KSmartPtr<KMutableArray> VLServerPageController::selectedServerUIDs() const {
+KSmartPtr<KMutableArray> VLServerViewController::selectedServerUIDs() const {
     return m_model->selectedServerUIDArray();
 }
 
-void VLServerPageController::selectServers(KArray* serverUIDs) {
+void VLServerViewController::selectServers(KArray* serverUIDs) {
     // The table finds the rows by the UIDs of their cells. The model keeps the whole array, so that
     // computers whose rows come later (the list still loading) are selected when they come.
     if (!serverUIDs)
@@ -347,9 +346,9 @@ void VLServerPageController::selectServers(KArray* serverUIDs) {
     m_model->saveSelection(serverUIDs);
 }
 
-void VLServerPageController::selectAll() { m_table->selectAll(); }
+void VLServerViewController::selectAll() { m_table->selectAll(); }
 
-void VLServerPageController::focusSearchField() {
+void VLServerViewController::focusSearchField() {
     logAction(kModule, this, "focus search field.");
     KSmartPtr<KString> search = m_serverListView ? m_serverListView->searchString() : nullptr;
     if (m_stack->currentWidget() == m_table || (search && search->length() > 0)) {
@@ -368,32 +367,32 @@ void VLServerPageController::focusSearchField() {
     }
 }
 
-void VLServerPageController::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }
+void VLServerViewController::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }
 
-bool VLServerPageController::tableHasFocus() const { return m_table->hasFocus(); }
+bool VLServerViewController::tableHasFocus() const { return m_table->hasFocus(); }
 
-void VLServerPageController::setUsernameColumnVisible(bool visible) {
+void VLServerViewController::setUsernameColumnVisible(bool visible) {
     m_model->setShowsUsernameColumn(visible);
     applyColumnVisibility();
 }
 
-void VLServerPageController::setOSColumnVisible(bool visible) {
+void VLServerViewController::setOSColumnVisible(bool visible) {
     m_model->setShowsOSColumn(visible);
     applyColumnVisibility();
 }
 
-void VLServerPageController::setProtocolsColumnVisible(bool visible) {
+void VLServerViewController::setProtocolsColumnVisible(bool visible) {
     m_model->setShowsProtocolsColumn(visible);
     applyColumnVisibility();
 }
 
-void VLServerPageController::applyColumnVisibility() {
+void VLServerViewController::applyColumnVisibility() {
     // Only the table mode hides columns; the list and the grid show every column they have.
     if (m_currentScannerUID && m_table->viewMode() == VLServerListModel::TableMode)
         m_table->applyColumnVisibility();
 }
 
-void VLServerPageController::handleTypedText(const QString& text) {
+void VLServerViewController::handleTypedText(const QString& text) {
     if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() > 127)
         return;
     m_typeAheadText += text;
@@ -408,7 +407,7 @@ void VLServerPageController::handleTypedText(const QString& text) {
     }
 }
 
-void VLServerPageController::scrollTableToServer(KString* serverUID) {
+void VLServerViewController::scrollTableToServer(KString* serverUID) {
     logMessage(kModule, this, kLogDebug, "scroll table to [%K].", serverUID);
     if (!serverUID)
         return;
@@ -421,15 +420,15 @@ void VLServerPageController::scrollTableToServer(KString* serverUID) {
     m_table->setFocus(Qt::OtherFocusReason);
 }
 
-void VLServerPageController::setScrollToSelectionOnRestore(bool scroll) { m_table->setScrollToSelection(scroll); }
+void VLServerViewController::setScrollToSelectionOnRestore(bool scroll) { m_table->setScrollToSelection(scroll); }
 
-int VLServerPageController::tableScrollOffset() const { return m_table->verticalScrollBar()->value(); }
+int VLServerViewController::tableScrollOffset() const { return m_table->verticalScrollBar()->value(); }
 
-void VLServerPageController::setTableScrollOffset(int offset) { m_table->verticalScrollBar()->setValue(offset); }
+void VLServerViewController::setTableScrollOffset(int offset) { m_table->verticalScrollBar()->setValue(offset); }
 
-void VLServerPageController::saveTableColumnsState() { m_table->saveColumnWidths(); }
+void VLServerViewController::saveTableColumnsState() { m_table->saveColumnWidths(); }
 
-void VLServerPageController::setViewMode(int mode) {
+void VLServerViewController::setViewMode(int mode) {
     m_model->setViewportWidth(m_table->viewport()->width());
     m_table->setRestoreSelectionOnResize(false);
     const bool table = mode == VLServerListModel::TableMode;
@@ -463,14 +462,14 @@ void VLServerPageController::setViewMode(int mode) {
     m_table->restoreSelection();
 }
 
-void VLServerPageController::restoreSortOrder() {
+void VLServerViewController::restoreSortOrder() {
     if (m_table->viewMode() == VLServerListModel::TableMode)
         m_table->restoreSortOrder();
 }
 
-void VLServerPageController::restoreSelection() { m_table->restoreSelection(); }
+void VLServerViewController::restoreSelection() { m_table->restoreSelection(); }
 
-void VLServerPageController::searchTextChanged(const QString& text) {
+void VLServerViewController::searchStringChanged(const QString& text) {
     if (m_searchGuard)
         return;
     m_searchGuard = true;
@@ -485,7 +484,7 @@ void VLServerPageController::searchTextChanged(const QString& text) {
     m_searchGuard = false;
 }
 
-void VLServerPageController::tableSelectionChanged() {
+void VLServerViewController::tableSelectionChanged() {
     // A selection the table puts back after an update (a filter, a sort, a row's new state) is
     // neither saved again nor announced: a saved computer that the update hid stays chosen.
     if (m_table->isRestoringSelection())
@@ -494,7 +493,7 @@ void VLServerPageController::tableSelectionChanged() {
     Q_EMIT selectionChangedSignal();
 }
 
-void VLServerPageController::contextMenuActionSlot(unsigned int index) {
+void VLServerViewController::contextMenuActionSlot(unsigned int index) {
     KSmartPtr<KArray> actions = m_model->actions();
     if (!actions || index >= actions->count())
         return;
@@ -502,7 +501,7 @@ void VLServerPageController::contextMenuActionSlot(unsigned int index) {
         VLServerAction::perform(action);
 }
 
-void VLServerPageController::performDefaultAction() {
+void VLServerViewController::serverDoubleClickAction() {
     // The first action the user can choose: a list may begin with a layout marker ("_flex",
     // "_separator"), which performs nothing, and Enter or a double click must still connect.
     KSmartPtr<KArray> actions = m_model->actions();
@@ -519,7 +518,14 @@ void VLServerPageController::performDefaultAction() {
     }
 }
 
-void VLServerPageController::removeSelectedServers() {
+void VLServerViewController::serverEnterAction() { serverDoubleClickAction(); }
+
+void VLServerViewController::instantSearchTimerFired() {
+    m_typeAheadTimer->stop();
+    m_typeAheadText.clear();
+}
+
+void VLServerViewController::removeServersAction() {
     KSmartPtr<KMutableArray> selected = selectedServerUIDs();
     if (!selected || selected->count() == 0)
         return;
@@ -551,7 +557,7 @@ void VLServerPageController::removeSelectedServers() {
     }
 }
 
-void VLServerPageController::showStoredAction(const QString& uid) {
+void VLServerViewController::showStoredAction(const QString& uid) {
     if (uid.isEmpty())
         return;
     KSmartPtr<KString> serverUID = kStringFromQString(uid);
@@ -576,17 +582,17 @@ const QLatin1String kHubKeySeparator("||");
 
 }  // namespace
 
-KSmartPtr<KString> VLServerPageController::hubPageURL(KString* machineUID, KString* action) {
+KSmartPtr<KString> VLServerViewController::hubPageURL(KString* machineUID, KString* action) {
     KSmartPtr<VLMainWindowController> shared = m_controller ? nullptr : VLMainWindowController::sharedController();
     auto* controller = kQueryClass<VLMainWindowControllerQt>(m_controller ? m_controller : shared.get());
     return controller ? controller->cloudControlsURL(action, machineUID) : nullptr;
 }
 
-VLCloudPageWebViewWindow* VLServerPageController::hubWindow(const QString& machineUID, const QString& action) const {
+VLCloudPageWebViewWindow* VLServerViewController::hubWindow(const QString& machineUID, const QString& action) const {
     return m_webViews.value(machineUID + kHubKeySeparator + action).data();
 }
 
-void VLServerPageController::openHubPage(KString* machineUID, KString* action) {
+void VLServerViewController::openHubPage(KString* machineUID, KString* action) {
     logAction(kModule, this, "hub action [%K] for [%K].", action, machineUID);
     if (!machineUID || !action || !m_cloudPolicy || !gCloudPageAllowed)
         return;
@@ -600,8 +606,8 @@ void VLServerPageController::openHubPage(KString* machineUID, KString* action) {
     auto* window = new VLCloudPageWebViewWindow(nullptr);
     window->setProperty(kHubKeyProperty, key);
     connect(window, &VLCloudPageWebViewWindow::urlReloadRequested, this,
-            &VLServerPageController::webViewRequestedUrlReload);
-    connect(window, &VLCloudPageWebViewWindow::closeSignal, this, &VLServerPageController::webViewClosed);
+            &VLServerViewController::webViewRequestedUrlReload);
+    connect(window, &VLCloudPageWebViewWindow::closeSignal, this, &VLServerViewController::webViewClosed);
     m_webViews.insert(key, window);
 
     VLServerList* list = m_serverListView ? m_serverListView->serverList() : nullptr;
@@ -619,7 +625,7 @@ void VLServerPageController::openHubPage(KString* machineUID, KString* action) {
     window->show();
 }
 
-void VLServerPageController::webViewRequestedUrlReload() {
+void VLServerViewController::webViewRequestedUrlReload() {
     auto* window = qobject_cast<VLCloudPageWebViewWindow*>(sender());
     if (!window)
         return;
@@ -630,14 +636,14 @@ void VLServerPageController::webViewRequestedUrlReload() {
         window->loadURL(url.get());
         return;
     }
-    disconnect(window, &VLCloudPageWebViewWindow::closeSignal, this, &VLServerPageController::webViewClosed);
+    disconnect(window, &VLCloudPageWebViewWindow::closeSignal, this, &VLServerViewController::webViewClosed);
     if (!key.isEmpty())
         m_webViews.remove(key);
     window->close();
     window->deleteLater();
 }
 
-void VLServerPageController::webViewClosed() {
+void VLServerViewController::webViewClosed() {
     auto* window = qobject_cast<VLCloudPageWebViewWindow*>(sender());
     if (!window)
         return;

@@ -1,4 +1,4 @@
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 
 #include <algorithm>
 #include <vector>
@@ -77,7 +77,7 @@ QString qText(KString* text) { return text ? QString::fromUtf8(KString::UTF8Stri
 
 }  // namespace
 
-VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSettings* settings)
+VLQtInitDialogController::VLQtInitDialogController(VLInitDialogController* controller, RFBServerSettings* settings)
     : m_controller(controller), m_settings(settings) {
     m_dialog = new QDialog();
     m_dialog->setObjectName(QStringLiteral("initDialog"));
@@ -99,7 +99,7 @@ VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSett
     m_dialog->setWindowTitle(m_name);
     m_dialog->setMinimumWidth(450);
     m_dialog->setWindowModality(Qt::NonModal);
-    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialog::dialogRejectAction);
+    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialogController::dialogRejectAction);
     m_mainLayout->setContentsMargins(10, 10, 10, 10);
     m_mainLayout->setSpacing(0);
     m_statusLabel->setAlignment(Qt::AlignHCenter);
@@ -130,7 +130,7 @@ VLQtInitDialog::VLQtInitDialog(VLInitDialogController* controller, RFBServerSett
 // already has: the dialog would keep the older height, cut short. A size below the layout's minimum
 // is never the user's (the window manager is told that minimum), so the dialog asks again for its
 // own size, twice at most for each size it set, so that a window manager that insists is left alone.
-bool VLQtInitDialog::eventFilter(QObject* watched, QEvent* event) {
+bool VLQtInitDialogController::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_dialog || event->type() != QEvent::Resize)
         return QObject::eventFilter(watched, event);
     const QSize size = static_cast<QResizeEvent*>(event)->size();
@@ -154,7 +154,7 @@ bool VLQtInitDialog::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-VLQtInitDialog::~VLQtInitDialog() {
+VLQtInitDialogController::~VLQtInitDialogController() {
     logMessage(kModule, this, kLogDebug, "dtor.");
     if (m_dialog) {
         m_dialog->disconnect(this);
@@ -163,7 +163,7 @@ VLQtInitDialog::~VLQtInitDialog() {
     }
 }
 
-void VLQtInitDialog::closeDialog() {
+void VLQtInitDialogController::closeDialog() {
     // A closed dialog answers nothing: its request (and the session its reply holds) goes.
     m_request = nullptr;
     if (!m_dialog)
@@ -173,20 +173,20 @@ void VLQtInitDialog::closeDialog() {
     m_form = "closed";
 }
 
-void VLQtInitDialog::showDialog() {
+void VLQtInitDialogController::showDialog() {
     QObject::disconnect(m_dialog, &QDialog::rejected, this, nullptr);
-    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialog::dialogRejectAction);
+    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialogController::dialogRejectAction);
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();
 }
 
-void VLQtInitDialog::hideDialog() {
+void VLQtInitDialogController::hideDialog() {
     if (m_dialog)
         m_dialog->hide();
 }
 
-void VLQtInitDialog::fitIntoScreen() {
+void VLQtInitDialogController::fitIntoScreen() {
     QScreen* screen = QGuiApplication::screenAt(m_dialog->isVisible() ? m_dialog->geometry().center() : QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -220,21 +220,21 @@ void VLQtInitDialog::fitIntoScreen() {
         m_dialog->move(free.left() + (free.width() - m_dialog->width()) / 2, free.top());
 }
 
-void VLQtInitDialog::prepareButtons() {
+void VLQtInitDialogController::prepareButtons() {
     m_actionButton->disconnect();
     m_dismissButton->disconnect();
 }
 
-void VLQtInitDialog::setTitle(const char* text, const char* comment) {
+void VLQtInitDialogController::setTitle(const char* text, const char* comment) {
     m_dialog->setWindowTitle(text ? klocalizeQString(text, comment) + QStringLiteral(": ") + m_name : m_name);
 }
 
-void VLQtInitDialog::installContent(QWidget* widget) {
+void VLQtInitDialogController::installContent(QWidget* widget) {
     // A requester puts the focus on its first field before it has a window; the field gets it
     // back once it sits in the dialog, so that what the user types goes there.
     QWidget* focus = widget ? widget->focusWidget() : nullptr;
     QObject::disconnect(m_dialog, &QDialog::rejected, this, nullptr);
-    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialog::dialogRejectAction);
+    QObject::connect(m_dialog, &QDialog::rejected, this, &VLQtInitDialogController::dialogRejectAction);
     if (widget != m_progressBar)
         m_progressBar = nullptr;
     // The request of the old content goes with it; ask sets the new one.
@@ -295,12 +295,12 @@ void VLQtInitDialog::installContent(QWidget* widget) {
         focus->setFocus(Qt::OtherFocusReason);
 }
 
-void VLQtInitDialog::showProgressLabel(const QString& label) {
+void VLQtInitDialogController::showProgressLabel(const QString& label) {
     prepareButtons();
     m_form = "progress";
     m_actionButton->hide();
     m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::cancelAction);
     m_closeMode = 2;
     m_statusLabel->setText(label);
     m_statusArea->show();
@@ -308,7 +308,7 @@ void VLQtInitDialog::showProgressLabel(const QString& label) {
     installContent(nullptr);
 }
 
-void VLQtInitDialog::releaseDialog() {
+void VLQtInitDialogController::releaseDialog() {
     closeDialog();
     delete m_dialog;
     m_dialog = nullptr;
@@ -317,7 +317,7 @@ void VLQtInitDialog::releaseDialog() {
     m_form = "released";
 }
 
-void VLQtInitDialog::installProgressBar() {
+void VLQtInitDialogController::installProgressBar() {
     m_progressBar = new QProgressBar();
     m_progressBar->setObjectName(QStringLiteral("initDialogProgress"));
     m_progressBar->setValue(0);
@@ -327,7 +327,7 @@ void VLQtInitDialog::installProgressBar() {
 // The text of an error as it came, never read as markup.
 // A short one-line text stands centred; a longer one, or one of several lines, reads from the left
 // between two narrow margins.
-void VLQtInitDialog::installErrorText(const QString& text) {
+void VLQtInitDialogController::installErrorText(const QString& text) {
     QWidget* block = new QWidget();
     block->setObjectName(QStringLiteral("initDialogErrorBlock"));
     QHBoxLayout* layout = new QHBoxLayout(block);
@@ -353,7 +353,7 @@ void VLQtInitDialog::installErrorText(const QString& text) {
 
 // The authentication error's message: centred unless it has several lines. It wraps, unlike a
 // plain one-line label, because a server's reason can be wider than the screen.
-void VLQtInitDialog::installAuthErrorText(const QString& text) {
+void VLQtInitDialogController::installAuthErrorText(const QString& text) {
     QLabel* label = new QLabel();
     label->setObjectName(QStringLiteral("initDialogErrorText"));
     label->setTextFormat(Qt::PlainText);
@@ -363,17 +363,17 @@ void VLQtInitDialog::installAuthErrorText(const QString& text) {
     installContent(label);
 }
 
-void VLQtInitDialog::setSettings(RFBServerSettings* settings) {
+void VLQtInitDialogController::setSettings(RFBServerSettings* settings) {
     m_settings = settings;
     m_name = settings ? qText(settings->name()) : QString();
 }
 
-void VLQtInitDialog::showNotice(const QString& text) {
+void VLQtInitDialogController::showNotice(const QString& text) {
     prepareButtons();
     m_form = "notice";
     m_actionButton->hide();
     m_dismissButton->setText(klocalizeQString("Stop", "[qt] Init Dialog - button"));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::closeAction);
     m_closeMode = 1;
     m_statusLabel->setText(text);
     m_statusArea->show();
@@ -383,12 +383,12 @@ void VLQtInitDialog::showNotice(const QString& text) {
     installProgressBar();
 }
 
-void VLQtInitDialog::showNoticeError(const QString& text) {
+void VLQtInitDialogController::showNoticeError(const QString& text) {
     prepareButtons();
     m_form = "noticeError";
     m_actionButton->hide();
     m_dismissButton->setText(klocalizeQString("Close", "[qt] Init Dialog - button"));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::closeAction);
     m_closeMode = 1;
     m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
     m_statusArea->show();
@@ -399,29 +399,29 @@ void VLQtInitDialog::showNoticeError(const QString& text) {
     m_dismissButton->setDefault(true);
 }
 
-void VLQtInitDialog::showProgress(const QString& text) {
+void VLQtInitDialogController::showProgress(const QString& text) {
     showProgressLabel(text);
     installProgressBar();
 }
 
-void VLQtInitDialog::setProgress(int32_t value) {
+void VLQtInitDialogController::setProgress(int32_t value) {
     if (m_progressBar)
         m_progressBar->setValue(value);
 }
 
-void VLQtInitDialog::showError(const QString& text, bool allowReconnect) {
+void VLQtInitDialogController::showError(const QString& text, bool allowReconnect) {
     prepareButtons();
     m_form = "error";
     if (allowReconnect) {
         m_actionButton->setText(klocalizeQString("Reconnect", "[qt] Init Dialog - button"));
         m_actionButton->setEnabled(true);
         m_actionButton->show();
-        QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::reconnectAction);
+        QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialogController::reconnectAction);
     } else {
         m_actionButton->hide();
     }
     m_dismissButton->setText(klocalizeQString("Close", "[qt] Init Dialog - button"));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::closeAction);
     m_closeMode = 1;
     m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
     m_statusArea->show();
@@ -434,32 +434,32 @@ void VLQtInitDialog::showError(const QString& text, bool allowReconnect) {
     }
 }
 
-void VLQtInitDialog::showAuthError(int32_t code, const QString& text) {
+void VLQtInitDialogController::showAuthError(int32_t code, const QString& text) {
     logMessage(kModule, this, kLogDebug, "show auth error: %d.", code);
     prepareButtons();
     m_form = "authError";
     m_actionButton->setText(klocalizeQString("Reconnect", "[qt] Init Dialog - button"));
     m_actionButton->setEnabled(true);
     m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::reconnectAction);
+    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialogController::reconnectAction);
     m_dismissButton->setText(klocalizeQString("Close", "[qt] Init Dialog - button"));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::closeAction);
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::closeAction);
     m_closeMode = 1;
     m_statusArea->hide();
     setTitle("Authentication failed", "[qt] Init Dialog - label");
     installAuthErrorText(text);
 }
 
-void VLQtInitDialog::showDeclined() {
+void VLQtInitDialogController::showDeclined() {
     logMessage(kModule, this, kLogDebug, "show Session Select error");
     prepareButtons();
     m_form = "declined";
     m_actionButton->setText(klocalizeQString("Retry", "[qt] Init Dialog - button"));
     m_actionButton->setEnabled(true);
     m_actionButton->show();
-    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::sessionSelectRetryAction);
+    QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialogController::sessionSelectRetryAction);
     m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::cancelAction);
     m_closeMode = 2;
     m_statusLabel->setText(klocalizeQString("Error", "[qt] Init Dialog - label"));
     QLabel* label =
@@ -470,26 +470,26 @@ void VLQtInitDialog::showDeclined() {
 
 // The frame of a question: its form, the answer button with its text (hidden for a form that
 // answers by itself), Cancel, and the title.
-void VLQtInitDialog::askQuestion(VLSessionRequest* request) {
+void VLQtInitDialogController::askQuestion(VLSessionRequest* request) {
     prepareButtons();
     m_askedForm = request->form();
     m_form = m_askedForm.c_str();
     if (const char* actionText = request->actionText()) {
         m_actionButton->setText(klocalizeQString(actionText, "[qt] Init Dialog - button"));
         m_actionButton->show();
-        QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialog::requestAnswerAction);
+        QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialogController::requestAnswerAction);
         m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
     } else {
         m_actionButton->hide();
         m_dismissButton->setText(klocalizeQString("Cancel", "[qt] Init Dialog - button"));
     }
-    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialog::cancelAction);
+    QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::cancelAction);
     m_closeMode = 2;
     m_statusArea->hide();
     setTitle(request->title(), request->titleComment());
 }
 
-void VLQtInitDialog::ask(VLSessionRequest* request) {
+void VLQtInitDialogController::ask(VLSessionRequest* request) {
     if (!request)
         return;
     // The sessions a server lists name their users: the log says only that one was asked.
@@ -518,13 +518,13 @@ void VLQtInitDialog::ask(VLSessionRequest* request) {
 
 // ---- Slots.
 
-void VLQtInitDialog::answer(int32_t action) {
+void VLQtInitDialogController::answer(int32_t action) {
     KSmartPtr<KMutableDictionary> reply = KMutableDictionary::dictionary();
     reply->setObjectForKey(KNumber::numberWithInt(action), KSTR("action"));
     m_controller->dialogAction(reply);
 }
 
-void VLQtInitDialog::dialogRejectAction() {
+void VLQtInitDialogController::dialogRejectAction() {
     logAction(kModule, this, "dialog reject, close action value [%d].", m_closeMode);
     if (m_closeMode == 2)
         cancelAction();
@@ -532,9 +532,9 @@ void VLQtInitDialog::dialogRejectAction() {
         closeAction();
 }
 
-void VLQtInitDialog::closeAction() { m_controller->closeAction(); }
+void VLQtInitDialogController::closeAction() { m_controller->closeAction(); }
 
-void VLQtInitDialog::cancelAction() {
+void VLQtInitDialogController::cancelAction() {
     // Cancel, Escape and the window's close button all cancel what is asked (a certificate is
     // refused). A protocol may end the session inside its reply, and the record with it lets the
     // controller go: it stays for its own cancel, which then finds no record.
@@ -544,12 +544,12 @@ void VLQtInitDialog::cancelAction() {
     controller->cancelAction();
 }
 
-void VLQtInitDialog::reconnectAction() {
+void VLQtInitDialogController::reconnectAction() {
     logAction(kModule, this, "reconnect.");
     answer(kVLInitDialogActionReconnect);
 }
 
-void VLQtInitDialog::requestAnswerAction() {
+void VLQtInitDialogController::requestAnswerAction() {
     if (!m_requestForm) {
         logAction(kModule, this, "%s answered.", m_form);
         return;
@@ -559,7 +559,7 @@ void VLQtInitDialog::requestAnswerAction() {
     answerRequest(m_requestForm->answer());
 }
 
-void VLQtInitDialog::answerRequest(const VLSessionAnswer& answer) {
+void VLQtInitDialogController::answerRequest(const VLSessionAnswer& answer) {
     KSmartPtr<VLSessionRequest> request = m_request;
     if (!request || request->reply()->isDone())
         return;
@@ -574,13 +574,13 @@ void VLQtInitDialog::answerRequest(const VLSessionAnswer& answer) {
     m_controller->answerRequest(request, answer);
 }
 
-void VLQtInitDialog::validateConnectButton(bool isValid) { m_actionButton->setEnabled(isValid); }
+void VLQtInitDialogController::validateConnectButton(bool isValid) { m_actionButton->setEnabled(isValid); }
 
 // A form that changed its rows (another method chosen) takes the height it now needs, smaller
 // too: the layout only ever grows a dialog by itself. The form's own layout requests go first, so
 // that its minimum size is that of its new rows; nothing else is let through, since the form asks
 // from inside its rebuild and a click handled there could answer or replace it.
-void VLQtInitDialog::updateDialogSize() {
+void VLQtInitDialogController::updateDialogSize() {
     if (!m_dialog || !m_dialog->layout())
         return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -588,7 +588,7 @@ void VLQtInitDialog::updateDialogSize() {
     m_dialog->adjustSize();
 }
 
-void VLQtInitDialog::sessionSelectRetryAction() {
+void VLQtInitDialogController::sessionSelectRetryAction() {
     logAction(kModule, this, "session select: retry.");
     answer(kVLInitDialogActionSessionRetry);
 }

@@ -4,7 +4,7 @@
 // screen scrolls, and the dialog with its buttons stays on the screen.
 #include "UITestEnvironment.h"
 
-#include "dispatcher/VLQtInitDialog.h"
+#include "dispatcher/VLQtInitDialogController.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -34,7 +34,7 @@ QRect visibleIn(const QWidget* widget, const QWidget* window) {
 
 }  // namespace
 
-TEST(VLQtInitDialogLayout, AnErrorShowsEveryLineOfItsText) {
+TEST(VLQtInitDialogControllerLayout, AnErrorShowsEveryLineOfItsText) {
     const std::string longWords = [] {
         std::string text;
         for (int i = 0; i < 40; ++i)
@@ -59,7 +59,7 @@ TEST(VLQtInitDialogLayout, AnErrorShowsEveryLineOfItsText) {
     for (const Row& row : rows) {
         for (const bool reconnect : {true, false}) {
             SCOPED_TRACE(std::string(row.name) + (reconnect ? ", with Reconnect" : ", without Reconnect"));
-            auto dialog = std::make_unique<VLQtInitDialog>(nullptr, nullptr);
+            auto dialog = std::make_unique<VLQtInitDialogController>(nullptr, nullptr);
             // As the dispatcher shows a failed connection: the progress first, then the error.
             dialog->showProgress(QStringLiteral("Connecting..."));
             dialog->showError(row.text, reconnect);
@@ -93,11 +93,11 @@ TEST(VLQtInitDialogLayout, AnErrorShowsEveryLineOfItsText) {
     }
 }
 
-TEST(VLQtInitDialogLayout, ADialogTallerThanTheScreenScrollsAndKeepsItsButtonsOnTheScreen) {
+TEST(VLQtInitDialogControllerLayout, ADialogTallerThanTheScreenScrollsAndKeepsItsButtonsOnTheScreen) {
     QString text;
     for (int i = 0; i < 400; ++i)
         text += QStringLiteral("Line %1 of a text taller than any screen.\n").arg(i);
-    auto dialog = std::make_unique<VLQtInitDialog>(nullptr, nullptr);
+    auto dialog = std::make_unique<VLQtInitDialogController>(nullptr, nullptr);
     dialog->showProgress(QStringLiteral("Connecting..."));
     dialog->showError(text, true);
     QDialog* window = dialog->dialog();
@@ -129,7 +129,7 @@ TEST(VLQtInitDialogLayout, ADialogTallerThanTheScreenScrollsAndKeepsItsButtonsOn
     pumpUntil([] { return false; }, 50);
 }
 
-TEST(VLQtInitDialogLayout, AShortErrorStandsCentredAndALongerOneReadsFromTheLeftBetweenMargins) {
+TEST(VLQtInitDialogControllerLayout, AShortErrorStandsCentredAndALongerOneReadsFromTheLeftBetweenMargins) {
     const struct {
         const char* name;
         QString text;
@@ -144,7 +144,7 @@ TEST(VLQtInitDialogLayout, AShortErrorStandsCentredAndALongerOneReadsFromTheLeft
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto dialog = std::make_unique<VLQtInitDialog>(nullptr, nullptr);
+        auto dialog = std::make_unique<VLQtInitDialogController>(nullptr, nullptr);
         dialog->showProgress(QStringLiteral("Connecting..."));
         dialog->showError(row.text, false);
         QLabel* label = dialog->dialog()->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
@@ -170,7 +170,7 @@ TEST(VLQtInitDialogLayout, AShortErrorStandsCentredAndALongerOneReadsFromTheLeft
         pumpUntil([] { return false; }, 50);
     }
     // The authentication error: centred unless it has several lines.
-    auto dialog = std::make_unique<VLQtInitDialog>(nullptr, nullptr);
+    auto dialog = std::make_unique<VLQtInitDialogController>(nullptr, nullptr);
     dialog->showAuthError(-1, QStringLiteral("Wrong password."));
     QLabel* label = dialog->dialog()->findChild<QLabel*>(QStringLiteral("initDialogErrorText"));
     ASSERT_NE(label, nullptr);

@@ -29,7 +29,7 @@ class VLServerListView;
 class VLNetScanner;
 class VLMainWindowController;
 class VLServerList;
-class VLServerPageController;
+class VLServerViewController;
 class VLStackedWidgetWithResizeSignal;
 
 K_CLASS_STATICS(VLServerListViewControllerCallbackListener);
@@ -38,20 +38,20 @@ K_CLASS_STATICS(VLServerListViewControllerCallbackListener);
 class VLServerListViewControllerCallbackListener
     : public KInherits<KObject, VLServerListViewControllerCallbackListener_statics::typeNameVal> {
 public:
-    explicit VLServerListViewControllerCallbackListener(VLServerPageController* page) : m_page(page) {}
+    explicit VLServerListViewControllerCallbackListener(VLServerViewController* page) : m_page(page) {}
     void scannerServersChanged(VLServerList* serverList, VLNetScanner* scanner);
     void clearPage() { m_page = nullptr; }
 
 private:
-    VLServerPageController* m_page;
+    VLServerViewController* m_page;
 };
 
-class VLServerPageController : public QObject {
+class VLServerViewController : public QObject {
     Q_OBJECT
 
 public:
-    VLServerPageController(VLServerListView* serverListView, QObject* parent);
-    ~VLServerPageController() override;
+    VLServerViewController(VLServerListView* serverListView, QObject* parent);
+    ~VLServerViewController() override;
 
     QWidget* widget() const { return m_baseWidget; }
     VLServerListTableView* tableView() const { return m_table; }
@@ -106,8 +106,9 @@ public:
     // Performs the action at that index of the selection's actions.
     void contextMenuActionSlot(unsigned int index);
     // The selection's first action (a double click, Enter).
-    void performDefaultAction();
-    void removeSelectedServers();
+    void serverDoubleClickAction();
+    void serverEnterAction();
+    void removeServersAction();
     // The star of a found computer: shows the stored entry it was matched to.
     void showStoredAction(const QString& uid);
     // The controller that removes computers (not retained; the shared one when none is set).
@@ -138,7 +139,9 @@ private:
     void webViewRequestedUrlReload();
     void webViewClosed();
     KSmartPtr<KString> hubPageURL(KString* machineUID, KString* action);
-    void searchTextChanged(const QString& text);
+    void searchStringChanged(const QString& text);
+    // The typed text selects no more after a second without a key.
+    void instantSearchTimerFired();
     void tableSelectionChanged();
     void actionsModelUpdated();
     void updateActionPaneVisibility();

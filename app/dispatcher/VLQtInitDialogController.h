@@ -29,12 +29,12 @@ class VLRequestForm;
 class VLSessionRequest;
 struct VLSessionAnswer;
 
-class VLQtInitDialog : public QObject {
+class VLQtInitDialogController : public QObject {
     Q_OBJECT
 
 public:
-    VLQtInitDialog(VLInitDialogController* controller, RFBServerSettings* settings);
-    ~VLQtInitDialog() override;
+    VLQtInitDialogController(VLInitDialogController* controller, RFBServerSettings* settings);
+    ~VLQtInitDialogController() override;
 
     void closeDialog();
     void showDialog();
