@@ -196,7 +196,7 @@ TEST_F(VLServerPagePages, AFilterTypedBeforeAnyGroupIsShownFiltersNothing) {
         return search ? qStringFromKString(search.get()).toStdString() : std::string();
     };
     {
-        VLServerPageController page(view.get(), nullptr);
+        VLServerViewController page(view.get(), nullptr);
         // The page starts as a list without headers, its model with the list's cell and fonts.
         EXPECT_TRUE(page.tableView()->horizontalHeader()->isHidden());
         EXPECT_TRUE(page.tableView()->verticalHeader()->isHidden());
