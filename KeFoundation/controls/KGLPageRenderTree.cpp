@@ -44,6 +44,7 @@ bool KGLPageRenderTree::setValueForKey(KObject* value, int32_t key) {
         m_margin[0] = margin ? margin->side : 0;
         m_margin[1] = margin ? margin->spacing : 0;
         m_margin[2] = margin ? margin->offset : 0;
+        // The margins decide between the button row and the arrows: the next prepare lays out anew.
         m_layoutDue = true;
         return true;
     }

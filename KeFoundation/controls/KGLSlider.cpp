@@ -162,6 +162,8 @@ KSize KGLSlider::knobSize() {
     if (!m_knob)
         return KSize{0, 0};
     KIntSize size = m_knob->textureSizeNonatomic();
+    // A button draws its state images and usually holds no bitmap of its own, which would leave
+    // the knob without a size: its normal image gives it then.
     if (size.width == 0 && size.height == 0) {
         KSmartPtr<KBitmap> image = m_knob->normalImageNonatomic(false);
         const float content = m_knob->contentScaleNonatomic() > 0 ? m_knob->contentScaleNonatomic() : 1.0f;
@@ -250,6 +252,8 @@ void KGLSlider::handleMouseEvent(KGLMouseEvent* event) {
                     m_knob->setPushed(true);
             }
         } else if (!event->pressed && m_dragging) {
+            // Clearing the target ends the drag through the loss; a slider that is not the target
+            // (no render manager, or the target moved on) ends it here, so a release always ends it.
             if (manager && manager->pointerTarget() == this)
                 manager->setPointerTarget(nullptr);
             else

@@ -85,6 +85,8 @@ protected:
     float m_position = 0;
     bool m_inverted = false;
     bool m_dragging = false;
+    // Where the last pointer event the slider took was: while it is the pointer target it takes
+    // every move, so this is where a drag ends.
     KPoint m_lastPointer{0, 0};
     KMatrix m_trackMatrix;
 
