@@ -24,8 +24,8 @@ public:
     // Null for a type that no creator built.
     KSmartPtr<KGLEffect> effectForType(int32_t type) const;
     // The effect of an equal key; for a new key with a parameter, the type's effect with the
-    // parameter's definitions added, made once and kept under the key. A key without a parameter
-    // answers the type's effect; a type without an effect answers null.
+    // parameter's definitions added, made once and kept under the key. A key without a parameter,
+    // or whose type has no effect, answers null (the type's own effect is effectForType's).
     virtual KSmartPtr<KGLEffect> effectForKey(KGLEffectKey* key);
     void removeAllEffects() {
         m_effects.clear();

@@ -155,6 +155,8 @@ void WDispatcher::reportFailure(KResult code) {
         KLocker<KRecursiveMutex> lock(m_mutex);
         observers = m_failureObservers;
     }
+    // Called without the lock, which the main thread takes for every request: an observer that
+    // waits on the main thread cannot deadlock with it.
     for (const auto& observer : observers)
         observer->perform(this, code);
 }

@@ -499,6 +499,8 @@ void VLPVideoClient::frameShown(Lock& lock) {
     ++m_framesDecoded;
     countFrame();
     const uint64_t generation = m_resumeGeneration;
+    // The observers hear of every picture shown, not only a stream's first: the connections count
+    // the pictures and mark their frame buffers complete from here. Only the first waits.
     for (const auto& observer : newFrameObservers)
         observer(this);
     if (m_firstFrameOfStream) {
