@@ -292,6 +292,8 @@ bool RDPGFXClientContext::outputToWindow(RDPGFXSurface* s) {
         const uint32_t h = uint32_t(extents.bottom - extents.top);
         uint8_t* pixels = bitmap->rowPointer(0);
         const int64_t step = bitmap->bytesPerRow();
+        // In the window bitmap's own byte order: a bitmap kept as B, G, R, A would otherwise show
+        // red and blue exchanged.
         const uint32_t format = bitmap->format() == KBitmapFormatRGBA32 ? FORMAT_ABGR32 : FORMAT_ARGB32;
         if (pixels && w && h) {
             image_copy(pixels, format, int(step), extents.left, extents.top, int(w), int(h), s->data.data(), s->format,

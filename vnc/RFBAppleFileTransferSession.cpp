@@ -439,6 +439,8 @@ bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBApp
         return false;
     if (item.size == 0)
         return true;
+    // One descriptor for the whole file, read at each chunk's offset: the data sent is that of
+    // the file announced, even when its name is replaced while the transfer runs.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
