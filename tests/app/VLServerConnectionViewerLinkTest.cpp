@@ -291,3 +291,22 @@ TEST_F(ServerConnectionViewerLinkTest, AServerThatTakesNoGesturesLosesTheGesture
     makeLive(plain);
     EXPECT_EQ(plain->serverConnection()->appleGestures(), nullptr);
 }
+
+// Earlier tests of the program end by releasing the shared logger; the session's lines still
+// reach the program log that these tests read, as they do when the tests run alone.
+TEST_F(ServerConnectionViewerLinkTest, TheSessionsLinesReachTheProgramLogAfterTheSharedLoggerWasReleased) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        KLogger::release();
+        programLog();
+        ASSERT_NO_FATAL_FAILURE(openApple());
+        const size_t before = programLog().text().size();
+        m_server->viewerActivated();
+        m_server->viewerDeactivated();
+        EXPECT_NE(programLog().text().find("viewer activated.\n", before), std::string::npos);
+        EXPECT_NE(programLog().text().find("viewer deactivated.\n", before), std::string::npos);
+        m_dispatcher->dropConnection(m_record, nullptr);
+        m_record = nullptr;
+        settle();
+    }
+}

@@ -1,6 +1,7 @@
 // A logger output that keeps the messages of one test, one a line, for the test to read back.
 #pragma once
 
+#include "core/KArray.h"
 #include "core/KLogger.h"
 #include "core/KLoggerOutput.h"
 #include "core/KString.h"
@@ -28,12 +29,17 @@ private:
     std::string m_text;
 };
 
-// The recorder of the test program's whole log, given to the shared logger on first use.
+// The recorder of the test program's whole log. Each call hands it to the shared logger of the
+// moment when that one lacks it: tests that end with KLogger::release() drop the logger it was
+// given to, and the lines of every later test would otherwise go to a logger nobody uses.
+// Call it before the lines a test reads are logged.
 inline LogRecorder& programLog() {
-    static KSmartPtr<LogRecorder> log = [] {
-        KSmartPtr<LogRecorder> recorder = kNew<LogRecorder>();
-        KLogger::sharedLogger()->addOutput(recorder);
-        return recorder;
-    }();
+    static KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
+    static std::mutex attachMutex;
+    std::lock_guard<std::mutex> lock(attachMutex);
+    KSmartPtr<KLogger> logger = KLogger::sharedLogger();
+    KSmartPtr<KArray> outputs = logger ? logger->outputs() : nullptr;
+    if (logger && !(outputs && outputs->containsObject(log)))
+        logger->addOutput(log);
     return *log;
 }

@@ -399,13 +399,16 @@ KResult ReconfigurableDecoder::setInputType(KMediaType* type) {
 // decoder that can take a new stream of its kind is kept for it instead of a new one.
 TEST(VLPVideoClient, TheLastDecoderThatTakesAStreamDecodesItAndAReconfigurableOneIsKept) {
     registerVUNEClasses();
-    KClassFactory* factory = KClassFactory::shared();
-    factory->registerCreatorForInterface(FirstDecoderOf777_statics::typeNameVal, VLPDecoder_statics::typeNameVal,
-                                         kCreateObject<FirstDecoderOf777>, 5);
-    factory->registerCreatorForInterface(SecondDecoderOf777_statics::typeNameVal, VLPDecoder_statics::typeNameVal,
-                                         kCreateObject<SecondDecoderOf777>, 6);
-    factory->registerCreatorForInterface(ReconfigurableDecoder_statics::typeNameVal, VLPDecoder_statics::typeNameVal,
-                                         kCreateObject<ReconfigurableDecoder>, 7);
+    // Registered once a process (a repeated run finds them there); the counts start over.
+    KClassFactory::shared()->registerTable({
+        {FirstDecoderOf777_statics::typeNameVal, VLPDecoder_statics::typeNameVal, kCreateObject<FirstDecoderOf777>, 5},
+        {SecondDecoderOf777_statics::typeNameVal, VLPDecoder_statics::typeNameVal, kCreateObject<SecondDecoderOf777>,
+         6},
+        {ReconfigurableDecoder_statics::typeNameVal, VLPDecoder_statics::typeNameVal,
+         kCreateObject<ReconfigurableDecoder>, 7},
+    });
+    reconfigurableMade = 0;
+    reconfigurableTaken = 0;
     KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {

@@ -210,6 +210,11 @@ protected:
         settings = KAppSettings::defaultSettings();
         settings->setBoolForKey(false, kstr("doNotShowStorageImportDialog").get());
         settings->removeObjectForKey(kstr("masterPassword").get());
+        // An earlier test of the binary may have left the shared list started over a folder of its
+        // own, gone with that test: this test's computers are kept, and looked for, in its folder.
+        if (KSmartPtr<VLServerList> earlier = VLServerList::sharedServerList())
+            if (earlier->isStarted())
+                earlier->stop();
         list = uitest::startedSharedServerList(folder.kpath("data"));
         ASSERT_TRUE(list && list->isStarted());
         ASSERT_FALSE(list->isAccountStorage()) << "the test starts signed out";
