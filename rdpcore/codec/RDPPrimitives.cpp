@@ -90,36 +90,36 @@ int orUint32(const uint32_t* src, uint32_t constant, uint32_t* dst, size_t count
 }
 
 int shlInt16(const int16_t* src, uint32_t shift, int16_t* dst, size_t count) {
-    shift %= 32;
     if (shift == 0)
         return 0;
+    shift %= 32;
     for (size_t i = 0; i < count; i++)
         dst[i] = static_cast<int16_t>(static_cast<uint32_t>(static_cast<int32_t>(src[i])) << shift);
     return 0;
 }
 
 int shlUint16(const uint16_t* src, uint32_t shift, uint16_t* dst, size_t count) {
-    shift %= 32;
     if (shift == 0)
         return 0;
+    shift %= 32;
     for (size_t i = 0; i < count; i++)
         dst[i] = static_cast<uint16_t>(static_cast<uint32_t>(src[i]) << shift);
     return 0;
 }
 
 int shrInt16(const int16_t* src, uint32_t shift, int16_t* dst, size_t count) {
-    shift %= 32;
     if (shift == 0)
         return 0;
+    shift %= 32;
     for (size_t i = 0; i < count; i++)
         dst[i] = static_cast<int16_t>(static_cast<int32_t>(src[i]) >> shift);
     return 0;
 }
 
 int shrUint16(const uint16_t* src, uint32_t shift, uint16_t* dst, size_t count) {
-    shift %= 32;
     if (shift == 0)
         return 0;
+    shift %= 32;
     for (size_t i = 0; i < count; i++)
         dst[i] = static_cast<uint16_t>(static_cast<uint32_t>(src[i]) >> shift);
     return 0;

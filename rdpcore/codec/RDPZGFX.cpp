@@ -322,6 +322,7 @@ int zgfx_decompress(ZGFX_CONTEXT* context, const uint8_t* src, uint32_t srcSize,
         std::memcpy(out + written, context->outputBuffer, context->outputCount);
         written += context->outputCount;
     }
+    // A result the segments do not fill would hand the caller uninitialised bytes.
     if (written != uncompressedSize) {
         std::free(out);
         return KResultFail;

@@ -110,6 +110,16 @@ TEST(RDPPrimitivesTest, ArraysFillsAndShifts) {
     EXPECT_EQ(out[1], 8);
     ops()->shift_int16(v, 2, out, 2);
     EXPECT_EQ(out[1], 256);
+    // The count is taken modulo 32: a shift of 32 copies, one of 33 shifts by 1.
+    int16_t copied[2] = {7, 7};
+    ops()->shl_int16(v, 32, copied, 2);
+    EXPECT_EQ(copied[0], -64);
+    EXPECT_EQ(copied[1], 64);
+    const uint16_t u[2] = {0x8000, 6};
+    uint16_t halved[2] = {0, 0};
+    ops()->shr_uint16(u, 33, halved, 2);
+    EXPECT_EQ(halved[0], 0x4000);
+    EXPECT_EQ(halved[1], 3);
     const int16_t s[3] = {-5, 0, 9};
     int16_t sign[3];
     ops()->sign_int16(s, sign, 3);
