@@ -264,7 +264,7 @@ int planarBitmap(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int width, 
         return 0;
     const uint8_t header = src[0];
     if (header & PLANAR_FORMAT_HEADER_CLL_MASK) {
-        logMessage(kModule, nullptr, kLogDebug, "non RGBA, failing\n");
+        logMessage(kModule, nullptr, kLogDebug, "non RGBA, failing");
         return 0;
     }
     const bool rle = (header & PLANAR_FORMAT_HEADER_RLE) != 0;
@@ -295,7 +295,7 @@ int planarBitmap(const uint8_t* src, uint32_t srcSize, uint8_t* dst, int width, 
     if (!rle)
         pos++;  // the pad byte
     if (pos != srcSize) {
-        logMessage(kModule, nullptr, kLogDebug, "epic\n");
+        logMessage(kModule, nullptr, kLogDebug, "epic");
         return 0;
     }
     return 1;

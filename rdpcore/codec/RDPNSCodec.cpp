@@ -404,6 +404,8 @@ int nsc_decode_message(NSC_CONTEXT* context, uint16_t bpp, uint16_t width, uint1
     if (!reader.ok()) {
         return NSC_ERROR_INVALID_DATA;
     }
+    // Levels are 1 to 7: a level of 0 would shift the chroma by -1, one above 7 shifts every
+    // chroma bit out.
     if (colorLoss < 1 || colorLoss > 7) {
         return NSC_ERROR_INVALID_DATA;
     }

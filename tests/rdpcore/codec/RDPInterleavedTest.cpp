@@ -1,5 +1,7 @@
 #include "RDPInterleaved.h"
 
+#include "core/KLog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,21 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+std::string gLog;
+
+void keepLine(int32_t level, const char* module, const void*, const char* message) {
+    gLog += std::to_string(level) + " " + module + ": " + message + "|";
+}
+
+// Captures the log lines of one scope.
+struct LogCapture {
+    KLogSink previous;
+    LogCapture() : previous(setLogSink(keepLine)) { gLog.clear(); }
+    ~LogCapture() { setLogSink(previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+};
 
 struct RleCase {
     const char* name;
@@ -154,13 +171,22 @@ TEST(RDPInterleavedTest, PlanarThirtyTwoBitsRawAndRle) {
     EXPECT_EQ(inverted[0], 3);
     EXPECT_EQ(inverted[2], 23);
 
-    Bytes longer = raw;
-    longer.push_back(0);
-    EXPECT_EQ(bitmap_decompress(longer.data(), out.data(), 2, 2, static_cast<uint32_t>(longer.size()), 32, 32, false),
-              0);
-    Bytes lossy = raw;
-    lossy[0] = 0x21;
-    EXPECT_EQ(bitmap_decompress(lossy.data(), out.data(), 2, 2, static_cast<uint32_t>(lossy.size()), 32, 32, false), 0);
+    {
+        LogCapture log;
+        Bytes longer = raw;
+        longer.push_back(0);
+        EXPECT_EQ(
+            bitmap_decompress(longer.data(), out.data(), 2, 2, static_cast<uint32_t>(longer.size()), 32, 32, false), 0);
+        EXPECT_EQ(gLog, "3 rdpbitmap: epic|");
+    }
+    {
+        LogCapture log;
+        Bytes lossy = raw;
+        lossy[0] = 0x21;
+        EXPECT_EQ(bitmap_decompress(lossy.data(), out.data(), 2, 2, static_cast<uint32_t>(lossy.size()), 32, 32, false),
+                  0);
+        EXPECT_EQ(gLog, "3 rdpbitmap: non RGBA, failing|");
+    }
 
     // RLE with alpha, 3 x 1: each plane one control byte of three raw bytes.
     const Bytes rle = {0x10, 0x30, 9, 8, 7, 0x30, 1, 2, 3, 0x30, 4, 5, 6, 0x30, 7, 8, 9};
