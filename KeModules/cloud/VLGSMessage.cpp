@@ -210,16 +210,17 @@ void VLGSMessage::httpFinished(KHTTPConnection*) {
             logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
         } else {
             object = decodeReply(m_response->header()->contentType(), m_replyData);
-            if (!object) {
-                logMessage(kModule, this, kLogDebug, "no obj!");
-                logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
-            }
-            reply = kQueryClass<KDictionary>(object.get());
-            if (!reply) {
-                logMessage(kModule, this, kLogDebug, "no dict!");
-                logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
-                logBodyLength(this, 2, m_replyData);
-            }
+        }
+        // An empty body is as much a missing reply as one that did not decode.
+        if (!object) {
+            logMessage(kModule, this, kLogDebug, "no obj!");
+            logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
+        }
+        reply = kQueryClass<KDictionary>(object.get());
+        if (!reply) {
+            logMessage(kModule, this, kLogDebug, "no dict!");
+            logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
+            logBodyLength(this, 2, m_replyData);
         }
         if (reply) {
             if (KSmartPtr<KNumber> status = reply->objectOfClassForKey<KNumber>(KSTR("status")))

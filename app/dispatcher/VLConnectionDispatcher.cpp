@@ -316,6 +316,7 @@ void VLConnectionDispatcher::terminate() {
         KSmartPtr<KObject> element = m_connections->objectAtIndex(0);
         VLConnection* record = kQueryClass<VLConnection>(element);
         if (!record) {
+            // Dropping a null record only logs and would leave it at index 0 forever.
             m_connections->removeObjectAtIndex(0);
             continue;
         }

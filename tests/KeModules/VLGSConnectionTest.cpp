@@ -338,6 +338,43 @@ TEST_F(CloudTest, ReplyBodiesReachTheLogOnlyAsTheirLength) {
     }
 }
 
+// What the log says of a reply the message cannot use: an empty body is as much a missing reply
+// object as one that does not decode, and neither is a dictionary.
+TEST_F(CloudTest, AnUnusableReplyIsLoggedForWhatItLacks) {
+    ASSERT_TRUE(connect());
+    struct Case {
+        const char* name;
+        fakecloud::Reply reply;
+        std::vector<const char*> logged;
+        std::vector<const char*> notLogged;
+    };
+    fakecloud::Reply html;
+    html.fields = {{"Content-Type", "text/html"}};
+    html.body = "<html>bad gateway</html>";
+    const std::vector<Case> cases = {
+        {"empty 200", fakecloud::Reply(), {"no data!", "no obj!", "no dict!"}, {}},
+        {"html", html, {"text/html mime type", "no obj!", "no dict!"}, {"no data!"}},
+        {"not a dictionary", fakecloud::jsonReply("[0]"), {"no dict!"}, {"no data!", "no obj!"}},
+        {"no status", plistReply(dictionary({{"x", number(1)}})), {}, {"no data!", "no obj!", "no dict!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture::clear();
+        service.setReply("/api/call", c.reply);
+        KSmartPtr<StateRecorder> seen = kNew<StateRecorder>();
+        KSmartPtr<VLGSMessage> message = connection->createMessage(KSTR("call"), nullptr, false);
+        message->failureObservers.push_back(kSelector(seen.get(), &StateRecorder::failed));
+        message->send();
+        ASSERT_TRUE(main.pumpUntil([&] { return !seen->failures.empty(); }));
+        EXPECT_EQ(seen->failures, std::vector<KResult>{KResultCloudServerError});
+        const std::string logged = LogCapture::text();
+        for (const char* line : c.logged)
+            EXPECT_NE(logged.find(std::string("VLGSMessage: ") + line), std::string::npos) << line << "\n" << logged;
+        for (const char* line : c.notLogged)
+            EXPECT_EQ(logged.find(std::string("VLGSMessage: ") + line), std::string::npos) << line << "\n" << logged;
+    }
+}
+
 TEST_F(CloudTest, AnUnusableReplyWithoutFailureObserversMakesAServerErrorReconnect) {
     ASSERT_TRUE(connect());
     connection->setRandomNumberSource([] { return 125L; });
