@@ -101,6 +101,14 @@ bool VLCloudPagePolicy::acceptTokens(const QUrl& schemeURL, const QUrl& initiato
     return true;
 }
 
+bool VLCloudPagePolicy::namesRedirectTarget(const QUrl& schemeURL) {
+    for (const QString& text : {schemeURL.query(QUrl::FullyEncoded), schemeURL.fragment(QUrl::FullyEncoded)})
+        for (const auto& pair : pairsOf(text))
+            if (pair.first == QLatin1String("url"))
+                return true;
+    return false;
+}
+
 QUrl VLCloudPagePolicy::redirectTarget(const QUrl& schemeURL, const QUrl& initiator, KString* sessionID) const {
     if (!isCloudURL(initiator))
         return QUrl();

@@ -404,6 +404,9 @@ void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& u
     }
     if (host == QLatin1String("redirect")) {
         m_blockedByHandler = true;
+        // A redirect that names no page asks for nothing: it is passed over without a word.
+        if (!VLCloudPagePolicy::namesRedirectTarget(parsed))
+            return;
         KSmartPtr<KString> session;
         if (sharedServices().sessionID) {
             session = sharedServices().sessionID();

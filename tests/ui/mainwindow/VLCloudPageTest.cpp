@@ -236,6 +236,8 @@ public:
         } else if (path == "/hub") {
             script = "location.href='velmora://redirect?url='+encodeURIComponent(new URLSearchParams("
                      "location.search).get('to'));";
+        } else if (path == "/bare") {
+            script = "location.href='velmora://redirect?x=1';";
         } else if (path == "/start") {
             script = "document.title='start';";
         } else {
@@ -447,6 +449,16 @@ TEST_F(CloudPageWebTest, RedirectsOpenOnlyCloudPagesWithTheSession) {
     EXPECT_EQ(1, opened.size());
     EXPECT_NE(std::string::npos, log->text().find("refusing redirect")) << log->text();
     expectCleanLog(QString());
+
+    // A redirect that names no page: nothing opens, nothing is said about it, no error shows.
+    const size_t before = log->text().size();
+    window.loadURL(kstr(cloud->base() + "/bare"));
+    ASSERT_TRUE(
+        pumpUntil([&] { return log->text().find("blocked by handler [1].", before) != std::string::npos; }, 30000))
+        << log->text();
+    EXPECT_EQ(1, opened.size());
+    EXPECT_EQ(std::string::npos, log->text().find("refusing redirect", before)) << log->text().substr(before);
+    EXPECT_NE(VLInfoPageCloud::FaceMessage, window.page()->currentFace());
 
     // Escape closes the window once.
     QSignalSpy closes(&window, &VLCloudPageWebViewWindow::closeSignal);
