@@ -126,6 +126,8 @@ QUrl VLCloudPagePolicy::redirectTarget(const QUrl& schemeURL, const QUrl& initia
     QUrl url(target, QUrl::StrictMode);
     if (!isCloudURL(url))
         return QUrl();
+    // The session is set as a query item of the target, so that the target's own query stays
+    // intact; without a session the target goes as it is, with no empty query.
     if (sessionID) {
         QUrlQuery query(url);
         query.removeAllQueryItems(QStringLiteral("sessionid"));
