@@ -395,6 +395,8 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
             logMessage(kModule, &c, kLogDebug, "di in waitfirstframe");
         else if (c.m_state == VLRemoteConnectionVLP::stateWaitNextFrame ||
                  c.m_state == VLRemoteConnectionVLP::statePlaying)
+            // The session stays where it is: no frame would bring it back from waiting for the
+            // next one, and view resizes are served only while it plays.
             logMessage(kModule, &c, kLogDebug, "di in playing or waitnextframe");
         publishDisplayModes();
         planFurtherDisplays();

@@ -85,6 +85,7 @@ void VLGSCloudAccess::send(const char* suffix, const std::string& body, bool bas
 
 void VLGSCloudAccess::securityTokenLoaded(KHTTPURLLoader*, KResult result, KHTTPResponse* response, KData* body) {
     KSmartPtr<VLGSCloudAccess> self(this);
+    // The answers carry the tokens: of a body only its size is logged.
     logMessage(kModule, this, kLogDebug, "got response from BAS: %K, body: %lld bytes", response,
                static_cast<long long>(body ? body->length() : 0));
     KSmartPtr<KString> token = tokenOf(result, response, body);

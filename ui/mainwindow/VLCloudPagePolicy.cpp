@@ -101,6 +101,14 @@ bool VLCloudPagePolicy::acceptTokens(const QUrl& schemeURL, const QUrl& initiato
     return true;
 }
 
+bool VLCloudPagePolicy::namesRedirectTarget(const QUrl& schemeURL) {
+    for (const QString& text : {schemeURL.query(QUrl::FullyEncoded), schemeURL.fragment(QUrl::FullyEncoded)})
+        for (const auto& pair : pairsOf(text))
+            if (pair.first == QLatin1String("url"))
+                return true;
+    return false;
+}
+
 QUrl VLCloudPagePolicy::redirectTarget(const QUrl& schemeURL, const QUrl& initiator, KString* sessionID) const {
     if (!isCloudURL(initiator))
         return QUrl();
@@ -118,6 +126,8 @@ QUrl VLCloudPagePolicy::redirectTarget(const QUrl& schemeURL, const QUrl& initia
     QUrl url(target, QUrl::StrictMode);
     if (!isCloudURL(url))
         return QUrl();
+    // The session is set as a query item of the target, so that the target's own query stays
+    // intact; without a session the target goes as it is, with no empty query.
     if (sessionID) {
         QUrlQuery query(url);
         query.removeAllQueryItems(QStringLiteral("sessionid"));

@@ -53,6 +53,8 @@ public:
     // invalid URL when the request did not come from a cloud page or the target is no https cloud
     // page.
     QUrl redirectTarget(const QUrl& schemeURL, const QUrl& initiator, KString* sessionID) const;
+    // Whether a "redirect" URL's query or fragment names a "url" at all.
+    static bool namesRedirectTarget(const QUrl& schemeURL);
 
     static bool sameOrigin(const QUrl& a, const QUrl& b);
 

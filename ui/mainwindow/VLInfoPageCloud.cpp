@@ -374,6 +374,9 @@ void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& u
     if (scheme != QLatin1String("velmora") && scheme != QLatin1String("torvaneconnect"))
         return;
     logMessage(kModule, this, kLogDebug, "scheme acrivated: [%s].", scheme.toUtf8().constData());
+    // The handler fails every request of these schemes: whatever the URL asks, the aborted
+    // navigation's end must not take the page away or show an error.
+    m_blockedByHandler = true;
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid()) {
         logMessage(kModule, this, kLogDebug, "failed to parse url.");
@@ -385,8 +388,6 @@ void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& u
         return;
     }
     if (host == QLatin1String("gsauth")) {
-        // Set before anything else: the aborted navigation's end must not show an error.
-        m_blockedByHandler = true;
         QVariantMap parameters;
         if (!m_policy.acceptTokens(parsed, initiator, &parameters)) {
             logMessage(kModule, this, kLogDebug, "refusing sign-in tokens from [%s]: not the sign-in page or no nonce.",
@@ -403,7 +404,9 @@ void VLInfoPageCloud::urlSchemeActivated(const QString& scheme, const QString& u
         return;
     }
     if (host == QLatin1String("redirect")) {
-        m_blockedByHandler = true;
+        // A redirect that names no page asks for nothing: it is passed over without a word.
+        if (!VLCloudPagePolicy::namesRedirectTarget(parsed))
+            return;
         KSmartPtr<KString> session;
         if (sharedServices().sessionID) {
             session = sharedServices().sessionID();

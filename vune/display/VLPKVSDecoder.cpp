@@ -209,6 +209,7 @@ KResult VLPKVSDecoder::decodeFrame(const uint8_t* bytes, uint64_t length, int32_
         if (fb->setPhysicalSize(width, height) < 0)
             return KResultFail;
         if (VLPLayer* layer = m_layer ? kQueryClass<VLPLayer>(static_cast<MObject*>(m_layer.get())) : nullptr) {
+            // A further display's picture lies where that display lies on the desktop.
             KIntRect placed{0, 0, width, height};
             {
                 std::lock_guard<std::mutex> lock(m_displayRectLock);

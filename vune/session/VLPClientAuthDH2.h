@@ -21,6 +21,8 @@ K_CLASS_STATICS(VLPClientAuthDH2);
 class VLPClientAuthDH2 : public KInherits<KObject, VLPClientAuthDH2_statics::typeNameVal> {
 public:
     static constexpr uint32_t kMinimumPrimeBits = 1024;
+    // Groups of up to 4096 bits: the exponent is drawn at the modulus' length, so no fixed
+    // exponent buffer limits the key length.
     static constexpr uint32_t kMaximumKeyLength = 512;
     static constexpr uint64_t kCredentialBlock = 128;
 

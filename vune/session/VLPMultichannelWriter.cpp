@@ -243,6 +243,7 @@ void VLPMultichannelWriter::cancel() {
     }
     if (thread)
         thread->cancel();
+    // A write stalled on a peer that reads no more would keep the thread from its next check.
     if (m_output)
         m_output->cancel();
 }

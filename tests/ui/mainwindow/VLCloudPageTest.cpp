@@ -236,6 +236,10 @@ public:
         } else if (path == "/hub") {
             script = "location.href='velmora://redirect?url='+encodeURIComponent(new URLSearchParams("
                      "location.search).get('to'));";
+        } else if (path == "/bare") {
+            script = "location.href='velmora://redirect?x=1';";
+        } else if (path == "/elsewhere") {
+            script = "location.href='torvaneconnect://elsewhere/x?y=1';";
         } else if (path == "/start") {
             script = "document.title='start';";
         } else {
@@ -448,11 +452,43 @@ TEST_F(CloudPageWebTest, RedirectsOpenOnlyCloudPagesWithTheSession) {
     EXPECT_NE(std::string::npos, log->text().find("refusing redirect")) << log->text();
     expectCleanLog(QString());
 
+    // A redirect that names no page: nothing opens, nothing is said about it, no error shows.
+    const size_t before = log->text().size();
+    window.loadURL(kstr(cloud->base() + "/bare"));
+    ASSERT_TRUE(
+        pumpUntil([&] { return log->text().find("blocked by handler [1].", before) != std::string::npos; }, 30000))
+        << log->text();
+    EXPECT_EQ(1, opened.size());
+    EXPECT_EQ(std::string::npos, log->text().find("refusing redirect", before)) << log->text().substr(before);
+    EXPECT_NE(VLInfoPageCloud::FaceMessage, window.page()->currentFace());
+
     // Escape closes the window once.
     QSignalSpy closes(&window, &VLCloudPageWebViewWindow::closeSignal);
     Q_EMIT window.page()->escapeRequested();
     EXPECT_EQ(1, closes.count());
     EXPECT_FALSE(window.isVisible());
+}
+
+// A URL of the program's schemes that names no host of theirs is only logged: no error shows for
+// the navigation that went nowhere.
+TEST_F(CloudPageWebTest, SchemeURLsOfOtherHostsChangeNothing) {
+    state = 3;
+    VLCloudPageWebViewWindow window;
+    window.resize(700, 500);
+    window.show();
+    window.loadURL(kstr(cloud->base() + "/elsewhere"));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            const std::string text = log->text();
+            const size_t handled = text.find("error handling url [torvaneconnect://elsewhere/x].");
+            return handled != std::string::npos && text.find("page loading finished", handled) != std::string::npos;
+        },
+        30000))
+        << log->text();
+    EXPECT_NE(VLInfoPageCloud::FaceMessage, window.page()->currentFace())
+        << window.page()->messagePage()->title().toStdString();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(observer->received.isEmpty());
 }
 
 TEST_F(CloudPageWebTest, FacesFollowTheCloudState) {
