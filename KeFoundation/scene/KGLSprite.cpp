@@ -93,6 +93,7 @@ void KGLSprite::updateFrameValue(const KRect& frame) {
 }
 
 void KGLSprite::setFrameNonatomic(const KRect& frame) {
+    // A new size is a new content size also when it comes from the render side or a subclass.
     const bool resized = frame.width != m_frame.width || frame.height != m_frame.height;
     m_frame = frame;
     KGLBBox box;

@@ -56,7 +56,9 @@ public:
     // request of each is sent); back ends also forget their own cached state.
     virtual void resetState();
 
-    // --- render state; the base keeps nothing and draws nothing.
+    // --- render state; the base keeps nothing and draws nothing. Culling, front face, stencil,
+    // polygon offset, the limits and the feature queries are the OpenGL back end's own: it is the
+    // only back end, and the code that needs them holds it.
     virtual void setClearColor(float red, float green, float blue, float alpha) {}
     // Flags: 1 colour, 2 depth, 4 stencil; 0 clears nothing.
     virtual void clear(int32_t flags) {}

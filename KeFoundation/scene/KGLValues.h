@@ -25,12 +25,22 @@ K_CLASS_STATICS(KGLQuaternionValue);
 namespace kglvalues {
 float interpolateProgress(const double* from, const double* current, const double* to, size_t count,
                           const KGLAnimationCurve& curve, float scale);
+
+// The value of a box made without one: the type's zero, and for a vector the origin point (w 1).
+template <class Type>
+Type initialValue() {
+    return Type();
 }
+template <>
+inline KVector initialValue<KVector>() {
+    return KVector::vectorWithComponents(0.0f, 0.0f, 0.0f, 1.0f);
+}
+}  // namespace kglvalues
 
 #define KGL_DECLARE_VALUE_BOX(Class, Type, getter, count)                                                              \
     class Class : public KInheritsImplements1<KObject, MGLInterpolatable, Class##_statics::typeNameVal> {              \
     public:                                                                                                            \
-        explicit Class(const Type& value = Type()) : m_value(value) {}                                                 \
+        explicit Class(const Type& value = kglvalues::initialValue<Type>()) : m_value(value) {}                        \
         static KSmartPtr<Class> valueWith(const Type& value) { return kNew<Class>(value); }                            \
         const Type& getter() const { return m_value; }                                                                 \
         KSmartPtr<KObject> interpolateToValue(KObject* to, const KGLAnimationCurve& curve, float progress) override;   \

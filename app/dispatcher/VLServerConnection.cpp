@@ -1059,6 +1059,9 @@ void VLServerConnection::onSessionSelectConfirmed(VLRemoteConnection* source) {
     m_state = kVLServerConnectionSessionSelectConfirmed;
 }
 
+// The credential and session questions too come from the current protocol connection only: one
+// that was dropped or replaced by a new establish has no one left to answer them.
+
 void VLServerConnection::onCertificateRequest(VLRemoteConnection* source, KSSLCertificate* certificate,
                                               KString* reason) {
     if (!isCurrent(source))

@@ -1,6 +1,7 @@
 // The caches of one RDP session: the copies of bitmaps, glyphs, brushes, colour tables,
 // nine-grid blocks and offscreen surfaces that the server keeps on the client and names by cache
-// and index in later orders (the session keeps its pointer shapes itself). Each cache checks
+// and index in later orders (the session keeps its pointer shapes itself: it turns them into
+// images with its own colour conversion, and the pointer updates go to it). Each cache checks
 // every index it is given; an index outside the cache logs its line and gives nothing.
 //
 // The cache-side handlers store what the secondary orders deliver, and sit in front of the

@@ -123,6 +123,18 @@ TEST(KGLAnimationCurveTest, ValueBoxesInterpolateByComponent) {
     EXPECT_FLOAT_EQ(current->progressBetweenValues(KGLNPointValue::valueWith(KPoint{0, 10}),
                                                    KGLNPointValue::valueWith(KPoint{10, 10}), linear, 2.0f),
                     1.0f);
+
+    // A vector box made without a value is the origin point, w 1: halfway to a point it is a
+    // point, not half of one.
+    KSmartPtr<KGLVectorValue> origin = kNew<KGLVectorValue>();
+    EXPECT_EQ(origin->vector().x, 0.0f);
+    EXPECT_EQ(origin->vector().z, 0.0f);
+    EXPECT_EQ(origin->vector().w, 1.0f);
+    KSmartPtr<KObject> halfway =
+        origin->interpolateToValue(KGLVectorValue::valueWith(KVector::vectorWithComponents(4, 0, 0, 1)), linear, 0.5f);
+    ASSERT_TRUE(kQueryClass<KGLVectorValue>(halfway));
+    EXPECT_EQ(kQueryClass<KGLVectorValue>(halfway)->vector().x, 2.0f);
+    EXPECT_EQ(kQueryClass<KGLVectorValue>(halfway)->vector().w, 1.0f);
 }
 
 // Towards a quaternion a transform turns: the rotation blends by the raw progress, translation
