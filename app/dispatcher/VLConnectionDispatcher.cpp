@@ -233,7 +233,7 @@ void VLConnectionDispatcher::setUpServerList() {
 }
 
 void VLConnectionDispatcher::start() {
-    logMessage(kModule, this, kLogInfo, "initializing.");
+    logMessage(kModule, this, kLogDebug, "initializing.");
     m_started = true;
     setFocusedConnection(nullptr);
     setUpProxy();
@@ -556,15 +556,13 @@ void VLConnectionDispatcher::forwardUnicodeString(KString* text) {
 
 // ---- Arguments and URLs.
 
-void VLConnectionDispatcher::processArguments(KArray* arguments) {
-    // The count only: arguments may be URLs with credentials.
-    logMessage(kModule, this, kLogInfo, "processing %d argument(s).", arguments ? int(arguments->count()) : 0);
-    processArgumentList(arguments);
-}
+void VLConnectionDispatcher::processArguments(KArray* arguments) { processArgumentList(arguments); }
 
 bool VLConnectionDispatcher::processArgumentList(KArray* arguments) {
     if (!arguments)
         return false;
+    // The count only: arguments may be URLs with credentials.
+    logMessage(kModule, this, kLogInfo, "processing %d argument(s).", int(arguments->count()));
     bool usable = false;
     KSmartPtr<KMutableArray> urls = KMutableArray::array();
     for (uint64_t i = 0; i < arguments->count(); ++i) {

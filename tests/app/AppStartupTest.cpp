@@ -124,9 +124,16 @@ protected:
 
 // The positions of the lines in the log, in the order given; npos for a missing one.
 std::vector<size_t> positions(const std::string& log, const std::vector<std::string>& lines) {
+    // Each line is looked for after the one before it: a line may also come earlier (the first start
+    // processes its own arguments too).
     std::vector<size_t> found;
-    for (const std::string& line : lines)
-        found.push_back(log.find(line));
+    size_t from = 0;
+    for (const std::string& line : lines) {
+        const size_t at = log.find(line, from);
+        found.push_back(at);
+        if (at != std::string::npos)
+            from = at + line.size();
+    }
     return found;
 }
 

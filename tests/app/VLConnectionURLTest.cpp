@@ -153,6 +153,8 @@ TEST_F(DispatcherURLTest, CommandLinesWaitForTheStartAndSkipOptions) {
     EXPECT_FALSE(m_dispatcher->hasEmptyPendingCommandLine());
     m_dispatcher->processDelayedArguments();
     EXPECT_EQ(m_dispatcher->connections()->count(), 1u);
+    // A list that waited for the start is logged by its count, as one handed over later is.
+    EXPECT_NE(m_log->text().find("processing 3 argument(s)."), std::string::npos) << m_log->text();
     // Later lines are handled at once; a line of options only is not usable.
     KSmartPtr<KMutableArray> options = KMutableArray::array();
     options->addObject(KSTR("--klog:stderr"));
