@@ -1326,15 +1326,14 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     if (m_cancelled)
         return false;
     rdpSettings* core = instance->settings();
-    // The core settings come first: the plugins below read the sound, the pipeline and the
-    // RemoteApp switches from them.
-    RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size, core);
     // The profile the attempt was set up with replaces one the owner named meanwhile.
     m_performanceProfile = entry->stringForKey(KSTR("rdp.performanceProfile"));
-    if (core->useMultimon) {
-        prepareMonitors(core);
-        if (m_cancelled)
-            return false;
+    // The channels are chosen from the entry; the core settings follow them below.
+    const bool multimon = entry->boolForKey(KSTR("rdp.useMultimon"));
+    if (multimon) {
+        core->useMultimon = true;
+        if (m_renderer)
+            m_renderer->setIsMerged(false);
     }
     // The static channels are offered in this order: clipboard, sound, dynamic channels, devices.
     loadClipboardPlugin(core);
@@ -1344,6 +1343,14 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     setupAudioSession(core);
     registerChannels(instance, soundLoaded);
     logMessage(kModule, this, kLogDebug, "preconnect5");
+    // The entry's session settings, the compression and the server's address and port.
+    RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size, core);
+    if (multimon) {
+        // The monitors' layout overrides the entry's desktop size.
+        prepareMonitors(core);
+        if (m_cancelled)
+            return false;
+    }
     if (m_standardSecurityOnly) {
         core->tlsSecurity = false;
         core->nlaSecurity = false;
@@ -1665,9 +1672,11 @@ int32_t RDPConnection::receiveChannelData(rdpInstance* instance, uint16_t channe
 // use them.
 
 void RDPConnection::registerChannels(rdpInstance* instance, bool soundLoaded) {
-    if (!m_channels)
-        return;
     logMessage(kModule, this, kLogDebug, "preconnect3");
+    if (!m_channels) {
+        logMessage(kModule, this, kLogDebug, "preconnect4");
+        return;
+    }
     if (KSmartPtr<rdpdrPlugin> devices = rdpdrPlugin::pluginForSettings(entrySettings())) {
         m_channels->loadPlugin(devices.get(), instance->settings());
         // Servers serve redirected devices only to a client that also has the sound channel:
@@ -1676,7 +1685,8 @@ void RDPConnection::registerChannels(rdpInstance* instance, bool soundLoaded) {
             m_channels->loadPlugin(kNew<rdpsndPlugin>(uint16_t(0)).get(), instance->settings());
     }
     // The remote program's channel, when the entry opens one.
-    if (instance->settings()->remoteApplicationMode)
+    RDPSettings* entry = entrySettings();
+    if (entry && entry->boolForKey(KSTR("rdp.remoteAppMode")))
         m_channels->loadPlugin(kNew<railPlugin>(instance->settings()).get(), instance->settings());
     logMessage(kModule, this, kLogDebug, "preconnect4");
 }

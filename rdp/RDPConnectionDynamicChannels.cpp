@@ -24,11 +24,11 @@ void RDPConnection::loadDynamicChannels(rdpInstance* instance) {
     }
     // The graphics pipeline, with H.264 unless the entry turns it off.
     m_gfxPlugin = nullptr;
-    if (instance->settings()->supportGraphicsPipeline) {
+    RDPSettings* entry = entrySettings();
+    if (entry && entry->boolForKey(KSTR("rdp.enableEGFX"))) {
         m_gfxPlugin = kNew<RDPGFXPlugin>();
-        RDPSettings* entry = entrySettings();
         const bool h264 = !(uint32_t(m_options) & RDPSettingsMapping::kOptionNoH264) &&
-                          !(entry && entry->boolForKey(KSTR("rdp.disableEGFXH264")));
+                          !entry->boolForKey(KSTR("rdp.disableEGFXH264"));
         RDPGFXCapabilityFlags* caps = m_gfxPlugin->capabilityFlags();
         caps->thinClient = 0;
         caps->smallCache = 0;

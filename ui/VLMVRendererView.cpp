@@ -156,7 +156,13 @@ void VLMVRendererView::setup(KDictionary* settings) {
         return;
     m_renderer->setFootersShown(showServerInfo);
     m_renderer->setIconsShown(showUserIcon);
+    showImageQuality();
     applyViewSize(width, height);
+    // A second set-up replaces the frame timer rather than adding one.
+    if (m_timer) {
+        m_timer->stop();
+        delete m_timer;
+    }
     m_timer = new QTimer();
     connect(m_timer, &QTimer::timeout, this, [this] { renderFrame(); });
     m_timer->start(20);
@@ -398,9 +404,9 @@ void VLMVRendererView::buildToolbar() {
         button->setNormalImageNonatomic(on, true);
         button->setHoverImageNonatomic(on, true);
         button->setPushedImageNonatomic(on, true);
-        button->setActive(low ? m_imageQuality == 0 : m_imageQuality == 1);
         m_toolbar->addSubObjectNonatomic(button);
     }
+    showImageQuality();
     m_toolbar->addSubObjectNonatomic(makeSprite(separator, 1, 20));
     m_toolbar->addSubObjectNonatomic(
         makeButton(kTagSettings, "settings", false, "Settings", "[Qt] Multiviewer Toolbar - settings pulldown", true));
@@ -623,6 +629,14 @@ void VLMVRendererView::setShowUserIcon(bool show) {
 
 bool VLMVRendererView::isToolbarButtonEnabled(int32_t tag) const { return tag > 0 && tag < 12 && m_buttonEnabled[tag]; }
 
+// The quality buttons are a radio pair showing the view's quality.
+void VLMVRendererView::showImageQuality() {
+    if (m_buttons[kTagLowQuality])
+        m_buttons[kTagLowQuality]->setActive(m_imageQuality == 0);
+    if (m_buttons[kTagHighQuality])
+        m_buttons[kTagHighQuality]->setActive(m_imageQuality == 1);
+}
+
 void VLMVRendererView::setButtonEnabled(int32_t tag, bool enabled) {
     m_buttonEnabled[tag] = enabled;
     if (m_buttons[tag])
@@ -734,15 +748,11 @@ void VLMVRendererView::toolbarAction(int32_t tag) {
     case kTagLowQuality:
     case kTagHighQuality: {
         const int32_t quality = tag == kTagLowQuality ? 0 : 1;
-        if (m_buttons[kTagLowQuality])
-            m_buttons[kTagLowQuality]->setActive(quality == 0);
-        if (m_buttons[kTagHighQuality])
-            m_buttons[kTagHighQuality]->setActive(quality == 1);
-        if (m_imageQuality != quality) {
-            m_imageQuality = quality;
-            if (owner)
-                owner->toolbarQualityChanged(quality);
-        }
+        const bool changed = m_imageQuality != quality;
+        m_imageQuality = quality;
+        showImageQuality();
+        if (changed && owner)
+            owner->toolbarQualityChanged(quality);
         break;
     }
     default:

@@ -152,6 +152,7 @@ private:
     KSmartPtr<KBitmap> toolbarImage(const char* name);
     void setPlayImages(bool playing);
     void setButtonEnabled(int32_t tag, bool enabled);
+    void showImageQuality();
     void applyViewSize(int width, int height);
     void registerWindowHandlers();
     void removeWindowHandlers();

@@ -404,8 +404,9 @@ void VLMultiViewerController::connectionRequestSecurityType(VLMultiViewerConnect
     // 32 is never offered to the user.
     KSmartPtr<KArray> available = offeredWithout(types, 32);
     KSmartPtr<VLSessionRequest> typed = VLRFBRequestAdapter::securityTypeRequest(connection, available);
-    // The dialog offers the save switch, off at first.
-    typed->setSaving(true, false);
+    // The multi-viewer's credential dialog offers no save switch for VNC and VUNE logins: the
+    // answer's "storeAuth" stays off.
+    typed->setSaving(false, false);
     KSmartPtr<KMutableDictionary> request = newRequest(connection, index, kMultiViewerRequestSecurity, typed);
     request->setObjectForKey(available, KSTR("availableTypes"));
     request->setObjectForKey(tileSettings(connection), KSTR("settings"));
@@ -480,7 +481,7 @@ void VLMultiViewerController::connectionRequestVLPAuthType(VLMultiViewerConnecti
     // 3 is never offered to the user.
     KSmartPtr<KArray> available = offeredWithout(types, 3);
     KSmartPtr<VLSessionRequest> typed = VLVLPRequestAdapter::authRequest(connection, available);
-    typed->setSaving(true, false);
+    typed->setSaving(false, false);
     KSmartPtr<KMutableDictionary> request = newRequest(connection, index, kMultiViewerRequestVLPAuth, typed);
     request->setObjectForKey(available, KSTR("availableTypes"));
     request->setObjectForKey(tileSettings(connection), KSTR("settings"));

@@ -71,7 +71,8 @@ KSmartPtr<VLSessionRequest> typedRequestFor(int32_t type, KDictionary* request) 
     case kMultiViewerRequestSecurity:
         made = VLRFBRequestAdapter::securityTypeRequest(nullptr, offered);
         made->setServerSettings(kQueryClass<RFBServerSettings>(multiViewerValue(request, "settings")));
-        made->setSaving(true, false);
+        // As the controller makes it: no save switch for VNC and VUNE logins.
+        made->setSaving(false, false);
         break;
     case kMultiViewerRequestSessionSelect:
         made = VLRFBRequestAdapter::sessionChoiceRequest(
@@ -85,7 +86,7 @@ KSmartPtr<VLSessionRequest> typedRequestFor(int32_t type, KDictionary* request) 
         break;
     case kMultiViewerRequestVLPAuth:
         made = VLVLPRequestAdapter::authRequest(nullptr, offered);
-        made->setSaving(true, false);
+        made->setSaving(false, false);
         break;
     case kMultiViewerRequestVLPSessionSelect:
         // The dictionary's sessions are the requester's already.

@@ -104,9 +104,12 @@ public:
     std::unique_ptr<RDPLicenseClient> license;
 
     std::unique_ptr<RDPUpdateParser> parser;
+    // The bulk contexts live as long as the instance: the decompression history of the received
+    // PDUs and a 64 KB compressor (null when memory ran out).
     rdp_mppc_dec bulk = {};
     std::function<void(bool, const uint8_t*, size_t)> updateRecorder;
-    bool bulkReady = false;
+    bool bulkReady = mppc_dec_init(&bulk);
+    rdp_mppc_enc* bulkCompressor = mppc_enc_new(2);
 
     Phase phase = kIdle;
     bool serverEnded = false;
@@ -133,6 +136,7 @@ public:
         parser.reset();
         if (bulkReady)
             mppc_dec_uninit(&bulk);
+        mppc_enc_free(bulkCompressor);
     }
 
     // ---- Errors
@@ -1326,6 +1330,8 @@ KSmartPtr<KString> rdpInstance::errorText() {
 
 uint32_t rdpInstance::serverErrorInfo() { return m_impl->errorInfo; }
 uint64_t rdpInstance::updatesReceived() { return m_impl->updatesReceived; }
+rdp_mppc_dec* rdpInstance::bulkDecompressor() { return m_impl->bulkReady ? &m_impl->bulk : nullptr; }
+rdp_mppc_enc* rdpInstance::bulkCompressor() { return m_impl->bulkCompressor; }
 void rdpInstance::setUpdateRecorder(std::function<void(bool, const uint8_t*, size_t)> recorder) {
     m_impl->updateRecorder = std::move(recorder);
 }

@@ -22,6 +22,8 @@ class KSSLCertificate;
 class KString;
 class VLRemoteConnector;
 class rdpInstance;
+struct rdp_mppc_dec;
+struct rdp_mppc_enc;
 class rdpTransport;
 struct rdpGdi;
 struct rdpCache;
@@ -166,6 +168,11 @@ public:
     uint32_t serverErrorInfo();
     // Update PDUs received (fast-path output PDUs and slow-path update PDUs), for diagnostics.
     uint64_t updatesReceived();
+    // The bulk contexts made with the instance and freed with it: the decompression history the
+    // received PDUs share (null when it could not be allocated) and the 64 KB compressor (null
+    // likewise), which the session itself does not use.
+    rdp_mppc_dec* bulkDecompressor();
+    rdp_mppc_enc* bulkCompressor();
     // Called with every update PDU, decrypted and decompressed, before it is parsed: the updates
     // of a fast-path output PDU (`fastPath`), or the body of a slow-path update PDU. How a session
     // is recorded for replay (the benchmarks do); none by default.

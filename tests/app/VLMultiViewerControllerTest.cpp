@@ -12,6 +12,7 @@
 #include "dispatcher/VLMultiViewerConnection.h"
 #include "dispatcher/VLMultiViewerController.h"
 #include "entries/RFBSettings.h"
+#include "requesters/VLSessionRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -546,6 +547,34 @@ TEST_F(MultiViewerRequestTest, CancelMarksTheTileCanceledAndCancelAllEmptiesTheQ
     KSmartPtr<VLMultiViewerConnection> cancelled = tile(1);
     m_controller->itemDoubleClicked(1);
     EXPECT_NE(tile(1), cancelled);
+}
+
+// The credential dialog offers a save switch only for the tunnel's secrets; VNC and VUNE logins
+// come without one.
+TEST_F(MultiViewerRequestTest, OnlyTheTunnelsSecretsOfferTheSaveSwitch) {
+    RecordingMultiViewerFront* front = openTiles(3);
+    const auto typedShown = [&] {
+        return front->lastRequest ? kQueryClass<VLSessionRequest>(front->lastRequest->objectForKey(KSTR("request")))
+                                  : nullptr;
+    };
+    m_controller->connectionRequestSecurityType(tile(0), numbers({2, 30}));
+    VLSessionRequest* vnc = typedShown();
+    ASSERT_NE(vnc, nullptr);
+    EXPECT_FALSE(vnc->offersSaving());
+    EXPECT_FALSE(vnc->saveState());
+    m_controller->connectionRequestVLPAuthType(tile(1), numbers({1, 2}));
+    m_controller->connectionRequestSSHPassword(tile(2));
+    // Each skip shows the next queued request.
+    m_controller->sheetSkip();
+    ASSERT_EQ(front->requestsShown.back(), "vlpAuth 1");
+    VLSessionRequest* vune = typedShown();
+    ASSERT_NE(vune, nullptr);
+    EXPECT_FALSE(vune->offersSaving());
+    m_controller->sheetSkip();
+    ASSERT_EQ(front->requestsShown.back(), "sshPassword 2");
+    VLSessionRequest* ssh = typedShown();
+    ASSERT_NE(ssh, nullptr);
+    EXPECT_TRUE(ssh->offersSaving());
 }
 
 TEST_F(MultiViewerRequestTest, SessionSSHAndVUNERequestsCarryTheirKeysAndSharedAnswersGoToTheirKindOnly) {

@@ -9,10 +9,15 @@
 #include "connection/MVLRemoteConnectionRDP.h"
 #include "connection/MVLViewResize.h"
 #include "core/KClassFactory.h"
+#include "core/KLog.h"
 #include "rdpGraphics.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -92,4 +97,90 @@ TEST(RDPConnection, CancelIsFinalAndOnce) {
     EXPECT_EQ(connection->logonNoticeObservers().count(), 0u);
     EXPECT_EQ(connection->errorObservers.count(), 0u);
     EXPECT_EQ(connection->start(), KResultFail);
+}
+
+namespace {
+
+// What the core settings held when each of pre-connect's progress lines was written.
+struct PreConnectTrace {
+    std::mutex mutex;
+    const void* connection = nullptr;
+    const rdpSettings* core = nullptr;
+    std::vector<std::string> lines;
+    std::vector<std::string> hostAtLine;
+    std::vector<bool> compressionAtLine;
+
+    static PreConnectTrace& shared() {
+        static PreConnectTrace* trace = new PreConnectTrace;
+        return *trace;
+    }
+    static void sink(int32_t, const char*, const void* object, const char* message) {
+        PreConnectTrace& trace = shared();
+        std::lock_guard<std::mutex> lock(trace.mutex);
+        if (object != trace.connection || !trace.core || !message || std::strncmp(message, "preconnect", 10) != 0)
+            return;
+        trace.lines.emplace_back(message);
+        trace.hostAtLine.push_back(trace.core->serverHostname);
+        trace.compressionAtLine.push_back(trace.core->compressionEnabled);
+    }
+};
+
+}  // namespace
+
+// The progress lines come in their order, and the entry's settings, compression and server
+// address reach the core between "preconnect5" and "preconnect6", after every channel is chosen.
+TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines) {
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.9", 3391);
+    entry->setBoolForKey(true, KSTR("rdp.compression"));
+    entry->setBoolForKey(true, KSTR("rdp.enableEGFX"));
+    KSmartPtr<ScriptedConnection> connection = kNew<ScriptedConnection>();
+    ASSERT_EQ(connection->initWithInitArgs(initArgs(entry.get(), 0)), KResultOK);
+    KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
+    observer->observe(connection.get());
+    PreConnectTrace& trace = PreConnectTrace::shared();
+    {
+        std::lock_guard<std::mutex> lock(trace.mutex);
+        trace.connection = static_cast<const void*>(connection.get());
+        trace.lines.clear();
+        trace.hostAtLine.clear();
+        trace.compressionAtLine.clear();
+    }
+    std::atomic<bool> preConnected{false};
+    std::atomic<bool> pipelineOffered{false};
+    ScriptedConnection* raw = connection.get();
+    connection->script = [&, raw](rdpInstance* instance, int) {
+        {
+            std::lock_guard<std::mutex> lock(trace.mutex);
+            trace.core = instance->settings();
+            instance->settings()->serverHostname.clear();
+            instance->settings()->compressionEnabled = false;
+        }
+        const KLogSink previous = setLogSink(&PreConnectTrace::sink);
+        preConnected = raw->preConnect(instance);
+        setLogSink(previous);
+        pipelineOffered = instance->settings()->supportGraphicsPipeline;
+        {
+            std::lock_guard<std::mutex> lock(trace.mutex);
+            trace.core = nullptr;
+        }
+        raw->cancel();
+        return KResult(KResultCancelled);
+    };
+    ASSERT_EQ(connection->start(), KResultOK);
+    ASSERT_TRUE(waitUntil([&] { return connection->isFinished(); }, 20));
+    connection->joinThread();
+
+    EXPECT_TRUE(preConnected);
+    EXPECT_TRUE(pipelineOffered);
+    std::lock_guard<std::mutex> lock(trace.mutex);
+    const std::vector<std::string> expected = {"preconnect",  "preconnect1", "preconnect2",
+                                               "preconnect3", "preconnect4", "preconnect5",
+                                               "preconnect6", "preconnect7", "preconnect8"};
+    ASSERT_EQ(trace.lines, expected);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        const bool applied = i >= 6;
+        EXPECT_EQ(trace.hostAtLine[i], applied ? "127.0.0.9" : "");
+        EXPECT_EQ(trace.compressionAtLine[i], applied);
+    }
 }

@@ -338,6 +338,52 @@ TEST(VLQtMultiViewerTest, ShowsATilesPictureOnTheScreen) {
     EXPECT_TRUE(shown) << why;
 }
 
+// Every set-up shows its settings: the quality buttons follow the quality it is given, as the
+// footers and icons do, and a set-up sends no quality change of its own.
+TEST(VLQtMultiViewerTest, EachSetUpShowsItsQualityOnTheToolbar) {
+    OpenMultiViewer viewer(2);
+    ASSERT_TRUE(viewer.activated);
+    VLMVRendererView* view = viewer.view();
+    ASSERT_TRUE(view->toolbar());
+    KGLButton* low = view->toolbarButton(VLMVRendererView::kTagLowQuality);
+    KGLButton* high = view->toolbarButton(VLMVRendererView::kTagHighQuality);
+    ASSERT_TRUE(low && high);
+    EXPECT_FALSE(low->isActive());
+    EXPECT_TRUE(high->isActive());
+
+    const auto setUp = [&](int quality, bool show) {
+        KSmartPtr<KMutableDictionary> settings = kNew<KMutableDictionary>();
+        settings->setObjectForKey(KNumber::numberWithBool(show), KSTR("multiViewerShowServerInfo"));
+        settings->setObjectForKey(KNumber::numberWithBool(show), KSTR("multiViewerShowUserIcon"));
+        settings->setObjectForKey(KNumber::numberWithInt(2), KSTR("initialItemsCount"));
+        settings->setObjectForKey(KNumber::numberWithInt(quality), KSTR("multiViewerImageQuality"));
+        settings->setObjectForKey(KNumber::numberWithInt(800), KSTR("initWidth"));
+        settings->setObjectForKey(KNumber::numberWithInt(600), KSTR("initHeight"));
+        settings->setObjectForKey(KNumber::numberWithDouble(0.3), KSTR("multiViewerGridItemWidth"));
+        settings->setObjectForKey(KNumber::numberWithDouble(2.5), KSTR("multiViewerSlideshowPeriod"));
+        view->setup(settings);
+    };
+    viewer.controller->calls.clear();
+    setUp(0, false);
+    EXPECT_TRUE(low->isActive());
+    EXPECT_FALSE(high->isActive());
+    EXPECT_FALSE(viewer.scene()->footersShown());
+    EXPECT_FALSE(viewer.scene()->iconsShown());
+    // The quality set up is the view's own: tapping its button sends nothing, the other one does.
+    view->toolbarAction(VLMVRendererView::kTagLowQuality);
+    EXPECT_TRUE(viewer.controller->calls.empty());
+    setUp(1, true);
+    EXPECT_FALSE(low->isActive());
+    EXPECT_TRUE(high->isActive());
+    EXPECT_TRUE(viewer.scene()->footersShown());
+    EXPECT_TRUE(viewer.controller->calls.empty());
+    view->toolbarAction(VLMVRendererView::kTagLowQuality);
+    EXPECT_TRUE(viewer.controller->has("setting multiViewerImageQuality 0"));
+    // The view still draws after being set up again.
+    view->requestFrame(true);
+    settle();
+}
+
 TEST(VLQtMultiViewerTest, ToolbarActionsReachTheController) {
     OpenMultiViewer viewer(3);
     ASSERT_TRUE(viewer.activated);
@@ -518,6 +564,8 @@ TEST(VLQtMultiViewerTest, CredentialDialogsGiveTheAnswersBack) {
     QCheckBox* useThese = auth->dialog()->findChild<QCheckBox*>(QStringLiteral("requesterUseThese"));
     ASSERT_TRUE(useThese);
     EXPECT_TRUE(useThese->isChecked());
+    // The multi-viewer's VNC dialog offers no save switch.
+    EXPECT_FALSE(auth->dialog()->findChild<QCheckBox*>(QStringLiteral("requesterSave")));
     useThese->setChecked(false);
     ASSERT_TRUE(auth->connectButton()->isEnabled());
     auth->connectButton()->click();
@@ -530,6 +578,7 @@ TEST(VLQtMultiViewerTest, CredentialDialogsGiveTheAnswersBack) {
     EXPECT_EQ(type->intValue(), 2);
     EXPECT_FALSE(boolAnswer(answer, "useTheseCredentials"));
     ASSERT_TRUE(answer->objectForKey(KSTR("storeAuth")));
+    EXPECT_FALSE(boolAnswer(answer, "storeAuth"));
     EXPECT_FALSE(auth->dialog()->isVisible());
     EXPECT_TRUE(viewer.view()->isEnabled());
 
@@ -800,6 +849,8 @@ TEST(VLQtMultiViewerTest, TheVUNECredentialDialogGivesTheChosenTypeBack) {
     QLineEdit* user = auth->dialog()->findChild<QLineEdit*>(QStringLiteral("requesterUsername"));
     QLineEdit* password = auth->dialog()->findChild<QLineEdit*>(QStringLiteral("requesterPassword"));
     ASSERT_TRUE(user && password);
+    // No save switch in the multi-viewer's VUNE dialog either.
+    EXPECT_FALSE(auth->dialog()->findChild<QCheckBox*>(QStringLiteral("requesterSave")));
     QTest::keyClicks(user, QStringLiteral("bob"));
     // The username is what must be there; the server says when a password is wanted.
     EXPECT_TRUE(auth->connectButton()->isEnabled());
@@ -815,6 +866,7 @@ TEST(VLQtMultiViewerTest, TheVUNECredentialDialogGivesTheChosenTypeBack) {
     EXPECT_EQ(textAnswer(answer, "vlpUsername"), "bob");
     EXPECT_EQ(textAnswer(answer, "vlpPassword"), "pw");
     EXPECT_TRUE(answer->objectForKey(KSTR("storeAuth")));
+    EXPECT_FALSE(boolAnswer(answer, "storeAuth"));
     EXPECT_TRUE(boolAnswer(answer, "useTheseCredentials"));
     EXPECT_FALSE(auth->dialog()->isVisible());
     settle();

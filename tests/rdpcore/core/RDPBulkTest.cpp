@@ -1,5 +1,6 @@
 #include "RDPBulk.h"
 #include "RDPBulkTables.h"
+#include "rdpInstance.h"
 
 #include "core/KLog.h"
 
@@ -678,4 +679,36 @@ TEST(BulkCompressor, RefusesWhatItCannotCompress) {
     Bytes tooBig(65537, 0);
     EXPECT_EQ(mppc_compress(enc, tooBig.data(), int(tooBig.size())), 0);
     mppc_enc_free(enc);
+}
+
+// An instance carries its own pair of bulk contexts from the moment it is built: a zeroed
+// decompression history and a 64 KB compressor whose output the history decodes.
+TEST(BulkContexts, AnInstanceMakesBothContextsWhenBuilt) {
+    rdpInstance first;
+    rdpInstance second;
+    for (rdpInstance* instance : {&first, &second}) {
+        rdp_mppc_dec* dec = instance->bulkDecompressor();
+        ASSERT_NE(dec, nullptr);
+        ASSERT_NE(dec->history_buf, nullptr);
+        EXPECT_EQ(dec->history_ptr, dec->history_buf);
+        EXPECT_EQ(dec->history_buf_end, dec->history_buf + RDP_BULK_HISTORY_SIZE - 1);
+        EXPECT_EQ(Bytes(dec->history_buf, dec->history_buf + RDP_BULK_HISTORY_SIZE), Bytes(RDP_BULK_HISTORY_SIZE, 0));
+        rdp_mppc_enc* enc = instance->bulkCompressor();
+        ASSERT_NE(enc, nullptr);
+        EXPECT_EQ(enc->protocol_type, 2);
+        EXPECT_EQ(enc->historySize, 65536);
+    }
+    EXPECT_NE(first.bulkDecompressor()->history_buf, second.bulkDecompressor()->history_buf);
+    EXPECT_NE(first.bulkCompressor(), second.bulkCompressor());
+
+    const Bytes data(2000, 0x5A);
+    rdp_mppc_enc* enc = first.bulkCompressor();
+    ASSERT_EQ(mppc_compress(enc, data.data(), int(data.size())), 1);
+    EXPECT_EQ(enc->flags & (PACKET_COMPRESSED | PACKET_AT_FRONT | PACKET_COMPR_TYPE_MASK),
+              PACKET_COMPRESSED | PACKET_AT_FRONT | PACKET_COMPR_TYPE_64K);
+    uint32_t roff = 0;
+    uint32_t rlen = 0;
+    rdp_mppc_dec* dec = first.bulkDecompressor();
+    ASSERT_EQ(decompress_rdp(dec, enc->outputBuffer, enc->bytes_in_opb, enc->flags, &roff, &rlen), 1);
+    EXPECT_EQ(Bytes(dec->history_buf + roff, dec->history_buf + roff + rlen), data);
 }
