@@ -15,6 +15,7 @@
 #include <netinet/in.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -109,6 +110,21 @@ inline int runPeerStart(const std::string& command) {
         return -1;
     }
     return std::system(command.c_str());
+}
+
+// How a start that runPeerStart ran ended, for the start log: a script that fails says why
+// itself, but one ended by a signal from outside says nothing (timeout(1) and sh then exit with
+// 128 and the signal's number).
+inline std::string peerStartEnding(int status) {
+    if (status == -1)
+        return "could not be run, or the start lock was not had";
+    if (WIFSIGNALED(status))
+        return "was ended by signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status))
+        return "ended with wait status " + std::to_string(status);
+    const int code = WEXITSTATUS(status);
+    return "exited with status " + std::to_string(code) +
+           (code > 128 ? " (a process of it was ended by signal " + std::to_string(code - 128) + ")" : "");
 }
 
 // The file whose lock holds `port` for the test whose server listens there (PeerPortReservation).

@@ -308,25 +308,18 @@ TEST_F(DispatcherPeersTest, AnAcceptedServerCertificateIsAskedAboutAgainOnlyWhen
 }
 
 TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {
-    SKIP_WITHOUT_DISPATCHER_PEERS();
-    // A server of this test's own, so that killing it leaves the others alone.
-    struct OwnServer : VNCPeers {
-        ~OwnServer() { stopVNCPeers(*this); }
-    } own;
-    char pattern[] = "/tmp/velmora-dispatcherkill-XXXXXX";
-    ASSERT_TRUE(::mkdtemp(pattern));
-    own.runDirectory = pattern;
-    ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(peerPortBase() + 10)))
-        << "see " << peerStartLog(own.runDirectory);
+    // A server of this test's own, so that killing it leaves the others alone; the test needs no
+    // other server.
+    OwnVNCPeers own("dispatcherkill");
+    if (own.runDirectory.empty() || !own.startTigerVNCAt("none", std::to_string(peerPortBase() + 10), 0))
+        SKIP_OR_FAIL_IN_CI() << "TigerVNC did not start, see " << peerStartLog(own.runDirectory);
     const int port = own.port("TIGERVNC_NONE_PORT");
     ASSERT_GT(port, 0);
 
     // Without the protocol's own reconnecting, the broken session goes to the init dialog, whose
     // Reconnect opens it again.
     ScopedAppBool autoReconnectOff("enableAutoreconnect", false);
-    KSmartPtr<RFBSettings> entry = peerEntry("killed", "TIGERVNC_NONE_PORT");
-    entry->setPort(port);
-    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(entry, 0);
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(vncSessionEntry("killed", port), 0);
     ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
 
     long pid = 0;
@@ -337,15 +330,14 @@ TEST_F(DispatcherPeersTest, AServerThatDiesMidSessionIsReconnected) {
     EXPECT_EQ(record->serverConnection()->state(), kVLServerConnectionFailed);
     EXPECT_FALSE(record->serverConnection()->wasEstablished());
 
-    // The server comes back (its old port may still be held by the dead one's connections, so
-    // where it now listens is written into the entry); Reconnect in the init dialog opens the
-    // session again.
-    ASSERT_TRUE(startTigerVNC(own, "none", std::to_string(port))) << "see " << peerStartLog(own.runDirectory);
-    ASSERT_GT(own.port("TIGERVNC_NONE_PORT"), 0);
-    record->serverConnection()->settings()->setPort(own.port("TIGERVNC_NONE_PORT"));
+    // The server comes back where it listened (the port is held for this test while it is
+    // down); Reconnect in the init dialog opens the session again on the entry as it was.
+    ASSERT_TRUE(own.startTigerVNCAt("none", std::to_string(port), port)) << "see " << peerStartLog(own.runDirectory);
+    EXPECT_EQ(record->serverConnection()->settings()->port(), port);
     press(record, "initDialogAction");
     EXPECT_TRUE(record->flags() & kVLConnectionFlagReconnect);
     ASSERT_TRUE(waitForState(record, kVLServerConnectionFramebufferFetched)) << record->serverConnection()->state();
+    EXPECT_TRUE(record->serverConnection()->wasEstablished());
     closeSession(record);
 }
 

@@ -15,6 +15,7 @@
 
 #include "VLRemoteConnectionVLP.h"
 #include "connection/MVLRemoteConnectionVLP.h"
+#include "connection/RFBFramebuffer.h"
 #include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLQtInitDialogController.h"
@@ -30,11 +31,28 @@
 #include <QTest>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
 const int kSessionWait = 60000;
+
+// Whether every pixel of the session's picture has this colour.
+bool paintedIn(VLRemoteConnectionVLP* connection, uint8_t red, uint8_t green, uint8_t blue) {
+    KSmartPtr<RFBFramebuffer> picture = connection->mainFrameBuffer();
+    if (!picture || picture->size().width <= 0 || picture->size().height <= 0)
+        return false;
+    std::unique_lock<KRecursiveMutex> lock(picture->mutex());
+    for (int y = 0; y < picture->size().height; ++y)
+        for (int x = 0; x < picture->size().width; ++x) {
+            const uint8_t* pixel = picture->bitmap()->rowPointer(y) + 4 * x;
+            if (pixel[0] != red || pixel[1] != green || pixel[2] != blue)
+                return false;
+        }
+    return true;
+}
 
 class DispatcherVUNETest : public DispatcherTestBase {
 protected:
@@ -341,10 +359,15 @@ TEST_F(DispatcherVUNETest, ASessionThatReconnectsGoesOnAsTheSameSession) {
     ASSERT_TRUE(pumpUntil(
         [&] { return !vune->isReconnecting() && vune->state() == VLRemoteConnectionVLP::statePlaying; }, kSessionWait))
         << vune->state();
-    // The pictures the server paints after the reconnection are shown.
+    // The pictures the server paints after the reconnection are shown: the new connection's
+    // channel paints the screen, and the session's picture becomes that colour.
     const uint64_t shown = vune->framesShown();
     ASSERT_TRUE(peer.fill(0x3366cc));
-    EXPECT_TRUE(pumpUntil([&] { return vune->framesShown() > shown; }, kSessionWait)) << peer.logText();
+    EXPECT_TRUE(pumpUntil([&] { return peer.lines("video-fill colour=3366cc").size() == 1; }, kSessionWait))
+        << peer.logText();
+    EXPECT_TRUE(
+        pumpUntil([&] { return vune->framesShown() > shown && paintedIn(vune, 0x33, 0x66, 0xcc); }, kSessionWait))
+        << peer.logText();
     EXPECT_EQ(server->connection(), connection.get());
     EXPECT_EQ(server->state(), kVLServerConnectionFramebufferFetched);
     EXPECT_EQ(windowMenuCalls().size(), 1u) << "the session's window was announced again";

@@ -54,7 +54,8 @@ messages as message type=.., close code=.., eof, error what=...
   the display information keeps --video-size.
 
 --video-fills: a KVS screen is also painted in one colour each time RUN/video-fill appears (six
-  hex digits), logged with the send's monotonic time ("video-fill colour=RRGGBB sent=..").
+  hex digits), on the open connection that started video last (after a drop, the one the client
+  came back on), logged with the send's monotonic time ("video-fill colour=RRGGBB sent=..").
 
 --video-events LIST: comma-separated reports of the video channel after each stream's first KVS
   frame. "cursor": a 16x16 pointer shape (hot spot 2,3; RUN/video-cursor.rgba its pixels, RGBA,
@@ -329,6 +330,8 @@ class Session:
         self.sessions = [s for s in opts.sessions.split(",") if s] if opts.sessions else []
         self.channels = {}  # channel number -> handler with feed(bytes)
         self.started = False  # transport packets on
+        # The connection has ended or is being dropped: the channels' threads send nothing more.
+        self.ended = False
         self.send_lock = threading.RLock()
 
     # Sending.
@@ -628,6 +631,7 @@ class Session:
                 self.send(101, zv(-10118) + counted(b"session changed"))
             if os.path.exists(trigger):
                 os.unlink(trigger)
+                self.ended = True
                 log(self.run, "drop")
                 try:
                     self.conn.shutdown(socket.SHUT_RDWR)
@@ -713,13 +717,15 @@ def read_secret(path):
 
 
 def serve(conn, opts, tokens, kudp):
+    session = Session(conn, opts, tokens, kudp)
     try:
-        Session(conn, opts, tokens, kudp).serve()
+        session.serve()
     except EOFError:
         log(opts.dir, "eof")
     except (ValueError, OSError, RuntimeError) as e:
         log(opts.dir, "error what=%s" % str(e).replace(" ", "_"))
     finally:
+        session.ended = True
         conn.close()
 
 

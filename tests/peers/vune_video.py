@@ -486,6 +486,20 @@ def write_atomically(path, data):
     os.rename(path + ".tmp", path)
 
 
+def give_back(path, text):
+    """Puts a request file that was taken back where it was, unless the test has written a new one
+    meanwhile, which then stands for both."""
+    spare = "%s.back-%d" % (path, threading.get_ident())
+    with open(spare, "w") as f:
+        f.write(text)
+    try:
+        os.link(spare, path)
+    except FileExistsError:
+        pass
+    finally:
+        os.unlink(spare)
+
+
 # ---- The channel.
 
 
@@ -766,13 +780,9 @@ class VideoChannel:
         trigger = os.path.join(self.run, "video-next")
         deadline = time.time() + 120
         while time.time() < deadline:
-            if self.session.channels.get(self.channel) is not self or VideoChannel.latest is not self:
+            if not self.live():
                 return
-            if os.path.exists(trigger):
-                try:
-                    os.unlink(trigger)
-                except OSError:
-                    return
+            if self.take_request(trigger) is not None:
                 try:
                     if "unknown-format-later" in self.session.opts.fault.split(","):
                         # A new stream in a format no client decodes.
@@ -783,9 +793,34 @@ class VideoChannel:
                     else:
                         self.send_frame(colour_frame(self.width, self.height), 2.5, VideoChannel.STATISTICS)
                 except OSError:
-                    pass
+                    # The connection ended meanwhile: the next one's channel sends it.
+                    give_back(trigger, "")
                 return
             time.sleep(0.05)
+
+    def live(self):
+        """Whether this channel carries the video of the peer: its connection is still open, the
+        channel is still its connection's, and it started video last."""
+        return not self.session.ended and self.session.channels.get(self.channel) is self and \
+            VideoChannel.latest is self
+
+    def take_request(self, path):
+        """The text of the request file `path`, which is taken away; None when there is none or this
+        channel is not live. A connection that was dropped keeps its channels' threads polling until
+        they see that it ended, while the client already plays on a new connection: a request one
+        of them took then is put back for the new connection's channel, never lost."""
+        if not self.live():
+            return None
+        try:
+            with open(path) as f:
+                text = f.read()
+            os.unlink(path)
+        except OSError:
+            return None
+        if not self.live():
+            give_back(path, text)
+            return None
+        return text
 
     def fill_on_request(self):
         """With --video-fills: each time RUN/video-fill appears, holding a colour as six hex digits,
@@ -793,20 +828,19 @@ class VideoChannel:
         CLOCK_MONOTONIC) just before it went to the socket: "video-fill colour=RRGGBB sent=..".
         For the benchmark of the time from the send to the viewer's screen."""
         trigger = os.path.join(self.run, "video-fill")
-        while self.session.channels.get(self.channel) is self and VideoChannel.latest is self:
-            try:
-                with open(trigger) as f:
-                    text = f.read().strip()
-                os.unlink(trigger)
-            except OSError:
+        while self.live():
+            text = self.take_request(trigger)
+            if text is None:
                 time.sleep(0.002)
                 continue
-            colour = int(text, 16) & 0xFFFFFF
+            colour = int(text.strip(), 16) & 0xFFFFFF
             data = fill_frame(self.width, self.height, colour)
             sent = time.monotonic()
             try:
                 self.send_frame(data, 3.0 + self.frames)
             except OSError:
+                # The connection ended meanwhile: the next one's channel paints it.
+                give_back(trigger, text)
                 return
             self.log(self.run, "video-fill colour=%06x sent=%.6f" % (colour, sent))
 

@@ -62,9 +62,12 @@ inline bool startTigerVNC(VNCPeers& peers, const std::string& profiles = kVNCPee
                                 "' TIGERVNC_PORT_BASE=" + (base.empty() ? peers.tigervncBase : base) + " timeout 120 " +
                                 peersScriptDirectory() + "/start-vnc-tigervnc.sh '" + peers.runDirectory + "' >>'" +
                                 peers.runDirectory + "/start.log' 2>&1";
-    const bool ok = runPeerStartAgain(again, command) == 0;
+    const int status = runPeerStartAgain(again, command);
+    if (status != 0)
+        std::ofstream(peers.runDirectory + "/start.log", std::ios::app)
+            << "start-vnc-tigervnc.sh " << peerStartEnding(status) << "\n";
     peers.readFrom(peers.runDirectory);
-    return ok;
+    return status == 0;
 }
 
 // TightVNC's Xvnc has no -displayfd and no script of the peer scripts: servers of the profiles
