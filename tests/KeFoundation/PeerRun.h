@@ -127,6 +127,36 @@ inline std::string peerStartEnding(int status) {
            (code > 128 ? " (a process of it was ended by signal " + std::to_string(code - 128) + ")" : "");
 }
 
+// A word for sh: `text` in single quotes, its own single quotes kept.
+inline std::string shellWord(const std::string& text) {
+    std::string word = "'";
+    for (char c : text)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// Starts a server of the tests' own beside those of the peer scripts, in the scripts' run
+// directory `runDirectory`, and records it there as `name` the way the scripts record theirs
+// (start_bg of tests/peers/lib.sh: "PID START" in RUN/pids/NAME.pid, and the directory's reaper
+// started when it has none), so that stop.sh ends it with the scripts' servers, and so does the
+// reaper when this program is killed before its own stop. `command` is one sh command line; it
+// runs with exec, so the recorded process is the server itself and must not go to the
+// background. Its output and errors go to `log`. The server's pid, or 0 when it was not started.
+inline int startRecordedPeer(const std::string& runDirectory, const std::string& name, const std::string& log,
+                             const std::string& command) {
+    const std::string script = "source \"$1/lib.sh\"; RUN=\"$2\"; start_bg \"$3\" \"$4\" sh -c \"exec $5\"; "
+                               "printf '%s\\n' \"$BG_PID\"";
+    const std::string line = "bash -c " + shellWord(script) + " recorded-peer " + shellWord(peersScriptDirectory()) +
+                             " " + shellWord(runDirectory) + " " + shellWord(name) + " " + shellWord(log) + " " +
+                             shellWord(command) + " 2>/dev/null";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (!pipe)
+        return 0;
+    char buffer[64] = {};
+    const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
+    return ::pclose(pipe) == 0 && read ? std::atoi(buffer) : 0;
+}
+
 // The file whose lock holds `port` for the test whose server listens there (PeerPortReservation).
 inline std::string peerPortReservationPath(int port) {
     return "/tmp/velmora-peer-port-" + std::to_string(port) + ".lock";

@@ -1,10 +1,12 @@
 // Private network namespaces for the tests of interfaces, ARP and Wake-on-LAN: a sender and a
 // receiver joined by a veth pair with 10.x addresses that exist only inside them, and a third
 // namespace with nothing but loopback. Made by the fixture, removed in its destructor (also
-// when a test fails). Needs root; `skipReason` says why not.
+// when a test fails), and with every process in them when the test process is killed before
+// that. Needs root; `skipReason` says why not.
 #pragma once
 
 #include "../KeFoundation/TestProcess.h"
+#include "../support/CleanupIfKilled.h"
 #include "../support/NetnsThread.h"
 #include "TestSkips.h"
 
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -44,6 +47,8 @@ public:
         receiverAddress = prefix + "2";
         broadcastAddress = prefix + "255";
         downAddress = "10." + std::to_string(200 + pid % 50) + "." + std::to_string((pid / 50) % 250 + 1) + ".1";
+        // The peers the tests start in the receiver run until the namespace's processes end.
+        m_cleanup.reset(new CleanupIfKilled(namespaceRemoval({sender, receiver, loopbackOnly})));
         const std::string s = "ip -n " + sender + " ", r = "ip -n " + receiver + " ";
         const std::string commands[] = {
             "ip netns add " + sender,
@@ -88,4 +93,7 @@ public:
     std::string senderLink, receiverLink, downLink;
     std::string senderAddress, aliasAddress, receiverAddress, broadcastAddress, downAddress;
     const std::string receiverMAC = "02:00:5e:10:00:02";
+
+private:
+    std::unique_ptr<CleanupIfKilled> m_cleanup;
 };

@@ -1,8 +1,9 @@
 // The real OpenSSH server of the SSH tests, started once per test binary run on 127.0.0.1 by the
 // project's peer script (tests/peers/start-ssh.sh), in a private run directory, and stopped (with its directory) when
 // the tests end. Beside it: a second sshd from the same configuration that also accepts RSA keys signed with SHA-1 (the
-// only RSA signature libssh2 1.10 makes), and a socat echo server as the target of the tunnels. Tests that cannot run
-// skip with `sshPeer().skipReason`, or fail with it under CI=true.
+// only RSA signature libssh2 1.10 makes), and a socat echo server as the target of the tunnels, both recorded in the
+// run directory as the script's sshd is, so that they end with it also when the test program is killed before its stop.
+// Tests that cannot run skip with `sshPeer().skipReason`, or fail with it under CI=true.
 #pragma once
 
 #include "../KeFoundation/PeerRun.h"
@@ -31,7 +32,9 @@ struct SSHPeer : PeerVariables {
     int port = 0;
     int rsaPort = 0;
     int echoPort = 0;
-    std::string echoPid;
+    // The processes of the second sshd and of the echo server; 0 when they did not start.
+    int rsaPid = 0;
+    int echoPid = 0;
 
     std::string sshDirectory() const { return runDirectory + "/ssh"; }
 };
@@ -94,19 +97,18 @@ inline void startSSHPeer(SSHPeer& peer) {
     // The extra servers take their ports under the start lock, as the script did.
     PeerStartLock lock;
     peer.rsaPort = freePeerPort(peerPortBase());
-    const std::string rsa = "/usr/sbin/sshd -f '" + dir + "/sshd_config' -p " + std::to_string(peer.rsaPort) +
+    const std::string rsa = "/usr/sbin/sshd -D -f '" + dir + "/sshd_config' -p " + std::to_string(peer.rsaPort) +
                             " -o PidFile='" + dir + "/sshd-rsa.pid' -o PubkeyAcceptedAlgorithms=+ssh-rsa -E '" + dir +
                             "/sshd-rsa.log'";
-    if (std::system(rsa.c_str()) != 0 || !waitForLoopbackListener(peer.rsaPort, 10))
+    peer.rsaPid = startRecordedPeer(peer.runDirectory, "sshd-rsa", peer.runDirectory + "/logs/sshd-rsa.out", rsa);
+    if (peer.rsaPid <= 0 || !waitForLoopbackListener(peer.rsaPort, 10))
         peer.rsaPort = 0;
     // The echo server binds a port of the kernel's choosing and names it in its log ("listening
     // on AF=2 127.0.0.1:PORT"), so no other program can take the port between choosing and binding.
     const std::string echoLog = peer.runDirectory + "/echo.log";
-    peer.echoPid = run("setsid socat -d -d TCP-LISTEN:0,bind=127.0.0.1,fork PIPE 2>'" + echoLog +
-                       "' >/dev/null </dev/null & echo $!");
-    while (!peer.echoPid.empty() && (peer.echoPid.back() == '\n'))
-        peer.echoPid.pop_back();
-    for (int i = 0; i < 200 && peer.echoPort <= 0; ++i) {
+    peer.echoPid =
+        startRecordedPeer(peer.runDirectory, "echo", echoLog, "socat -d -d TCP-LISTEN:0,bind=127.0.0.1,fork PIPE");
+    for (int i = 0; i < 200 && peer.echoPid > 0 && peer.echoPort <= 0; ++i) {
         std::ifstream log(echoLog);
         const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         const size_t at = text.find("listening on AF=2 127.0.0.1:");
@@ -123,12 +125,11 @@ inline void startSSHPeer(SSHPeer& peer) {
 }
 
 inline void stopSSHPeer(SSHPeer& peer) {
-    if (!peer.echoPid.empty() && peer.echoPid != "<failed>")
-        run("kill " + peer.echoPid);
     if (!peer.runDirectory.empty()) {
-        const std::string dir = peer.sshDirectory();
-        run("test -s '" + dir + "/sshd-rsa.pid' && kill $(cat '" + dir + "/sshd-rsa.pid')");
-        run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peer.runDirectory + "'");
+        // The servers this file started first, then the script's.
+        const std::string stop = "timeout 30 " + peersScriptDirectory() + "/stop.sh '" + peer.runDirectory + "'";
+        run(stop + " echo sshd-rsa");
+        run(stop);
         run("rm -rf '" + peer.runDirectory + "'");
     }
 }

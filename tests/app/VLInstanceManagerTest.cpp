@@ -3,6 +3,7 @@
 #include "shell/VLInstanceManager.h"
 #include "AppTestDoubles.h"
 #include "AppTestEnvironment.h"
+#include "ChildStop.h"
 #include "core/KString.h"
 #include "shell/VLMainWindowController.h"
 
@@ -286,10 +287,14 @@ TEST_F(InstanceManagerTest, ASocketOfAnotherUserNeverGetsTheCommandLine) {
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(got), 0);
     const std::string path = m_path;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
             _exit(99);
+        // After the change of user, which clears it: the listener waits in accept() for the
+        // test, and ends with it when the test is killed before it connects.
+        endWithParent(parent);
         const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address = {};
         address.sun_family = AF_UNIX;

@@ -4,6 +4,7 @@
 // tests/peers/natnet.sh. The benchmarks use them too, so they need nothing of the test framework.
 #pragma once
 
+#include "../support/CleanupIfKilled.h"
 #include "../support/NetnsThread.h"
 #include "../support/TestPaths.h"
 #include "VLHyperMessage.h"
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -195,6 +197,8 @@ public:
         static std::atomic<int> serial{0};
         m_id = std::to_string(::getpid() % 100000) + "x" + std::to_string(serial++);
         m_script = std::string(testpaths::peersDirectory()) + "/natnet.sh";
+        // Its reflectors run until "down": so also when this process is killed before the end.
+        m_cleanup.reset(new CleanupIfKilled(m_script + " down " + m_id + " >/dev/null 2>&1"));
         FILE* pipe = ::popen((m_script + " up " + m_id + " " + clientKind + " " + agentKind + " 2>&1").c_str(), "r");
         if (!pipe) {
             error = "cannot run natnet.sh";
@@ -237,6 +241,7 @@ public:
 private:
     std::string m_id;
     std::string m_script;
+    std::unique_ptr<CleanupIfKilled> m_cleanup;
 };
 
 // One side of a peer connection in its namespace: discovery on the reflectors, then the

@@ -4,6 +4,7 @@
 // where the proxies run too and forward only to that address; the test's thread joins it.
 #include "../KeFoundation/LoopbackPair.h"
 #include "../KeFoundation/PythonPeer.h"
+#include "CleanupIfKilled.h"
 #include "HyperRelayPeer.h"
 #include "NetnsThread.h"
 #include "TestPaths.h"
@@ -44,11 +45,13 @@ std::string text(KObject* object) {
     return d ? d->UTF8String() : "";
 }
 
-// The namespace and the proxies' run directory, removed with everything started in them.
+// The namespace and the proxies' run directory, removed with everything started in them (the
+// namespace's processes also when the test process is killed before its stop).
 struct RelayNamespace {
     std::string name = "hyperproxy-" + std::to_string(getpid());
     std::string run;
     std::string failure;
+    CleanupIfKilled cleanup{namespaceRemoval({name})};
 
     RelayNamespace() {
         char pattern[] = "/tmp/hyperproxy-XXXXXX";

@@ -28,7 +28,8 @@ enum class SSHMethods { PublicKeyOnly, KeyboardInteractiveOnly, PasswordOnly };
 
 struct RestrictedSSHDs {
     std::map<SSHMethods, int> ports;
-    std::vector<std::string> pidFiles;
+    // as recorded in the shared peer's run directory
+    std::vector<std::string> names;
 };
 
 inline RestrictedSSHDs& restrictedSSHDs() {
@@ -69,16 +70,18 @@ inline int restrictedSSHDPort(SSHMethods methods) {
             break;
         }
         const std::string dir = peer.sshDirectory();
-        const std::string pidFile = dir + "/sshd-" + name + ".pid";
         PeerStartLock startLock;
         port = freePeerPort(peerPortBase());
-        const std::string command = "/usr/sbin/sshd -f '" + dir + "/sshd_config' -p " + std::to_string(port) +
-                                    " -o ListenAddress=127.0.0.1 -o PidFile='" + pidFile + "' " + options + " -E '" +
-                                    dir + "/sshd-" + name + ".log'";
-        if (std::system(command.c_str()) != 0 || !waitForLoopbackListener(port, 10))
+        // Recorded in the shared peer's run directory, so that it ends with that peer's sshd also
+        // when this program is killed before its stop.
+        const std::string command = "/usr/sbin/sshd -D -f '" + dir + "/sshd_config' -p " + std::to_string(port) +
+                                    " -o ListenAddress=127.0.0.1 -o PidFile=none " + options + " -E '" + dir +
+                                    "/sshd-" + name + ".log'";
+        const std::string recorded = std::string("sshd-") + name;
+        const std::string log = peer.runDirectory + "/logs/" + recorded + ".out";
+        if (startRecordedPeer(peer.runDirectory, recorded, log, command) <= 0 || !waitForLoopbackListener(port, 10))
             port = 0;
-        else
-            servers.pidFiles.push_back(pidFile);
+        servers.names.push_back(recorded);
     }
     servers.ports[methods] = port;
     return port;
@@ -137,8 +140,9 @@ public:
     void TearDown() override {
         {
             std::lock_guard<std::mutex> lock(restrictedSSHDMutex());
-            for (const std::string& pidFile : restrictedSSHDs().pidFiles)
-                run("test -s '" + pidFile + "' && kill $(cat '" + pidFile + "')");
+            // names only once the shared peer has started (its environment is torn down after this one)
+            for (const std::string& name : restrictedSSHDs().names)
+                run("timeout 30 " + peersScriptDirectory() + "/stop.sh '" + sshPeer().runDirectory + "' " + name);
             restrictedSSHDs() = RestrictedSSHDs();
         }
         if (VNCPeer* peer = vncPeerInstance()) {

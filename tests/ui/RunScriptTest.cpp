@@ -149,14 +149,16 @@ struct ScriptRun {
             envp.push_back(&variable[0]);
         envp.push_back(nullptr);
         std::string script = std::string(testpaths::sourceDirectory()) + "/../scripts/run.sh";
-        std::string bash = "bash";
-        std::vector<char*> argv = {&bash[0], &script[0], nullptr};
+        // The script gets a TERM when the test process ends, also when that is killed before its
+        // stop: its trap then stops the program and the server it started.
+        std::string setpriv = "/usr/bin/setpriv", pdeathsig = "--pdeathsig", term = "TERM", bash = "bash";
+        std::vector<char*> argv = {&setpriv[0], &pdeathsig[0], &term[0], &bash[0], &script[0], nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        const int spawned = posix_spawnp(&pid, "bash", &actions, nullptr, argv.data(), envp.data());
+        const int spawned = posix_spawn(&pid, setpriv.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return spawned == 0;
     }

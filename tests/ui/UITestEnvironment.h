@@ -6,7 +6,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -49,4 +53,36 @@ public:
 
 private:
     QTimer m_poll;
+};
+
+// Ends a modal message box that nobody answers, and fails the test with its text: the tests
+// answer the boxes they open at once (ModalDialogAnswer, above), so one still up after
+// `seconds` was opened by something the test does not drive (a controller an earlier test of
+// the binary left behind), and would hold the test in the box's event loop until ctest's
+// time-out. Looked for every 100 ms while this object lives.
+class UnansweredMessageBoxGuard {
+public:
+    explicit UnansweredMessageBoxGuard(int seconds = 30) : m_limit(qint64(seconds) * 1000) {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != m_box.data()) {
+                m_box = box;
+                m_shown.start();
+                return;
+            }
+            if (!box || m_shown.elapsed() < m_limit)
+                return;
+            ADD_FAILURE() << "a modal message box nobody answers, closed after " << m_limit / 1000 << " s: \""
+                          << box->windowTitle().toStdString() << "\": \"" << box->text().toStdString() << "\"";
+            m_box = nullptr;
+            box->reject();
+        });
+        m_poll.start(100);
+    }
+
+private:
+    qint64 m_limit;
+    QTimer m_poll;
+    QPointer<QMessageBox> m_box;
+    QElapsedTimer m_shown;
 };

@@ -7,6 +7,7 @@
 // sentence and never lets it go around.
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TemporaryDirectory.h"
+#include "CleanupIfKilled.h"
 #include "TestPaths.h"
 #include "TestServerList.h"
 #include "TestSkips.h"
@@ -69,11 +70,14 @@ std::string fileText(const std::string& path) {
 
 KSmartPtr<KString> kstr(const char* text) { return KString::stringWithUTF8String(text); }
 
-// The namespace with the server and the proxies, removed with everything started in it.
+// The namespace with the server and the proxies, removed with everything started in it (also when
+// the test process is killed before its stop).
 struct ProxiedServer {
     std::string name = "proxiedvnc-" + std::to_string(getpid());
     std::string run;
     std::string failure;
+    // The servers run until the namespace's processes end: so also when this process is killed.
+    CleanupIfKilled cleanup{namespaceRemoval({name})};
 
     ProxiedServer() {
         char pattern[] = "/tmp/proxiedvnc-XXXXXX";

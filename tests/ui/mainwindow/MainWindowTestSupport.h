@@ -5,6 +5,7 @@
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../TestServerList.h"
 #include "../UITestEnvironment.h"
+#include "ChildStop.h"
 #include "KKeychainMemory.h"
 #include "Sanitizers.h"
 #include "application/KAppSettings.h"
@@ -21,6 +22,8 @@
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorageNames.h"
+#include "shell/VLMainWindowController.h"
+#include "system/KNotificationCenter.h"
 
 #include <QWidget>
 
@@ -79,10 +82,22 @@ protected:
     }
 };
 
+// The binary's shared main-window controller takes no sign-in tokens. It is made by the first
+// session or viewer of the run (they tell the main window of their windows) and listens, as the
+// program's does, to the notification center that the tests' own controllers and observers
+// listen to: the tokens of a test's sign-in, issued by the test's controller, are then foreign to
+// it, and it would say so in a modal alert that nobody answers. Made here if no test made it
+// yet, as the program makes it; once out of the center it stays out.
+inline void keepTheSharedControllerFromTokens() {
+    if (auto* shared = kQueryClass<VLMainWindowControllerQt>(VLMainWindowController::sharedController().get()))
+        KNotificationCenter::defaultCenter()->removeObserver(shared, kstr("gsauthTokens").get(), nullptr);
+}
+
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         registerMainWindowClasses();
+        keepTheSharedControllerFromTokens();
 #if VELMORA_TSAN
         // Chromium's threads inside the web engine are not instrumented for the thread checker.
         VLServerViewController::setCloudPageAllowed(false);
@@ -102,6 +117,13 @@ protected:
         if (controller)
             controller->destroy();
         controller = nullptr;
+        // The window actions a test triggers reach the binary's shared controller as well (the
+        // actions controller forwards to it), which may then show its window: hidden again (the
+        // shared controller lives as long as the program, and a destroyed one opens no window
+        // again), so that no later test finds a computer list it did not open.
+        if (auto* shared = kQueryClass<VLMainWindowControllerQt>(VLMainWindowController::sharedController().get()))
+            if (VLMainWindow* window = shared->mainWindow())
+                window->hide();
         if (list)
             list->stop();
         // A test whose master password made the shared controller show its requester: the dialog
@@ -154,6 +176,8 @@ protected:
         return stdText(group->uid().get());
     }
 
+    // A modal box that something else opened ends the test with its text, not in ctest's time-out.
+    UnansweredMessageBoxGuard unansweredBoxes;
     TemporaryDirectory dir;
     KSmartPtr<KKeychainMemory> keychain;
     KSmartPtr<VLServerList> list;
@@ -161,11 +185,14 @@ protected:
     KSmartPtr<TestMainWindowController> controller;
 };
 
-// trayer as the desktop's tray on the tests' display, stopped with the test.
+// trayer as the desktop's tray on the tests' display, stopped with the test (and ended with the
+// test process when that is killed before its stop).
 struct TrayHost {
     TrayHost() {
+        const pid_t parent = getpid();
         pid = fork();
         if (pid == 0) {
+            endWithParent(parent);
             setenv("DISPLAY", testDisplay().c_str(), 1);
             execlp("trayer", "trayer", "--edge", "top", "--align", "right", "--widthtype", "request", nullptr);
             _exit(127);

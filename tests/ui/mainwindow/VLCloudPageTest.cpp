@@ -346,6 +346,8 @@ protected:
         ASSERT_GT(cloud->port, 0);
         ASSERT_GT(other->port, 0);
 
+        // The page's tokens are this test's observer's alone.
+        keepTheSharedControllerFromTokens();
         KNotificationCenter::defaultCenter()->addObserver(
             kNew<KSpecificSelectorMethod<TokenObserver, KNotification*>>(observer.get(), &TokenObserver::tokens).get(),
             KSTR(kVLGSAuthTokensNotification), nullptr);
@@ -386,6 +388,7 @@ protected:
         return false;
     }
 
+    UnansweredMessageBoxGuard unansweredBoxes;
     TemporaryDirectory dir;
     KSmartPtr<KHTTPTLSContext> tls;
     QSslCertificate trusted;

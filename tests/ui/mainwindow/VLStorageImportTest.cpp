@@ -225,8 +225,11 @@ protected:
             open->close();
         if (dispatcher)
             dispatcher = nullptr;
+        // Signed out: the account's user (its e-mail, which the main window's cloud item shows)
+        // is forgotten too, or a later test of the binary would start signed in to it.
         if (KSmartPtr<VLGSConnection> connection = list ? list->gsConnection() : nullptr) {
             connection->setTokens(nullptr, nullptr);
+            connection->logout();
             connection->disconnect();
         }
         // Signed out again; the next start sets the shared list up anew, over its own folder.

@@ -342,19 +342,30 @@ TEST(VLViewerPreferencesProgram, TheComputerListShowsAtStartOnlyWhenThePreferenc
         SKIP_OR_FAIL_IN_CI() << "the program is not built";
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
         SKIP_OR_FAIL_IN_CI() << "xdotool is missing";
+    const auto listShown = [] {
+        return !shellOutput("DISPLAY='" + testDisplay() +
+                            "' xdotool search --onlyvisible --name ' - Computer list$' 2>/dev/null")
+                    .empty();
+    };
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "not shown");
+        // The list of the program of the round before goes with that program's end, which the X
+        // server may take a moment to process: a list seen now is none of this program's.
+        ASSERT_TRUE(pumpUntil([&] { return !listShown(); }, 20000))
+            << "a computer list is shown before the program starts (of an earlier program or test):" << [] {
+                   std::string ours;
+                   for (QWidget* widget : QApplication::topLevelWidgets())
+                       if (widget->isVisible() && widget->windowTitle().endsWith(QStringLiteral(" - Computer list")))
+                           ours += std::string(" this process's ") + widget->metaObject()->className() + " \"" +
+                                   widget->windowTitle().toStdString() + "\"";
+                   return ours.empty() ? std::string(" none of this process's") : ours;
+               }();
         KSmartPtr<KMutableDictionary> values = KMutableDictionary::dictionary();
         values->setObjectForKey(KNumber::numberWithBool(shown), key("isShowingServerListAtStart").get());
         // The Preferences never let both go: without the list the tray icon stays.
         values->setObjectForKey(KNumber::numberWithBool(!shown), key("isShowingIconInMenubar").get());
         ProgramRun program;
         ASSERT_TRUE(program.startWith({"--klog:stderr=debug"}, values.get()));
-        const auto listShown = [] {
-            return !shellOutput("DISPLAY='" + testDisplay() +
-                                "' xdotool search --onlyvisible --name ' - Computer list$' 2>/dev/null")
-                        .empty();
-        };
         // The program has decided once it logs what it does at start without an address.
         const std::string decided = std::string("showing main window at startup [") + (shown ? "1" : "0") + "]";
         EXPECT_TRUE(pumpUntil(
