@@ -753,16 +753,10 @@ StartUp startAndMeasure(const std::string& displayName, std::vector<std::string>
     return result;
 }
 
-void reportStartUps(benchmark::State& state, const std::function<StartUp()>& start) {
-    std::vector<double> mappedTimes, sessionMappedTimes, firstFrames, pss, privateMemory, anonymous, threads;
-    std::vector<std::vector<double>> steps(std::size(kStartUpSteps));
-    for (auto _ : state) {
-        const StartUp each = start();
-        if (!each.ok) {
-            state.SkipWithError("the program showed no session, see its command line");
-            return;
-        }
-        state.SetIterationTime(each.firstFrameMs / 1000);
+// The medians of a series of starts, each counter's name after `prefix`.
+class StartUpSeries {
+public:
+    void add(const StartUp& each) {
         mappedTimes.push_back(each.mappedMs);
         sessionMappedTimes.push_back(each.sessionMappedMs);
         firstFrames.push_back(each.firstFrameMs);
@@ -774,17 +768,71 @@ void reportStartUps(benchmark::State& state, const std::function<StartUp()>& sta
             if (each.stepMs[i] >= 0)
                 steps[i].push_back(each.stepMs[i]);
     }
-    // The program's steps where its log shows them (a viewer of another kind writes none).
-    for (size_t i = 0; i < steps.size(); ++i)
-        if (!steps[i].empty())
-            state.counters[kStartUpSteps[i].first] = percentile(steps[i], 0.5);
-    state.counters["mapped_p50_ms"] = percentile(mappedTimes, 0.5);
-    state.counters["session_window_mapped_p50_ms"] = percentile(sessionMappedTimes, 0.5);
-    state.counters["first_frame_p50_ms"] = percentile(firstFrames, 0.5);
-    state.counters["pss_p50_MiB"] = percentile(pss, 0.5);
-    state.counters["private_p50_MiB"] = percentile(privateMemory, 0.5);
-    state.counters["anonymous_p50_MiB"] = percentile(anonymous, 0.5);
-    state.counters["threads"] = percentile(threads, 0.5);
+    void report(benchmark::State& state, const std::string& prefix) const {
+        // The program's steps where its log shows them (a viewer of another kind writes none).
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (!steps[i].empty())
+                state.counters[prefix + kStartUpSteps[i].first] = percentile(steps[i], 0.5);
+        state.counters[prefix + "mapped_p50_ms"] = percentile(mappedTimes, 0.5);
+        state.counters[prefix + "session_window_mapped_p50_ms"] = percentile(sessionMappedTimes, 0.5);
+        state.counters[prefix + "first_frame_p50_ms"] = percentile(firstFrames, 0.5);
+        state.counters[prefix + "pss_p50_MiB"] = percentile(pss, 0.5);
+        state.counters[prefix + "private_p50_MiB"] = percentile(privateMemory, 0.5);
+        state.counters[prefix + "anonymous_p50_MiB"] = percentile(anonymous, 0.5);
+        state.counters[prefix + "threads"] = percentile(threads, 0.5);
+    }
+    double sessionMappedMedian() const { return percentile(sessionMappedTimes, 0.5); }
+    double firstFrameMedian() const { return percentile(firstFrames, 0.5); }
+
+private:
+    std::vector<double> mappedTimes, sessionMappedTimes, firstFrames, pss, privateMemory, anonymous, threads;
+    std::vector<std::vector<double>> steps = std::vector<std::vector<double>>(std::size(kStartUpSteps));
+};
+
+void reportStartUps(benchmark::State& state, const std::function<StartUp()>& start) {
+    StartUpSeries series;
+    for (auto _ : state) {
+        const StartUp each = start();
+        if (!each.ok) {
+            state.SkipWithError("the program showed no session, see its command line");
+            return;
+        }
+        state.SetIterationTime(each.firstFrameMs / 1000);
+        series.add(each);
+    }
+    series.report(state, "");
+}
+
+// Two programs started in turn, one start of each per iteration, so that a change in the
+// machine's load between them falls on both alike: the medians of each, the second's counters
+// named "other_", and the ratios of the first's session window and first frame to the second's.
+void reportInterleavedStartUps(benchmark::State& state, const std::function<StartUp()>& start,
+                               const std::function<StartUp()>& other) {
+    StartUpSeries series, otherSeries;
+    bool otherFirst = false;
+    for (auto _ : state) {
+        // Each goes first in every other round: neither is always the one after a settled peer.
+        StartUp each, others;
+        if (otherFirst) {
+            others = other();
+            each = start();
+        } else {
+            each = start();
+            others = other();
+        }
+        otherFirst = !otherFirst;
+        if (!each.ok || !others.ok) {
+            state.SkipWithError("a program showed no session, see its command line");
+            return;
+        }
+        state.SetIterationTime(each.firstFrameMs / 1000);
+        series.add(each);
+        otherSeries.add(others);
+    }
+    series.report(state, "");
+    otherSeries.report(state, "other_");
+    state.counters["session_window_mapped_ratio"] = series.sessionMappedMedian() / otherSeries.sessionMappedMedian();
+    state.counters["first_frame_ratio"] = series.firstFrameMedian() / otherSeries.firstFrameMedian();
 }
 
 // The program's own environment: a home of its own, so that no earlier settings or history
@@ -865,27 +913,34 @@ void BM_StartUp(benchmark::State& state) {
             environment.push_back(word);
     }
     // other_build 1: the program VIEWERBENCH_OTHER_PROGRAM names (an earlier build, say) in
-    // place of this one, to compare two builds in the same run.
-    std::string program = VELMORA_PROGRAM_DEFAULT;
+    // place of this one, to compare two builds in the same run; 2: both, started in turn.
+    std::string program = VELMORA_PROGRAM_DEFAULT, otherProgram;
     if (state.range(2) != 0) {
         const char* other = std::getenv("VIEWERBENCH_OTHER_PROGRAM");
         if (!other || !other[0]) {
             state.SkipWithError("VIEWERBENCH_OTHER_PROGRAM names no other build of the program");
             return;
         }
-        program = other;
+        (state.range(2) == 2 ? otherProgram : program) = other;
     }
     const auto start = [&] { return startAndMeasure(stage.viewerDisplayName, {program, url}, environment); };
     // One start before the timed ones: it fills the cache, when there is one, and the system's
     // file cache, which the first start of a run would otherwise pay for alone.
     start();
-    reportStartUps(state, start);
+    if (otherProgram.empty()) {
+        reportStartUps(state, start);
+    } else {
+        const auto other = [&] { return startAndMeasure(stage.viewerDisplayName, {otherProgram, url}, environment); };
+        other();
+        reportInterleavedStartUps(state, start, other);
+    }
     // The first of the program's steps, which the floor does not take, timed in this process.
     state.counters["egl_probe_ms"] = gEGLProbeMs;
     state.counters["egl_probe_again_ms"] = gEGLProbeAgainMs;
 }
 // shader_cache 0: Mesa's shader cache off; 1: on, filled by an earlier start. rasterizer_threads
-// 0: as the program chooses; N: that many; -1: one a core (Mesa's own choice). other_build: above.
+// 0: as the program chooses; N: that many; -1: one a core (Mesa's own choice). other_build: above
+// (2: nine rounds of the two builds in turn).
 BENCHMARK(BM_StartUp)
     ->ArgNames({"shader_cache", "rasterizer_threads", "other_build"})
     ->Args({0, 0, 0})
@@ -896,6 +951,12 @@ BENCHMARK(BM_StartUp)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(BM_StartUp)
+    ->ArgNames({"shader_cache", "rasterizer_threads", "other_build"})
+    ->Args({1, 0, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 // The floor of the program's start-up: ViewerBenchStartFloor, a Qt program with one window of the
 // viewer's kind that draws the server's colour in its first frame, timed the same way, with Qt
