@@ -4,6 +4,7 @@
 #pragma once
 
 #include "NetworkNamespaces.h"
+#include "PidFile.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +42,12 @@ public:
     }
     ~DiscoveryPeers() {
         // Everything running in the peer namespace is ours, xrdp's forked connection handlers too.
-        if (m_started)
-            (void)!std::system(("kill $(ip netns pids " + m_namespace + ") 2>/dev/null; [ -f '" + m_run +
-                                "/pids' ] && kill $(cat '" + m_run + "/pids') 2>/dev/null" +
-                                (ready ? "; rm -rf '" + m_run + "' '" + m_run + ".log'" : std::string()))
-                                   .c_str());
+        if (!m_started)
+            return;
+        (void)!std::system(("kill $(ip netns pids " + m_namespace + ") 2>/dev/null").c_str());
+        pidfile::stop(m_run + "/pids");
+        if (ready)
+            (void)!std::system(("rm -rf '" + m_run + "' '" + m_run + ".log'").c_str());
     }
     DiscoveryPeers(const DiscoveryPeers&) = delete;
     DiscoveryPeers& operator=(const DiscoveryPeers&) = delete;
@@ -87,6 +89,7 @@ inline void announceNearbyPeer(const NetworkNamespaces& namespaces, const std::s
                            announcerLog + "' 2>&1 & echo $! >'" + announcerPid + "'")
                               .c_str()),
               0);
+    pidfile::record(announcerPid);
     ASSERT_EQ(
         std::system(("ip netns exec " + namespaces.sender + " sysctl -q -w net.ipv4.neigh." + namespaces.senderLink +
                      ".mcast_solicit=1 net.ipv4.neigh." + namespaces.senderLink + ".retrans_time_ms=200")

@@ -4,6 +4,7 @@
 #include "KAvahiNoMutableState.h"
 #include "KNetScannerBonjourAvahi.h"
 #include "NetworkNamespaces.h"
+#include "PidFile.h"
 #include "TestPaths.h"
 #include "core/KRunLoop.h"
 #include "core/KString.h"
@@ -100,10 +101,12 @@ TEST(KNetScannerBonjourTest, FindsTheServicesAnnouncedInThePeerNamespace) {
                            namespaces.receiverAddress + " velmora-peer.local. >" + log + " 2>&1 & echo $! >" + pidFile)
                               .c_str()),
               0);
+    pidfile::record(pidFile);
     struct Stop {
         std::string pidFile, log;
         ~Stop() {
-            (void)!std::system(("kill $(cat " + pidFile + ") 2>/dev/null; rm -f " + pidFile + " " + log).c_str());
+            pidfile::stop(pidFile);
+            (void)!std::system(("rm -f " + pidFile + " " + log).c_str());
         }
     } stopPeer{pidFile, log};
 

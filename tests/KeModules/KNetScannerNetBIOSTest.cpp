@@ -5,6 +5,7 @@
 #include "KNetBIOSNodeStatus.h"
 #include "NetScannerTestSupport.h"
 #include "NetworkNamespaces.h"
+#include "PidFile.h"
 #include "TestPaths.h"
 #include "core/KString.h"
 
@@ -196,7 +197,10 @@ TEST(KNetScannerNetBIOSTest, ScanTakesNmbdsAnswerAndNotAnAnswerToNoRequest) {
                                         .c_str());
     struct Stop {
         std::string run;
-        ~Stop() { (void)!std::system(("kill $(cat " + run + "/pids) 2>/dev/null; rm -rf " + run + "*").c_str()); }
+        ~Stop() {
+            pidfile::stop(run + "/pids");
+            (void)!std::system(("rm -rf " + run + "*").c_str());
+        }
     } stopNmbd{run};
     if (started != 0) {
         // The run folder goes with the test: what the start said is kept in the message.

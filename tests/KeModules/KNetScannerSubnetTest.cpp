@@ -141,7 +141,10 @@ TEST(KNetScannerSubnetTest, SweepOfASlash24FindsExactlyTheComputerThatListens) {
                                         .c_str());
     struct Stop {
         std::string run;
-        ~Stop() { (void)!std::system(("kill $(cat " + run + "/pids) 2>/dev/null; rm -rf " + run + "*").c_str()); }
+        ~Stop() {
+            pidfile::stop(run + "/pids");
+            (void)!std::system(("rm -rf " + run + "*").c_str());
+        }
     } stopNmbd{run};
     if (started != 0)
         SKIP_OR_FAIL_IN_CI() << "nmbd did not start, see " << run << ".log";

@@ -5,6 +5,7 @@
 // runs the binary through support/netns-run.sh) and refuse to scan anywhere else.
 #include "../KeModules/DiscoveryPeers.h"
 #include "../KeModules/NetworkNamespaces.h"
+#include "../support/PidFile.h"
 #include "AppTestEnvironment.h"
 #include "DispatcherTestSupport.h"
 #include "ProgramRun.h"
@@ -140,9 +141,8 @@ TEST(NearbyProgramTest, FindsThePeerAndTheHTTPInterfaceListsIt) {
     struct Stop {
         std::string announcer, names, screen;
         ~Stop() {
-            (void)!std::system(
-                ("kill $(cat '" + announcer + "') $(cat '" + names + "/pids') $(cat '" + screen + ".pid') 2>/dev/null")
-                    .c_str());
+            for (const std::string& pids : {announcer, names + "/pids", screen + ".pid"})
+                pidfile::stop(pids);
         }
     } stop{announcer, names, screen};
     // The program's own X server, in its namespace: its clients reach a server by the abstract
@@ -152,6 +152,7 @@ TEST(NearbyProgramTest, FindsThePeerAndTheHTTPInterfaceListsIt) {
                               " Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset >'" + screen +
                               "' 2>/dev/null & echo $! >'" + screen + ".pid'")
                                  .c_str()));
+    pidfile::record(screen + ".pid");
     std::string display;
     for (int tries = 0; tries < 200 && display.find('\n') == std::string::npos; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

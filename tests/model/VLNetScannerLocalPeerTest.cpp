@@ -5,6 +5,7 @@
 #include "KNetScannerServer.h"
 #include "KNetScannerSubnet.h"
 #include "KNetScannerUnion.h"
+#include "PidFile.h"
 #include "ServerListFixture.h"
 #include "TestPaths.h"
 #include "application/KAppSettings.h"
@@ -76,9 +77,9 @@ TEST(VLNetScannerLocalPeerTest, NearbyComputersListThePeerOnceWithEverythingFoun
     struct Stop {
         std::string run;
         ~Stop() {
-            (void)!std::system(("kill $(cat " + run + "/pids) $(cat " + run + ".zeroconf.pid) 2>/dev/null; rm -rf " +
-                                run + " " + run + ".*")
-                                   .c_str());
+            pidfile::stop(run + "/pids");
+            pidfile::stop(run + ".zeroconf.pid");
+            (void)!std::system(("rm -rf " + run + " " + run + ".*").c_str());
         }
     } stop{run};
     if (std::system(("timeout 30 sh " + scripts + "/start-nmbd.sh " + namespaces.receiver + " " + run +

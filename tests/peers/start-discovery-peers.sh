@@ -1,19 +1,21 @@
 #!/bin/sh
 # start-discovery-peers.sh NETNS RUNDIR DISPLAY - the computers the network scanners find: Xvnc on
 # 5900, sshd on 22 and xrdp on 3389, all inside the network namespace NETNS (made by the test; needs
-# root). Writes the pids to RUNDIR/pids; stop with: kill $(cat RUNDIR/pids).
+# root). Writes "PID START" lines to RUNDIR/pids (START: field 22 of /proc/PID/stat, so that a stop
+# leaves alone a process that took the pid of one that ended; tests/support/PidFile.h stops them).
 set -eu
 ns="$1"; run="$2"; display="$3"
 mkdir -p "$run"
 : >"$run/pids"
 inns() { ip netns exec "$ns" "$@"; }
+recorded() { echo "$1 $(awk '{print $22}' "/proc/$1/stat" 2>/dev/null)" >>"$run/pids"; }
 
 # VNC: no authentication, no X11 listener on TCP; the first display from DISPLAY on that no other
 # X server holds (the lock files are shared by every namespace).
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
 ip netns exec "$ns" Xvnc ":$display" -rfbport 5900 -SecurityTypes None -nolisten tcp -geometry 320x240 \
     >"$run/xvnc.log" 2>&1 &
-echo $! >>"$run/pids"
+recorded $!
 
 # SSH: a host key of its own, nothing but the banner is needed.
 ssh-keygen -q -t ed25519 -N '' -f "$run/hostkey" >/dev/null
@@ -26,14 +28,14 @@ PasswordAuthentication no
 CONF
 install -d -m 0755 /run/sshd
 ip netns exec "$ns" /usr/sbin/sshd -D -f "$run/sshd_config" -E "$run/sshd.log" &
-echo $! >>"$run/pids"
+recorded $!
 
 # RDP: xrdp's own configuration with standard RDP security (no certificate needed).
 cp /etc/xrdp/xrdp.ini "$run/xrdp.ini"
 sed -i -e 's|^port=.*|port=3389|' -e 's|^security_layer=.*|security_layer=rdp|' \
     -e "s|^LogFile=.*|LogFile=$run/xrdp.log|" -e 's|^fork=.*|fork=true|' "$run/xrdp.ini"
 ip netns exec "$ns" xrdp --nodaemon --config "$run/xrdp.ini" >"$run/xrdp.out" 2>&1 &
-echo $! >>"$run/pids"
+recorded $!
 
 # Wait for the three listeners.
 i=0

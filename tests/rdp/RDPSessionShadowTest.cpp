@@ -6,6 +6,7 @@
 // and text typed into an xterm there within a second. A wrong password ends with the
 // authentication failure's own sentence, unlike any other failure.
 #include "LogRecorder.h"
+#include "PidFile.h"
 #include "RDPTestSupport.h"
 #include "ShadowPeer.h"
 #include "XrdpScreen.h"
@@ -85,7 +86,8 @@ std::string xtermPidFile(const ShadowPeer& peer) { return grabBase(peer) + "-xte
 // The server's screen as the peer script left it: the known picture, nothing over it.
 void restoreScreen(const ShadowPeer& peer) {
     const std::string pidFile = xtermPidFile(peer);
-    run("[ -s '" + pidFile + "' ] && kill $(cat '" + pidFile + "') >/dev/null 2>&1; rm -f '" + pidFile + "'");
+    pidfile::stop(pidFile);
+    run("rm -f '" + pidFile + "'");
     run("DISPLAY=" + peer.display() + " display -window root '" + peer.value("SHADOW_PATTERN") + "' >/dev/null 2>&1");
 }
 
@@ -190,6 +192,7 @@ TEST_P(RDPSessionShadow, ShowsTheServersScreenExactlyAndFollowsItsChanges) {
                   " -geometry 40x6+140+120 -bg white -fg black >/dev/null 2>&1 & echo \\$! >'" + xtermPidFile(peer) +
                   "'\""),
               0);
+    pidfile::record(xtermPidFile(peer));
     ASSERT_EQ(run(env + " timeout 20 xdotool search --sync --onlyvisible --classname " + name + " >/dev/null"), 0);
     // The viewer shows what the server shows at the same moment, each compared with a fresh grab:
     // on a busy machine the xterm may still be drawing when a first grab looks settled.

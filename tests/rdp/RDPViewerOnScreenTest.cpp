@@ -12,6 +12,7 @@
 //   a tilted wheel's turns go as horizontal wheel events only when the server announces them.
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../app/ProgramRun.h"
+#include "PidFile.h"
 #include "RDPScriptedServer.h"
 #include "Sanitizers.h"
 #include "TestPaths.h"
@@ -279,10 +280,11 @@ TEST_P(RDPViewerXrdpTyping, TextTypedIntoTheViewerShowsOnTheRemoteScreenAndInThe
     ASSERT_EQ(
         run(remoteEnv + " sh -c \"xedit -geometry 420x160+60+60 >/dev/null 2>&1 & echo \\$! >'" + editorPid + "'\""),
         0);
+    pidfile::record(editorPid);
     struct Ending {
-        std::string command;
-        ~Ending() { std::system(command.c_str()); }
-    } ending{"kill $(cat '" + editorPid + "') >/dev/null 2>&1"};
+        std::string pidFile;
+        ~Ending() { pidfile::stop(pidFile); }
+    } ending{editorPid};
     const double shown = follow(before, "editor");
     ASSERT_GE(shown, 0) << "the viewer did not show the editor's window (-2: the remote screen did not change)";
     const std::string window =

@@ -28,6 +28,7 @@
 
 #include "../KeFoundation/PeerRun.h"
 #include "../support/LogRecorder.h"
+#include "../support/PidFile.h"
 #include "../support/Sanitizers.h"
 #include "../support/TestSkips.h"
 #include "../support/VNCSessionPeers.h"
@@ -615,6 +616,7 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
                                 "' sh -c 'xterm -fn fixed -geometry 80x30+0+0 -b 0 -bw 0 -e perl \"" + feeder +
                                 "\" & echo $! >\"" + pidFile + "\"'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    pidfile::record(pidFile);
     // The lines come for about 3 s; the picture rests after them.
     pumpUntil([] { return false; }, 5000);
     EXPECT_TRUE(sessionAreaShowsServer()) << "after the terminal scrolled: " << m_difference;
@@ -639,7 +641,7 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
         pumpUntil([] { return false; }, 500);
     }
     EXPECT_TRUE(sessionAreaShowsServer()) << "drawn again whole after the terminal scrolled: " << m_difference;
-    std::system(("kill $(cat '" + pidFile + "') 2>/dev/null").c_str());
+    pidfile::stop(pidFile);
     movePointer(pointerX, pointerY);
     RecordProperty("pixels_moved", std::to_string(moved));
     RecordProperty("pixels_presented", std::to_string(put));

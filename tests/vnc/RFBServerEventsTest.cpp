@@ -5,6 +5,7 @@
 #include "RFBServerSession.h"
 
 #include "../KeFoundation/TestProcess.h"
+#include "../support/PidFile.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,7 @@ TEST_F(RFBServerEvents, AMovedWindowArrivesAtItsNewPlace) {
         const std::string pidFile = server->runDirectory + "/xmessage.pid";
         // The window goes away by itself after 30 s should the test stop early.
         ASSERT_TRUE(onDisplay("sh -c 'xmessage -geometry +40+40 -timeout 30 copied & echo $! >\"" + pidFile + "\"'"));
+        pidfile::record(pidFile);
         const std::string display = "DISPLAY=" + server->display + " timeout 10 xdotool ";
         std::string window =
             commandOutput(display + "search --sync --onlyvisible --class Xmessage 2>/dev/null | head -n 1");
@@ -358,7 +360,7 @@ TEST_F(RFBServerEvents, AMovedWindowArrivesAtItsNewPlace) {
             return framebufferRegion(session.connection.get(), after) == shown &&
                    framebufferRegion(session.connection.get(), before) == emptyPixels;
         }));
-        run("kill $(cat '" + pidFile + "') 2>/dev/null");
+        pidfile::stop(pidFile);
         EXPECT_EQ(session.recorder->count("error"), 0u);
     }
 }
