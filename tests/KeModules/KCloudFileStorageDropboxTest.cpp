@@ -497,6 +497,8 @@ TEST_F(CloudSync, TheKeychainUploadsItsOwnItemsOnceFollowsItsRecordAndDeletesOnl
     ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/info.keychain") != "<null>" && credentialFiles() == 1; }));
     EXPECT_EQ(home.keychain->cloudItemCount(), 1);
     ASSERT_EQ(home.storage->writeData(bytes("not the keychain's"), KSTR("entries.plist")), 0);
+    // The storage reads as synced while a local write is still going up: wait for the file itself.
+    ASSERT_TRUE(main.pumpUntil([&] { return remoteHash("/entries.plist") == hashOf("not the keychain's"); }));
     ASSERT_TRUE(synced(home));
     // A second start finds the item in the cloud and uploads nothing.
     ASSERT_EQ(home.keychain->setPassword(KSTR("pass phrase"), false), 0);
