@@ -283,6 +283,23 @@ TEST(VLQtViewerSession, ThePointerOverTheSessionIsTheArrowUntilTheServerSendsIts
     ASSERT_TRUE(XFixesQueryExtension(local, &eventBase, &errorBase));
     const PointerImage arrow = builtInArrow();
     const std::string root = "DISPLAY='" + serverDisplay + "' timeout 10 xsetroot -cursor_name ";
+    // The server is shared with the later tests: however this test ends, its root window gets its
+    // own cursor back and its pointer goes back to the origin. TigerVNC draws its pointer into the
+    // picture it sends a new session once a session has moved it: left where this test put it, it
+    // would show in the next session's picture, which the server's screen does not hold, until
+    // that session moved its own pointer.
+    struct ServerPointerBack {
+        std::string display;
+        ~ServerPointerBack() {
+            if (Display* server = XOpenDisplay(display.c_str())) {
+                const Window serverRoot = DefaultRootWindow(server);
+                XUndefineCursor(server, serverRoot);
+                XWarpPointer(server, None, serverRoot, 0, 0, 0, 0, 0, 0);
+                XSync(server, False);
+                XCloseDisplay(server);
+            }
+        }
+    } serverPointerBack{serverDisplay};
     ASSERT_EQ(std::system((root + "hand2").c_str()), 0);
     for (const bool shapes : {false, true}) {
         SCOPED_TRACE(shapes ? "with the server's shapes" : "without the server's shapes");
@@ -319,7 +336,6 @@ TEST(VLQtViewerSession, ThePointerOverTheSessionIsTheArrowUntilTheServerSendsIts
         EXPECT_EQ(difference, "");
         closeShownViewer(dispatcher, record, viewer);
     }
-    std::system((root + "X_cursor").c_str());
     XCloseDisplay(local);
 }
 
