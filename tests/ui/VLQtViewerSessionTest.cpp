@@ -112,6 +112,22 @@ const int kSessionWait = 60000;
 
 KSmartPtr<RFBServerSettings> losslessEntry(int port) { return vncSessionEntry("lossless", port, true).get(); }
 
+// The servers are shared by the tests of the run: a test that moved a server's pointer or set its
+// root window's cursor gives them back, with the pointer at the origin. TigerVNC draws its pointer
+// into the picture it sends a new session once a session has moved it away from there: left where
+// a test put it, it would show in the next session's picture, which the server's screen does not
+// hold, until that session moved its own pointer.
+void giveServerPointerBack(const std::string& serverDisplay) {
+    Display* server = XOpenDisplay(serverDisplay.c_str());
+    if (!server)
+        return;
+    const Window root = DefaultRootWindow(server);
+    XUndefineCursor(server, root);
+    XWarpPointer(server, None, root, 0, 0, 0, 0, 0, 0);
+    XSync(server, False);
+    XCloseDisplay(server);
+}
+
 // Opens the viewer of the dispatcher's one session, compares its window with the server's
 // screen, takes a screenshot and closes it; the connection must be gone afterwards.
 void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance, const QString& title) {
@@ -283,22 +299,10 @@ TEST(VLQtViewerSession, ThePointerOverTheSessionIsTheArrowUntilTheServerSendsIts
     ASSERT_TRUE(XFixesQueryExtension(local, &eventBase, &errorBase));
     const PointerImage arrow = builtInArrow();
     const std::string root = "DISPLAY='" + serverDisplay + "' timeout 10 xsetroot -cursor_name ";
-    // The server is shared with the later tests: however this test ends, its root window gets its
-    // own cursor back and its pointer goes back to the origin. TigerVNC draws its pointer into the
-    // picture it sends a new session once a session has moved it: left where this test put it, it
-    // would show in the next session's picture, which the server's screen does not hold, until
-    // that session moved its own pointer.
+    // However this test ends, the server gets its root window's cursor and its pointer back.
     struct ServerPointerBack {
         std::string display;
-        ~ServerPointerBack() {
-            if (Display* server = XOpenDisplay(display.c_str())) {
-                const Window serverRoot = DefaultRootWindow(server);
-                XUndefineCursor(server, serverRoot);
-                XWarpPointer(server, None, serverRoot, 0, 0, 0, 0, 0, 0);
-                XSync(server, False);
-                XCloseDisplay(server);
-            }
-        }
+        ~ServerPointerBack() { giveServerPointerBack(display); }
     } serverPointerBack{serverDisplay};
     ASSERT_EQ(std::system((root + "hand2").c_str()), 0);
     for (const bool shapes : {false, true}) {
@@ -405,7 +409,11 @@ protected:
         EXPECT_TRUE(sessionAreaShowsServer()) << m_difference;
     }
 
-    void TearDown() override { closeShownViewer(m_dispatcher, m_record, m_viewer); }
+    void TearDown() override {
+        closeShownViewer(m_dispatcher, m_record, m_viewer);
+        if (!m_serverDisplay.empty())
+            giveServerPointerBack(m_serverDisplay);
+    }
 
     VLQtViewerFrame* frame() const { return m_viewer->frames().front(); }
     VLQtViewerWindow* session() const { return frame()->session(); }
