@@ -7,6 +7,7 @@
 #include "CleanupIfKilled.h"
 #include "HyperRelayPeer.h"
 #include "NetnsThread.h"
+#include "PidFile.h"
 #include "TestPaths.h"
 #include "TestSkips.h"
 #include "VLHyperMessage.h"
@@ -65,9 +66,8 @@ struct RelayNamespace {
             failure = "could not make the network namespace " + name;
     }
     ~RelayNamespace() {
-        std::ifstream pids(run + "/pids");
-        for (long pid; pids >> pid;)
-            ::kill(pid_t(pid), SIGKILL);
+        if (!run.empty())
+            pidfile::stop(run + "/pids", SIGKILL);
         shell("ip netns delete " + name);
         if (!run.empty())
             shell("rm -rf '" + run + "'");

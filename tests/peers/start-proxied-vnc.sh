@@ -5,7 +5,8 @@
 # Run inside a network namespace the test made (`ip netns exec`; its loopback up, TARGET an
 # address of its own). The proxies connect from 127.0.0.1; an nftables rule turns away every
 # other connection to the server, so a client that went around the proxy is refused. Writes the
-# pids to RUN/pids (the test stops them), the logs to RUN/*.log; prints "ready" when all listen.
+# pids to RUN/pids with their start times, as start-relay-proxies.sh does, the logs to RUN/*.log;
+# prints "ready" when all listen.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 RUN=$1
@@ -22,7 +23,7 @@ nft add rule inet proxiedvnc in ip daddr "$TARGET" tcp dport "$PORT" ip saddr !=
 rm -f "$RUN/xvnc.display"
 Xvnc -displayfd 3 -rfbport "$PORT" -interface "$TARGET" -nolisten tcp -geometry 640x480 -depth 24 \
     -desktop proxied -SecurityTypes None -AlwaysShared 3>"$RUN/xvnc.display" >"$RUN/xvnc.log" 2>&1 </dev/null &
-echo $! >> "$RUN/pids"
+echo "$! $(awk '{print $22}' "/proc/$!/stat" 2>/dev/null)" >> "$RUN/pids"
 for _ in $(seq 100); do
     [ -s "$RUN/xvnc.display" ] && (exec 3<>"/dev/tcp/127.0.0.1/3128") 2>/dev/null &&
         [ -n "$(ss -Hltn "src $TARGET:$PORT")" ] && break

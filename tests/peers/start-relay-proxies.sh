@@ -4,7 +4,8 @@
 #
 # Run inside a network namespace the test made (its loopback up, TARGET an address of its own):
 # the fixed ports 3128 (tinyproxy) and 1080 (dante) are then free. Dante needs root. Writes the
-# pids to RUN/pids (the test stops them), the logs to RUN/*.log; prints "ready" when both listen.
+# pids to RUN/pids, each with its start time (the test stops them and no process that took an
+# ended one's pid), the logs to RUN/*.log; prints "ready" when both listen.
 set -euo pipefail
 RUN=$1
 TARGET=$2
@@ -57,10 +58,12 @@ socks block {
 }
 CONF
 : > "$RUN/pids"
+# "PID START": the start time is field 22 of /proc/PID/stat, read right after the start.
+record() { echo "$1 $(awk '{print $22}' "/proc/$1/stat" 2>/dev/null)" >> "$RUN/pids"; }
 tinyproxy -d -c "$RUN/tinyproxy.conf" > "$RUN/tinyproxy.out" 2>&1 &
-echo $! >> "$RUN/pids"
+record $!
 danted -f "$RUN/danted.conf" -p "$RUN/danted.pid" -N 1 > "$RUN/danted.out" 2>&1 &
-echo $! >> "$RUN/pids"
+record $!
 for port in 3128 1080; do
     for _ in $(seq 100); do
         (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break

@@ -8,6 +8,7 @@
 #include "../KeFoundation/PeerRun.h"
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "CleanupIfKilled.h"
+#include "PidFile.h"
 #include "TestPaths.h"
 #include "TestServerList.h"
 #include "TestSkips.h"
@@ -99,9 +100,8 @@ struct ProxiedServer {
                       peerStartLog(run);
     }
     ~ProxiedServer() {
-        std::ifstream pids(run + "/pids");
-        for (long pid; pids >> pid;)
-            ::kill(pid_t(pid), SIGKILL);
+        if (!run.empty())
+            pidfile::stop(run + "/pids", SIGKILL);
         shell("ip netns delete " + name);
         if (!run.empty())
             shell("rm -rf '" + run + "'");
