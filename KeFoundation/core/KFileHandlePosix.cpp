@@ -38,6 +38,8 @@ KResult KFileHandlePosix::waitForData(double timeout) {
     const double start = secondsNow();
     for (;;) {
         const double remaining = std::min(kWaitSlice, timeout - (secondsNow() - start));
+        // Rounded up: a remainder under one millisecond would otherwise be polled as 0 ms over
+        // and over, spinning until it has passed.
         const int milliseconds = remaining > 0 ? int(std::ceil(remaining * 1000.0)) : 0;
         struct pollfd entry = {m_descriptor, POLLIN, 0};
         m_mutex.unlock();

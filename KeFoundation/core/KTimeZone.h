@@ -118,6 +118,8 @@ public:
     static KSmartPtr<KArray> equivalentZoneNames(KString* ianaID);
     // The alias group without the id; empty when no group holds it.
     static KSmartPtr<KMutableArray> otherZoneNames(KString* ianaID);
+    // The rows of the generated pair table: the CLDR mapping installed when the tables were made,
+    // so a newer mapping with more entries gives more rows than older copies of the table had.
     static uint32_t windowsZonePairCount();
 
     virtual void getTimeZoneInformation(KTimeZoneInformationRecord* record) = 0;
