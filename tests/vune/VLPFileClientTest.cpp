@@ -106,6 +106,22 @@ TEST_F(VLPFileClientTest, WaitsForTheGreetingAndFailsOnAnyOtherFirstMessage) {
     EXPECT_EQ(m_client->serverCapability(), 5);
 }
 
+TEST_F(VLPFileClientTest, AnyFirstMessageButTheCapabilitiesFailsEvenOneThatDoesNotDecode) {
+    std::vector<std::string> errors;
+    m_client->addErrorSubscriber(
+        [&](VLPClientModule*, KResult code, const char* text) { errors.push_back(std::to_string(code) + " " + text); });
+    m_client->channelOpened(nullptr, 1, KResultOK);
+    // A type no service sends, and an open reply cut short after its job id.
+    const std::vector<std::vector<uint8_t>> firsts = {{99, 0}, {11, 4}};
+    for (const std::vector<uint8_t>& bytes : firsts)
+        EXPECT_EQ(m_client->handleMessage(bytes.data(), bytes.size()), 0) << int(bytes[0]);
+    EXPECT_EQ(errors, (std::vector<std::string>{"-1 Unexpected message", "-1 Unexpected message"}));
+    // Cut short before its job id, the message is a decoding failure.
+    const uint8_t cut[] = {11, 0x80};
+    EXPECT_LT(m_client->handleMessage(cut, sizeof(cut)), 0);
+    EXPECT_EQ(m_client->handleMessage(cut, 0), KResultInsufficientData);
+}
+
 TEST(VLPFileClient, IsWhatTheClassFactoryMakesForTheFileClientInterface) {
     KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, MVLPFileClient_statics::typeNameVal, 0);
     ASSERT_TRUE(kQueryClass<VLPFileClient>(made));

@@ -516,17 +516,28 @@ KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
 }
 
 KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
+    if (!bytes || length == 0)
+        return KResultInsufficientData;
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    // Before the greeting's answer only the capabilities count: any other first message, whether
+    // or not it is one this side knows, fails the service.
+    if (m_awaitingServerCaps && bytes[0] != VLPFileMessageTypeServerCaps) {
+        VLPReader reader(bytes, length);
+        uint8_t type = 0;
+        int64_t jobId = 0;
+        reader.readU8(&type);
+        const KResult read = reader.readVarint(&jobId);
+        if (read < 0)
+            return read;
+        logMessage(kModule, this, kLogDebug, "Unexpected message %d, failing", int(type));
+        reportError(KResultFail, "Unexpected message");
+        return KResultOK;
+    }
     KResult decoded = KResultOK;
     std::unique_ptr<VLPFileMessage> message = VLPFileMessage::decodeMessage(bytes, length, &decoded);
     if (!message)
         return decoded < 0 ? decoded : KResultFail;
-    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
     if (m_awaitingServerCaps) {
-        if (message->type() != VLPFileMessageTypeServerCaps) {
-            logMessage(kModule, this, kLogDebug, "Unexpected message %d, failing", message->type());
-            reportError(KResultFail, "Unexpected message");
-            return KResultOK;
-        }
         m_serverCaps = *static_cast<VLPFileMessageServerCaps*>(message.get());
         logMessage(kModule, this, kLogDebug, "got server caps");
         m_awaitingServerCaps = false;
