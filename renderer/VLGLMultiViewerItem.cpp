@@ -97,6 +97,7 @@ KSmartPtr<KGLContext> VLGLMultiViewerItem::context() {
     return state ? state->context() : nullptr;
 }
 
+// A layer coming or going changes whether the tile has a picture to show: it is laid out again.
 void VLGLMultiViewerItem::addLayer(VLPLayer* layer) {
     VLGLLayer* drawn = layer ? kQueryClass<VLGLLayer>(layer) : nullptr;
     if (m_holder && drawn) {

@@ -632,6 +632,7 @@ void VLAppSettingsDialog::updateAPISummary() {
     KSmartPtr<KString> address = KAppSettings::stringForKey(m_settings.get(), key("webapi.address").get());
     const QString url = apiURL(address ? qStringFromKString(address.get()) : QString(),
                                KAppSettings::int64ForKey(m_settings.get(), key("webapi.port").get()));
+    // The address comes from the settings file: escaped, it cannot add markup to the rich-text label.
     m_apiSummaryLabel->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), url.toHtmlEscaped()));
 }
 
