@@ -78,6 +78,7 @@ void KUDPReceiver::shutDownIfUnused() {
 
 void KUDPReceiver::failTargets(KResult code) {
     std::vector<KSocketKUDP*> targets = m_targets;
+    // The listener hears it too: with the thread gone it would wait for connections for ever.
     if (m_listener)
         targets.push_back(m_listener);
     for (KSocketKUDP* socket : targets)

@@ -224,6 +224,8 @@ bool KUDPRecvQueue::findCompleteMessage(size_t* start, size_t* end) {
             KUDPPacket* q = m_queue[j];
             if (q->sequence != next)
                 break;
+            // Stream data of the same channel is not part of the message and does not break it:
+            // were it to, a message sent across it would never become readable.
             if (q->channel != p->channel || !KUDPPacket::isMessageType(q->type))
                 continue;
             if (q->type == KUDPPacketMessageLast) {

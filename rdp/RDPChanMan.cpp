@@ -355,6 +355,8 @@ int32_t RDPChanMan::check(rdpInstance* instance) {
     if (m_writes.empty() && m_events.empty())
         return 0;
     const bool wrote = processWrites(instance);
+    // Writes held for a reactivation are not work done: reporting them would keep the session
+    // loop spinning until the reactivation ends.
     return wrote || !m_events.empty() ? 1 : 0;
 }
 

@@ -114,6 +114,8 @@ int32_t RDPEIPlugin::Initialize(VLWTSVirtualChannelManager* manager) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_listenerCallback = kNew<RDPEIListenerCallback>(this);
     const int32_t result = manager->CreateListener(kChannelName, 0, m_listenerCallback.get(), &m_listener);
+    // A second initialise keeps the frame thread that runs: dropping it would leave it running
+    // unjoined.
     if (!m_thread) {
         m_thread = KThread::threadWithSelector(kBind(this, &RDPEIPlugin::frameLoop).get(), "RDPEIPlugin", true);
         if (m_thread) {

@@ -94,6 +94,28 @@ TEST(VLPClientModule, StartAndStopAnnounceTheChannelAndARecordedChannelAnnounces
     source->cancel();
 }
 
+// Stopping input gives its channel up whether or not the session has a destination to announce
+// the close on (a recording's channels have none): the channel's data stops reaching the module.
+TEST(VLPClientModule, StoppedInputGivesItsChannelUpWithOrWithoutADestination) {
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live" : "no destination");
+        KSmartPtr<KMutableData> written = KMutableData::mutableData();
+        KSmartPtr<VLPTransportDest> destination = kNew<VLPTransportDest>();
+        destination->setOutputStream(KOutputStream::outputStreamToData(written.get()).get());
+        KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(live ? destination.get() : nullptr);
+        KSmartPtr<VLPInputClient> input = kNew<VLPInputClient>();
+        ASSERT_EQ(input->startWithTransport(source.get(), live ? destination.get() : nullptr), KResultOK);
+        ASSERT_TRUE(source->channelInfoForChannel(1));
+        input->stop();
+        EXPECT_FALSE(source->channelInfoForChannel(1));
+        EXPECT_EQ(input->sendSetDisplay(1), KResultNotReady);
+        if (!live) {
+            EXPECT_EQ(written->length(), 0u);
+        }
+        source->cancel();
+    }
+}
+
 // A closed channel is the end of its stream: video, input and files report it without a text of
 // their own, sound with "channel closed", and the clipboard only logs it.
 TEST(VLPClientModule, EachChannelReportsItsClosingAsItsOwn) {

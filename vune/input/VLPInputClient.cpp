@@ -21,7 +21,7 @@ KResult VLPInputClient::startWithTransport(VLPTransportSrc* source, VLPTransport
 void VLPInputClient::stop() {
     Lock lock(m_moduleMutex);
     m_started = false;
-    if (m_destination && m_channel >= 0)
+    if (m_channel >= 0)
         stopChannel(m_channel);
 }
 
