@@ -136,6 +136,8 @@ void RDPConnection::removeAllObservers() {
     m_fullscreenSizeRequestObservers.removeAllObservers();
     m_workAreaRequestObservers.removeAllObservers();
     m_monitorLayoutRequestObservers.removeAllObservers();
+    // The RemoteApp window lists stay: the connection thread calls them without a lock, and the
+    // window owner's observers hold it only weakly, so a late event reaches nobody.
     VLRemoteConnection::removeAllObservers();
 }
 

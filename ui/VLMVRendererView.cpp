@@ -925,21 +925,33 @@ void VLMVRendererView::resizeEvent(QResizeEvent* event) {
 }
 
 void VLMVRendererView::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
     logMessage(kModule, this, kLogDebug, "drag enter.");
     event->setAccepted(event->mimeData() && event->mimeData()->hasFormat(QString::fromLatin1(kServersMimeType)));
 }
 
 void VLMVRendererView::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
     logMessage(kModule, this, kLogDebug, "drag move.");
     event->setAccepted(event->mimeData() && event->mimeData()->hasFormat(QString::fromLatin1(kServersMimeType)));
 }
 
 void VLMVRendererView::dragLeaveEvent(QDragLeaveEvent* event) {
+    if (m_closing)
+        return;
     logMessage(kModule, this, kLogDebug, "drag leave.");
     event->accept();
 }
 
 void VLMVRendererView::dropEvent(QDropEvent* event) {
+    if (m_closing)
+        return;
     const QMimeData* mime = event->mimeData();
     if (!mime || !mime->hasFormat(QString::fromLatin1(kServersMimeType))) {
         event->ignore();

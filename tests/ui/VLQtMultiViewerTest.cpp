@@ -724,6 +724,13 @@ TEST(VLQtMultiViewerTest, PointerWheelAndKeysDriveTheScene) {
     EXPECT_FALSE(view->sceneRenderer());
     view->toolbarAction(VLMVRendererView::kTagSettings);
     EXPECT_FALSE(viewer.front->settingsDialog());
+    // A closed view takes no drag, even of entries.
+    QMimeData entries;
+    entries.setData(QStringLiteral("application/vlservers"),
+                    serversDrop(QStringLiteral("list"), 1, {QStringLiteral("uid-late")}));
+    controller->calls.clear();
+    EXPECT_FALSE(drop(view, &entries));
+    EXPECT_TRUE(controller->calls.empty());
 }
 
 // The wheel pages by the axis turned the more: a touchpad's motion mostly to the left with a

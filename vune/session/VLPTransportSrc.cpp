@@ -469,6 +469,8 @@ KResult VLPTransportSrc::readSocketChannels(Lock& lock, double timeout) {
     packet.channel = channel;
     packet.payload = buffer;
     packet.length = n;
+    // A fault in the message frames of channel 0 ends the session here too: the buffered bytes
+    // after it cannot be framed again.
     r = handleTransportPacket(lock, packet);
     return stopped() ? KResultCancelled : r;
 }
