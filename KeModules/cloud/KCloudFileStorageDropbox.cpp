@@ -779,6 +779,12 @@ void KCloudFileStorageDropbox::requestCreateFolder(KString* path) {
                            &KCloudFileStorageDropbox::createFolderReply));
 }
 
+bool KCloudFileStorageDropbox::isWaitingLocalChange(KString* path) {
+    return m_localState->modified->containsObject(path) || m_localState->deleted->containsObject(path) ||
+           (m_localState->pendingUpload && m_localState->pendingUpload->isEqual(path)) ||
+           (m_localState->pendingDelete && m_localState->pendingDelete->isEqual(path));
+}
+
 void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject* result, KResult status,
                                              KResult error) {
     KSmartPtr<KHTTPJSONMessage> held(message);
@@ -809,6 +815,15 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
         return;
     }
     KSmartPtr<KString> relative = text(relativeText);
+    if (isWaitingLocalChange(relative)) {
+        // Written or removed here while the download was under way: the local change waits in
+        // the queue and goes up after this, so the cloud copy must not take its place.
+        logMessage(kModule, this, kLogDebug, "downloaded %K, but changed locally since, keeping the local change",
+                   relative.get());
+        m_expectedHashes->removeObjectForKey(relative.get());
+        nextStep();
+        return;
+    }
     KSmartPtr<KData> bytes = message->data();
     KSmartPtr<KString> expected = entry->contentHash();
     if (!expected)

@@ -5,9 +5,10 @@
 // The mirror follows the cloud: everything the cloud lists is brought into the mirror, and
 // local writes and removals wait in a queue (kept in ".cloudFileStorageDropboxState.plist") and
 // are pushed one at a time; a local file wins over the cloud copy only while its path waits
-// there. One call is in flight at a time, beside the long poll. A failed call, a reply of 429
-// or 5xx and a dropped connection stop everything and start over after five seconds; the
-// change in flight goes back to the front of its queue.
+// there, also over a download that was under way when the local change was made. One call is
+// in flight at a time, beside the long poll. A failed call, a reply of 429 or 5xx and a dropped
+// connection stop everything and start over after five seconds; the change in flight goes back
+// to the front of its queue.
 //
 // Paths from the server are taken only when they name a place beneath the mirror (no ".",
 // "..", empty or absolute components, nothing through a link); a download is written only to
@@ -145,6 +146,8 @@ private:
     void markOutOfSync();
     void scheduleRestart();
     void stop();
+    // True while a local write or removal of the path waits in the queue or is in flight.
+    bool isWaitingLocalChange(KString* path);
     // True when the reply asks to start over (a failure of the transport or the server).
     bool isTransientFailure(KHTTPJSONMessage* message, KResult status);
     bool handleCloudError(KResult status);

@@ -258,6 +258,53 @@ TEST_F(CloudSync, AFileWrittenAgainBeforeTheListingReportsItsRemovalStaysAndGoes
     EXPECT_FALSE(home.events->saw("removed note.txt"));
 }
 
+TEST_F(CloudSync, ALocalChangeMadeWhileTheDownloadOfItsPathIsInFlightWins) {
+    Home home(connection);
+    put("/written.txt", "first");
+    put("/removed.txt", "first");
+    home.enable();
+    ASSERT_TRUE(synced(home));
+    ASSERT_EQ(readFile(home.mirror("written.txt")), "first");
+    ASSERT_EQ(readFile(home.mirror("removed.txt")), "first");
+    home.events->events.clear();
+    auto downloads = [&] {
+        const std::string requests = peer.order("/requests");
+        size_t count = 0;
+        for (size_t at = requests.find("\"call\": \"download\""); at != std::string::npos;
+             at = requests.find("\"call\": \"download\"", at + 1))
+            count++;
+        return count;
+    };
+    struct Case {
+        const char* path;
+        bool remove;
+    };
+    for (const Case& change : {Case{"written.txt", false}, Case{"removed.txt", true}}) {
+        SCOPED_TRACE(change.path);
+        const std::string path = change.path;
+        // Another computer changes the file; its download is held in flight while the user
+        // changes the same file here.
+        const size_t before = downloads();
+        peer.order("/fail", "{\"op\":\"download\",\"hold\":true,\"count\":1}");
+        put("/" + path, "from elsewhere");
+        ASSERT_TRUE(main.pumpUntil([&] { return downloads() > before; }));
+        if (change.remove)
+            ASSERT_EQ(home.storage->removeItemAtPath(str(path)), 0);
+        else
+            ASSERT_EQ(home.storage->writeData(bytes("mine"), str(path)), 0);
+        peer.order("/release");
+        // The local change waited in the queue: it wins, here and in the cloud.
+        const std::string wanted = change.remove ? "<null>" : hashOf("mine");
+        EXPECT_TRUE(main.pumpUntil([&] {
+            return remoteHash("/" + path) == wanted && home.storage->state() == KCloudFileStorageStateSynced;
+        })) << remoteHash("/" + path);
+        EXPECT_EQ(readFile(home.mirror(path)), change.remove ? "<missing>" : "mine");
+        EXPECT_FALSE(home.events->saw("changed " + path));
+        EXPECT_FALSE(home.events->saw("added " + path));
+    }
+    EXPECT_TRUE(home.events->errors.empty());
+}
+
 TEST_F(CloudSyncPaged, AListingOfManyPagesIsReadWholeBeforeLocalItemsGoUp) {
     for (int i = 0; i < 7; i++)
         put("/f" + std::to_string(i), "content " + std::to_string(i));

@@ -12,9 +12,9 @@ in the Dropbox dialect (never for the long poll).
 
 A second, plain listener on 127.0.0.1 takes the test's orders as JSON posts: /state (the files
 and their hashes), /put and /remove (a change made by someone else), /fail (the next calls of
-one kind answer with a status, or drop the connection halfway), /entry (an extra listing entry,
-such as a hostile path), /requests (what was asked so far). It writes "port" and
-"control-port" into --dir and one line per call into "log".
+one kind answer with a status, drop the connection halfway, or are held until /release),
+/entry (an extra listing entry, such as a hostile path), /requests (what was asked so far). It
+writes "port" and "control-port" into --dir and one line per call into "log".
 """
 import argparse
 import base64
@@ -111,6 +111,7 @@ class Store:
 
 def run(arguments):
     store = Store(arguments.page_size)
+    store.release = threading.Event()
     token = None
     if arguments.token_file:
         with open(arguments.token_file) as f:
@@ -196,6 +197,11 @@ def run(arguments):
             with store.lock:
                 store.requests.append({"call": call, "own": own, "authorization": authorization is not None})
             note("%s %s %s" % ("own" if own else "dropbox", call, args.get("path", "")))
+            if failure and failure.get("hold"):
+                # Held until the test releases it, so that the test can act while the call is
+                # in flight; then answered as usual.
+                store.release.wait(timeout=30)
+                failure = None
             if failure:
                 self.reply(failure["status"], b"failure by order", [("Content-Type", "text/plain")])
                 return
@@ -332,7 +338,11 @@ def run(arguments):
                 store.remove(order["path"])
             elif self.path == "/fail":
                 with store.lock:
+                    if order.get("hold"):
+                        store.release.clear()
                     store.failures.append(order)
+            elif self.path == "/release":
+                store.release.set()
             elif self.path == "/entry":
                 with store.lock:
                     store.extra.append(order)
