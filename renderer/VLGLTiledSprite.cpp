@@ -106,8 +106,10 @@ void addCutToArea(std::vector<KIntRect>& region, const std::vector<KIntRect>& re
 VLGLTiledSprite::VLGLTiledSprite() { setFilteringModeNonatomic(0); }
 
 VLGLTiledSprite::~VLGLTiledSprite() {
-    if (KGLRenderManager* manager = renderManager())
+    if (KGLRenderManager* manager = renderManager()) {
         manager->releaseOnRenderSide(m_copyEffect);
+        manager->releaseOnRenderSide(m_assemblyCopy);
+    }
 }
 
 bool VLGLTiledSprite::setValueForKey(KObject* value, int32_t key) {
@@ -203,9 +205,6 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
     exact.m[5] = (scaleY > 0 ? 2.0f : -2.0f) / float(sideY);
     exact.m[12] = float(2 * double(left) / sideX - 1);
     exact.m[13] = float(2 * double(bottom) / sideY - 1);
-    if (!m_copyEffect)
-        m_copyEffect = sharedEffectOfType(VLGLEffectScreenCopy);
-    KGLEffect* copy = m_copyEffect && m_copyEffect->prepareProgram(state) ? m_copyEffect.get() : effect;
     // Only the tiles that reach the viewport and the scissor box: each draw costs its set-up
     // even where the scissor lets nothing of it through.
     std::function<bool(int64_t)> reaches;
@@ -217,8 +216,44 @@ bool VLGLTiledSprite::renderPixelExact(KGLStateManager* state, KGLRenderInfo* in
         };
     }
     state->setViewport(viewport[0], viewport[1], sideX, sideY);
-    grid().draw(copy, exact, alphaNonatomic(), reaches);
+    if (!drawTilesWithAssemblyCopy(state, exact, reaches)) {
+        if (!m_copyEffect)
+            m_copyEffect = sharedEffectOfType(VLGLEffectScreenCopy);
+        KGLEffect* copy = m_copyEffect && m_copyEffect->prepareProgram(state) ? m_copyEffect.get() : effect;
+        grid().draw(copy, exact, alphaNonatomic(), reaches);
+    }
     state->setViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return true;
+}
+
+bool VLGLTiledSprite::drawTilesWithAssemblyCopy(KGLStateManager* state, const KMatrix& exact,
+                                                const std::function<bool(int64_t)>& reaches) {
+    if (!m_assemblyCopy) {
+        m_assemblyCopy = kNew<VLGLAssemblyCopy>();
+        m_assemblyCopy->setStateManager(state);
+    }
+    KGLTileGrid& tiles = grid();
+    KLocker<KRecursiveMutex> lock(tiles.mutex());
+    if (!m_assemblyCopy->begin())
+        return false;
+    // Cells in the tiled area's pixels to clip space, as the matrix maps the tile meshes: a
+    // scale of a power of two's inverse and a whole-pixel shift, exact in float.
+    const float* m = exact.m;
+    const int64_t count = tiles.columns() * tiles.rows();
+    for (int64_t i = 0; i < count; ++i) {
+        if (reaches && !reaches(i))
+            continue;
+        auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(i)));
+        const KIntRect cell = tileCell(i);
+        if (!texture || !texture->hasGPUStorage() || texture->textureName() == 0 || isEmpty(cell))
+            continue;
+        const float x0 = float(cell.x), y0 = float(cell.y);
+        const float x1 = float(cell.x + cell.width), y1 = float(cell.y + cell.height);
+        m_assemblyCopy->drawTile(texture->textureName(), m[0] * x0 + m[12], m[5] * y0 + m[13], m[0] * x1 + m[12],
+                                 m[5] * y1 + m[13]);
+        ++m_assemblyTileDraws;
+    }
+    m_assemblyCopy->end();
     return true;
 }
 

@@ -6,11 +6,14 @@
 // or to upload only the tiles that the changed area touches.
 #pragma once
 
+#include "VLGLAssemblyCopy.h"
+
 #include "connection/RFBFramebuffer.h"
 
 #include "controls/KGLTiledSprite2.h"
 #include "scene/KGLDamageRegion.h"
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -67,6 +70,9 @@ public:
     // construction, and the tiles the last update uploaded.
     size_t tileCount() { return size_t(grid().tileCount()); }
     uint64_t tileUploadCount() { return grid().uploadCount() + m_partUploads; }
+    // Tiles drawn one to one without a shading-language program (none where the context takes
+    // no assembly programs, or where every tile was copied).
+    uint64_t assemblyTileDraws() const { return m_assemblyTileDraws; }
     const std::vector<int64_t>& lastUploadedTiles() {
         return m_partsUploadedLast ? m_lastUploaded : grid().lastUploadedTiles();
     }
@@ -108,6 +114,10 @@ private:
     // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
     // where they do not (the tiled sprite draws them then).
     bool renderPixelExact(KGLStateManager* state, KGLRenderInfo* info);
+    // Draws the tiles that reach the drawing through the assembly programs with the one-to-one
+    // matrix (the viewport set); false where the context has none (the copy effect draws then).
+    bool drawTilesWithAssemblyCopy(KGLStateManager* state, const KMatrix& exact,
+                                   const std::function<bool(int64_t)>& reaches);
     // Copies the tiles into the drawn frame buffer, the area's bottom left at (left, bottom) of
     // the viewport, within the viewport and the scissor box; false where a tile is not a
     // blue-first OpenGL texture of its cell's size, or the copy cannot be set up (nothing drawn).
@@ -151,6 +161,9 @@ private:
     bool m_consumesDirtyRect = true;
     // The effect of one-to-one drawing, from the render manager's shared ones.
     KSmartPtr<KGLEffect> m_copyEffect;
+    // Its form without a shading-language program, where the context takes assembly programs.
+    KSmartPtr<VLGLAssemblyCopy> m_assemblyCopy;
+    uint64_t m_assemblyTileDraws = 0;
     uint64_t m_partUploads = 0;
     bool m_partsUploadedLast = false;
     std::vector<int64_t> m_lastUploaded;

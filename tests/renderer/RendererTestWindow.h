@@ -25,9 +25,10 @@ struct RendererTestWindow {
     GLTestSurface surface;
     KSmartPtr<VLGLRenderer> renderer = kNew<VLGLRenderer>();
     // A window that could not be made leaves its reason in surface.failure() and the renderer
-    // not set up.
-    RendererTestWindow(int width, int height, unsigned settings = kRendererActualSize)
-        : surface(GLContextKind::EGL, width, height) {
+    // not set up. The context is OpenGL ES unless another kind is asked for.
+    RendererTestWindow(int width, int height, unsigned settings = kRendererActualSize,
+                       GLContextKind kind = GLContextKind::EGL)
+        : surface(kind, width, height) {
         if (!surface.failure().empty())
             return;
         renderer->setupWithContext(surface.context());

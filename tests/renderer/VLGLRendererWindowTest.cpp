@@ -429,6 +429,55 @@ TEST(VLGLRendererWindow, OneToOneTilesAreCopiedPixelForPixelWithinTheViewAndTheC
     }
 }
 
+// A 16-bit screen drawn one to one shows every RGB 5-6-5 value as the canvas widens it (each
+// channel's bits repeated), in every kind of context, and again after a change. A desktop
+// compatibility context (the program's, from Qt, and GLX's) draws it without a shading-language
+// program; OpenGL ES takes none of that and draws it with the copy effect.
+TEST(VLGLRendererWindow, SixteenBitTilesShowEveryValueWidenedWithoutAShadingLanguageProgram) {
+    REQUIRE_DISPLAY();
+    for (const GLContextKind kind : {GLContextKind::EGL, GLContextKind::GLX, GLContextKind::Qt}) {
+        SCOPED_TRACE(contextKindName(kind));
+        RendererTestWindow window(256, 256, kRendererActualSize | kRendererNotObserving, kind);
+        ASSERT_EQ(window.surface.failure(), "");
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        ASSERT_NE(version, nullptr);
+        const bool compatibility = std::strstr(version, "Compatibility Profile") != nullptr;
+        if (kind != GLContextKind::EGL) {
+            EXPECT_TRUE(compatibility) << version;
+        }
+        KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+        frameBuffer->setInternalFormat(RFBClient::formatRGB565);
+        frameBuffer->setPhysicalSize(256, 256);
+        const auto paintEveryValue = [&](uint16_t shift) {
+            KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+            KBitmap* bitmap = frameBuffer->bitmap();
+            for (int64_t y = 0; y < 256; ++y) {
+                uint8_t* row = bitmap->rowPointer(y);
+                for (int64_t x = 0; x < 256; ++x) {
+                    const uint16_t value = uint16_t(uint16_t(y * 256 + x) + shift);
+                    std::memcpy(row + x * 2, &value, 2);
+                }
+            }
+            frameBuffer->addDirtyRect(KIntRect{0, 0, 256, 256});
+        };
+        paintEveryValue(0);
+        frameBuffer->setComplete(true);
+        KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+        layer->setFrame(KIntRect{0, 0, 256, 256});
+        window.renderer->setDesktopRect(KIntRect{0, 0, 256, 256});
+        window.renderer->addLayer(layer);
+        ASSERT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 256, 256), "");
+        VLGLTiledSprite* sprite = layer->tiledSprite();
+        ASSERT_NE(sprite, nullptr);
+        const uint64_t first = sprite->assemblyTileDraws();
+        EXPECT_EQ(first > 0, compatibility);
+        // Every value again, each moved by a step that no channel's widening hides.
+        paintEveryValue(0x0861);
+        EXPECT_EQ(drawUntilShown(window.renderer, window.surface, frameBufferPixels(frameBuffer), 256, 256), "");
+        EXPECT_EQ(sprite->assemblyTileDraws() > first, compatibility);
+    }
+}
+
 // Two small changes far apart (a marker in one corner, a line of text near the other) are drawn
 // and reported each alone over a kept back buffer: the window pixels between them are not drawn
 // again, and the frame's damage is the two rectangles (with their margins), not their bounds.

@@ -1,0 +1,177 @@
+#include "VLGLAssemblyCopy.h"
+
+#include "gl/KGLOpenGLCalls.h"
+#include "scene/KGLStateManager.h"
+
+#include <EGL/egl.h>
+
+#include <cstring>
+
+namespace {
+
+// The corners arrive in clip space: the vertex program passes them on.
+const char kVertexProgram[] = "!!ARBvp1.0\n"
+                              "MOV result.position, vertex.position;\n"
+                              "MOV result.texcoord[0], vertex.texcoord[0];\n"
+                              "END\n";
+
+// The screen's pictures are opaque whatever their alpha bytes hold.
+const char kFragmentProgram[] = "!!ARBfp1.0\n"
+                                "PARAM one = {1.0, 1.0, 1.0, 1.0};\n"
+                                "TEMP color;\n"
+                                "TEX color, fragment.texcoord[0], texture[0], 2D;\n"
+                                "MOV color.w, one.x;\n"
+                                "MOV result.color, color;\n"
+                                "END\n";
+
+struct AssemblyCalls {
+    PFNGLGENPROGRAMSARBPROC genPrograms = nullptr;
+    PFNGLDELETEPROGRAMSARBPROC deletePrograms = nullptr;
+    PFNGLBINDPROGRAMARBPROC bindProgram = nullptr;
+    PFNGLPROGRAMSTRINGARBPROC programString = nullptr;
+    bool loaded() const { return genPrograms && deletePrograms && bindProgram && programString; }
+};
+
+// The dispatching library exports no extension entry points; its stubs reach the current
+// context whichever of EGL, GLX or Qt made it.
+const AssemblyCalls& assemblyCalls() {
+    static const AssemblyCalls calls = [] {
+        AssemblyCalls c;
+        c.genPrograms = reinterpret_cast<PFNGLGENPROGRAMSARBPROC>(eglGetProcAddress("glGenProgramsARB"));
+        c.deletePrograms = reinterpret_cast<PFNGLDELETEPROGRAMSARBPROC>(eglGetProcAddress("glDeleteProgramsARB"));
+        c.bindProgram = reinterpret_cast<PFNGLBINDPROGRAMARBPROC>(eglGetProcAddress("glBindProgramARB"));
+        c.programString = reinterpret_cast<PFNGLPROGRAMSTRINGARBPROC>(eglGetProcAddress("glProgramStringARB"));
+        return c;
+    }();
+    return calls;
+}
+
+bool hasExtension(const char* extensions, const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = extensions; (at = std::strstr(at, name)) != nullptr; at += length)
+        if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0'))
+            return true;
+    return false;
+}
+
+// Fixed-function state and assembly programs exist only in a desktop context of the
+// compatibility profile.
+bool contextTakesAssemblyPrograms() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::strncmp(version, "OpenGL ES", 9) == 0)
+        return false;
+    GLint profile = 0;
+    if (version[0] >= '3' && version[0] <= '9') {
+        glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+        while (glGetError() != GL_NO_ERROR) {}
+    }
+    if ((profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0)
+        return false;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions && hasExtension(extensions, "GL_ARB_vertex_program") &&
+           hasExtension(extensions, "GL_ARB_fragment_program") && assemblyCalls().loaded();
+}
+
+}  // namespace
+
+VLGLAssemblyCopy::~VLGLAssemblyCopy() {
+    if (KGLStateManager* manager = stateManager())
+        manager->unregisterPlatformObject(this);
+    deleteResources();
+}
+
+void VLGLAssemblyCopy::setStateManager(KGLStateManager* manager) {
+    if (KGLStateManager* old = stateManager())
+        old->unregisterPlatformObject(this);
+    KGLPlatformObject::setStateManager(manager);
+    if (manager)
+        manager->registerPlatformObject(this);
+}
+
+void VLGLAssemblyCopy::onLostContext() {
+    m_vertexProgram = 0;
+    m_fragmentProgram = 0;
+    m_usable = -1;
+}
+
+void VLGLAssemblyCopy::deleteResources() {
+    const AssemblyCalls& calls = assemblyCalls();
+    if (calls.loaded()) {
+        if (m_vertexProgram != 0)
+            calls.deletePrograms(1, &m_vertexProgram);
+        if (m_fragmentProgram != 0)
+            calls.deletePrograms(1, &m_fragmentProgram);
+    }
+    m_vertexProgram = 0;
+    m_fragmentProgram = 0;
+    m_usable = -1;
+}
+
+bool VLGLAssemblyCopy::makePrograms() {
+    if (!contextTakesAssemblyPrograms())
+        return false;
+    const AssemblyCalls& calls = assemblyCalls();
+    while (glGetError() != GL_NO_ERROR) {}
+    GLuint names[2] = {0, 0};
+    calls.genPrograms(2, names);
+    m_vertexProgram = names[0];
+    m_fragmentProgram = names[1];
+    if (m_vertexProgram == 0 || m_fragmentProgram == 0)
+        return false;
+    const auto load = [&calls](GLenum target, GLuint name, const char* text) {
+        calls.bindProgram(target, name);
+        calls.programString(target, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(std::strlen(text)), text);
+        GLint errorAt = 0;
+        glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorAt);
+        return glGetError() == GL_NO_ERROR && errorAt == -1;
+    };
+    return load(GL_VERTEX_PROGRAM_ARB, m_vertexProgram, kVertexProgram) &&
+           load(GL_FRAGMENT_PROGRAM_ARB, m_fragmentProgram, kFragmentProgram);
+}
+
+bool VLGLAssemblyCopy::begin() {
+    if (m_usable < 0) {
+        const bool made = makePrograms();
+        if (!made)
+            deleteResources();
+        m_usable = made ? 1 : 0;
+    }
+    if (m_usable == 0)
+        return false;
+    const AssemblyCalls& calls = assemblyCalls();
+    glGetIntegerv(GL_CURRENT_PROGRAM, &m_previousProgram);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &m_previousUnit);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    calls.bindProgram(GL_VERTEX_PROGRAM_ARB, m_vertexProgram);
+    calls.bindProgram(GL_FRAGMENT_PROGRAM_ARB, m_fragmentProgram);
+    glEnable(GL_VERTEX_PROGRAM_ARB);
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    return true;
+}
+
+void VLGLAssemblyCopy::drawTile(uint32_t textureName, float left, float bottom, float right, float top) {
+    glBindTexture(GL_TEXTURE_2D, textureName);
+    // The two triangles of the tile meshes, with the same diagonal.
+    glBegin(GL_TRIANGLES);
+    glTexCoord2f(0, 1);
+    glVertex2f(left, bottom);
+    glTexCoord2f(1, 1);
+    glVertex2f(right, bottom);
+    glTexCoord2f(1, 0);
+    glVertex2f(right, top);
+    glTexCoord2f(1, 0);
+    glVertex2f(right, top);
+    glTexCoord2f(0, 0);
+    glVertex2f(left, top);
+    glTexCoord2f(0, 1);
+    glVertex2f(left, bottom);
+    glEnd();
+}
+
+void VLGLAssemblyCopy::end() {
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glDisable(GL_VERTEX_PROGRAM_ARB);
+    glUseProgram(GLuint(m_previousProgram));
+    glActiveTexture(GLenum(m_previousUnit));
+}
