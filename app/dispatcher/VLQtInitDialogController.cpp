@@ -372,7 +372,7 @@ void VLQtInitDialogController::showNotice(const QString& text) {
     prepareButtons();
     m_form = "notice";
     m_actionButton->hide();
-    m_dismissButton->setText(klocalizeQString("Stop", "[qt] Init Dialog - button"));
+    m_dismissButton->setText(klocalizeQString("Stop", nullptr));
     QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::closeAction);
     m_closeMode = 1;
     m_statusLabel->setText(text);

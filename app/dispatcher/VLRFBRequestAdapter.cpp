@@ -42,6 +42,8 @@ KSmartPtr<VLSessionRequest> securityTypeRequest(VLSessionRequestHost* connection
         connection, VLRequesterStyle::StoredCredentialMethods, "vncPassword", types, answerCredentials);
     // The form prefills the entry's stored credentials.
     request->setServerSettings(connection ? connection->requestSettings().get() : nullptr);
+    // The user name typed last for this computer comes first when the dialog asks again.
+    request->setRememberKey("server");
     request->setAnswerAction(kVLInitDialogActionConnect);
     request->setSharing(VLRequestSharing::Credentials);
     // The Apple methods that ask the person at the computer wait for that person.

@@ -225,6 +225,8 @@ VLRequestForm* VLRequestForm::make(VLSessionRequest* request, KString* remembere
             input->setObjectForKey(settings, KSTR("kRequesterServerSettings"));
         if (KArray* types = request->items())
             input->setObjectForKey(types, KSTR("kRequesterAvailableTypes"));
+        if (remembered)
+            input->setObjectForKey(remembered, KSTR("kRequesterOldUsername"));
         setSaveSwitch(input, request);
         setSharingSwitch(input, options);
         return new MethodsRequestForm(request, new VLPasswordRequester(input), options.checksEveryForm,

@@ -32,7 +32,7 @@ enum class VLSessionRequestKind : int32_t {
 // How the requester shows a request: which form draws it.
 enum class VLRequesterStyle : int32_t {
     // The methods the server offers, each with the rows it needs, the rows prefilled from the
-    // credentials the entry keeps for the chosen method.
+    // credentials the entry keeps for the chosen method (the user name typed last before those).
     StoredCredentialMethods = 0,
     // The methods the server offers, each with the rows it needs; only the user name typed last
     // is prefilled, never a password.

@@ -5,6 +5,7 @@
 #include "DispatcherTestSupport.h"
 #include "LogRecorder.h"
 
+#include "core/KArray.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
@@ -14,7 +15,9 @@
 #include "dispatcher/VLInitDialogController.h"
 #include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLRDPRequestAdapter.h"
+#include "dispatcher/VLRFBRequestAdapter.h"
 #include "dispatcher/VLServerConnection.h"
+#include "entries/RFBProtocol.h"
 #include "requesters/VLSessionRequest.h"
 
 #include <QDialog>
@@ -213,6 +216,39 @@ TEST_F(InitDialogActionsTest, AFormsAnswerEndsInTheNamedAnswer) {
         VLSessionRequestKind::Certificate, VLRequesterStyle::Certificate, "otherCertificate", reply.get());
     m_controller->answerRequest(other, VLSessionAnswer());
     EXPECT_EQ(m_recording->calls, (std::vector<std::string>{"initDialogAnswer otherCertificate"}));
+}
+
+// A reconnect after a failed login offers the user name typed before: the VNC form is prefilled
+// with it, and so is the server's RDP form, which shares it; the gateway keeps its own.
+TEST_F(InitDialogActionsTest, TheUserNameTypedLastIsOfferedAgain) {
+    m_controller->showDialog();
+    KSmartPtr<KMutableArray> plain = KMutableArray::arrayWithObject(KNumber::numberWithInt(RFBSecurityTLSPlain));
+    auto field = [&](const char* name) {
+        QWidget* content = m_controller->qtDialog()->content();
+        return content ? content->findChild<QLineEdit*>(QString::fromUtf8(name)) : nullptr;
+    };
+    m_controller->ask(VLRFBRequestAdapter::securityTypeRequest(nullptr, plain));
+    ASSERT_EQ(m_controller->formName(), "vncPassword");
+    ASSERT_NE(field("requesterUsername"), nullptr);
+    EXPECT_EQ(field("requesterUsername")->text(), QString());
+    field("requesterUsername")->setText(QStringLiteral("ann"));
+    field("requesterPassword")->setText(QStringLiteral("secret"));
+    m_controller->qtDialog()->dialog()->findChild<QPushButton*>(QStringLiteral("initDialogAction"))->click();
+    ASSERT_EQ(m_recording->calls.size(), 1u);
+    EXPECT_EQ(m_recording->calls[0].rfind("initDialogConnect 259 ann secret", 0), 0u) << m_recording->calls[0];
+
+    m_controller->ask(VLRFBRequestAdapter::securityTypeRequest(nullptr, plain));
+    ASSERT_NE(field("requesterUsername"), nullptr);
+    EXPECT_EQ(field("requesterUsername")->text(), QStringLiteral("ann"));
+    EXPECT_EQ(field("requesterPassword")->text(), QString()) << "a password is never offered again";
+
+    m_controller->ask(VLRDPRequestAdapter::credentialsRequest(nullptr, KSTR("given"), nullptr, nullptr, false, false));
+    ASSERT_NE(field("requesterUsername"), nullptr);
+    EXPECT_EQ(field("requesterUsername")->text(), QStringLiteral("ann"));
+    m_controller->ask(
+        VLRDPRequestAdapter::credentialsRequest(nullptr, KSTR("gateway-user"), nullptr, nullptr, true, false));
+    ASSERT_NE(field("requesterUsername"), nullptr);
+    EXPECT_EQ(field("requesterUsername")->text(), QStringLiteral("gateway-user"));
 }
 
 // The named answers answer the request the dialog shows when it is the one their action
