@@ -6545,7 +6545,7 @@ otepad.exe</translation>
         <location filename="../ui/mainwindow/VLGroupListTableView.cpp"/>
         <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Stop</source>
-        <extracomment>[qt] Init Dialog - button | [qt] Refresh - scanner context menu | [qt] Main Window - context menu item</extracomment>
+        <extracomment>[qt] Refresh - scanner context menu | [qt] Main Window - context menu item</extracomment>
         <translation>Anhalten</translation>
     </message>
     <message>
