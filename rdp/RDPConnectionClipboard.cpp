@@ -48,6 +48,7 @@ KResult RDPConnection::queueClipboardEvent(VLClipboard* clipboard, bool request,
         if (!entry || !entry->isClipboardAutoSyncEnabled())
             return KResultOK;
     }
+    // No connection thread yet (or any more): nothing would ever take the event.
     if (!m_eventQueue)
         return KResultNotReady;
     KSmartPtr<RDPEvent> event;

@@ -547,6 +547,7 @@ void VLGLScrollRenderer::keepPivotDuringLayout(const KRect& rect, KIntPoint remo
     const KPoint anchor = m_frameAnchor;
     if (anchor.x < 0)
         return;
+    // A tree not yet given a scale divides by 1, not by 0.
     const double s = m_zoomScale > 0 ? double(m_zoomScale) : 1.0;
     const KRect frame = frameNonatomic();
     const KRect& content = m_contentRect;

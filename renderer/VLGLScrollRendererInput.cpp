@@ -85,6 +85,7 @@ void VLGLScrollRenderer::shiftPanStartBy(KPoint delta) {
         return;
     const KRect content = contentRect();
     const KRect box = frame();
+    // A tree not yet given a scale divides by 1, not by 0.
     const float s = zoomScale() > 0 ? zoomScale() : 1.0f;
     const bool elastic = bounces();
     if (horizontalPanAlways || content.width > box.width)
@@ -399,6 +400,7 @@ bool VLGLScrollRenderer::scrollCandidate(KPoint d, bool checkOnly, KPoint* candi
         return false;
     const KRect& box = frameNonatomic();
     const KRect& content = m_contentRect;
+    // A tree not yet given a scale divides by 1, not by 0.
     const double s = m_zoomScale > 0 ? double(m_zoomScale) : 1.0;
     const bool horizontal = horizontalPanAlways || content.width > box.width;
     const bool vertical = verticalPanAlways || content.height > box.height;

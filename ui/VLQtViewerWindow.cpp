@@ -505,6 +505,17 @@ void VLQtViewerWindow::mouseReleaseEvent(QMouseEvent* event) {
         m_renderer->pointerButton(viewPoint(event->localPos()), button, false, true);
 }
 
+// Qt delivers the second press before this; the scene also hears of the double click as a
+// double tap of one finger.
+void VLQtViewerWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    stayAwake();
+    if (event->button() != Qt::LeftButton || m_rendererReleased)
+        return;
+    const KPoint point = viewPoint(event->localPos());
+    m_renderer->processEvent(
+        KGLTapEvent::eventWithLocation(1, 2, m_renderer->convertPointFromView(point.x, point.y)).get());
+}
+
 // The pen is sent as a pen while the session takes pen input; otherwise the event is left to Qt,
 // which turns it into mouse events.
 void VLQtViewerWindow::tabletEvent(QTabletEvent* event) {
@@ -570,6 +581,18 @@ bool VLQtViewerWindow::event(QEvent* event) {
     if (event->type() == QEvent::TabletEnterProximity || event->type() == QEvent::TabletLeaveProximity) {
         tabletProximity(static_cast<QTabletEvent*>(event));
         return true;
+    }
+    // The scene hears where the pointer came in, and that it left, so that nothing stays lit
+    // under a pointer that is elsewhere.
+    if ((event->type() == QEvent::Enter || event->type() == QEvent::Leave) && !m_rendererReleased) {
+        if (event->type() == QEvent::Enter) {
+            const QPointF at = mapFromGlobal(QCursor::pos());
+            m_renderer->processEvent(
+                KGLMouseOverWindowEvent::enterEventWithLocation(m_renderer->convertPointFromView(at.x(), at.y()))
+                    .get());
+        } else {
+            m_renderer->processEvent(KGLMouseOverWindowEvent::exitEventWithLocation(KPoint{-1, -1}).get());
+        }
     }
     if (event->type() == QEvent::Close) {
         // The viewer decides: it closes every window of the session and ends the connection.

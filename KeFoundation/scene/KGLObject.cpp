@@ -88,29 +88,29 @@ void KGLObject::stopDeferred(int32_t key, int32_t mode) {
 
 void KGLObject::stopAtOnce(int32_t key, int32_t mode) {
     if (m_renderManager)
-        m_renderManager->endAnimationsForKeyOfObject(this, key, mode);
+        m_renderManager->finishAnimationsForKeyOfObject(this, key, mode);
 }
 
 void KGLObject::cancelAnimationForKey(int32_t key) { stopDeferred(key, KGLEntryFinishAtEnd); }
 void KGLObject::revertAnimationForKey(int32_t key) { stopDeferred(key, KGLEntryFinishAtStart); }
 void KGLObject::stopAnimationForKey(int32_t key) { stopDeferred(key, KGLEntryFinishInPlace); }
 
-void KGLObject::cancelAllAnimationsDeferred() {
+void KGLObject::cancelAnimations() {
     for (int32_t key = 0; key < kGLPropertyKeyCount; ++key)
         stopDeferred(key, KGLEntryFinishAtEnd);
 }
-void KGLObject::revertAllAnimationsDeferred() {
+void KGLObject::revertAnimations() {
     for (int32_t key = 0; key < kGLPropertyKeyCount; ++key)
         stopDeferred(key, KGLEntryFinishAtStart);
 }
-void KGLObject::stopAllAnimationsDeferred() {
+void KGLObject::stopAnimations() {
     for (int32_t key = 0; key < kGLPropertyKeyCount; ++key)
         stopDeferred(key, KGLEntryFinishInPlace);
 }
 
-void KGLObject::cancelAnimationForKeyImmediately(int32_t key) { stopAtOnce(key, KGLEntryFinishAtEnd); }
-void KGLObject::revertAnimationForKeyImmediately(int32_t key) { stopAtOnce(key, KGLEntryFinishAtStart); }
-void KGLObject::stopAnimationForKeyImmediately(int32_t key) { stopAtOnce(key, KGLEntryFinishInPlace); }
+void KGLObject::cancelAnimationForKeyNow(int32_t key) { stopAtOnce(key, KGLEntryFinishAtEnd); }
+void KGLObject::revertAnimationForKeyNow(int32_t key) { stopAtOnce(key, KGLEntryFinishAtStart); }
+void KGLObject::stopAnimationForKeyNow(int32_t key) { stopAtOnce(key, KGLEntryFinishInPlace); }
 
 void KGLObject::cancelAllAnimations() {
     for (int32_t key = 0; key < kGLPropertyKeyCount; ++key)

@@ -52,13 +52,20 @@ public:
     void cancelAnimationForKey(int32_t key);
     void revertAnimationForKey(int32_t key);
     void stopAnimationForKey(int32_t key);
-    void cancelAllAnimationsDeferred();
-    void revertAllAnimationsDeferred();
-    void stopAllAnimationsDeferred();
+    void cancelAnimations();
+    void revertAnimations();
+    void stopAnimations();
+    // The same for every key, under the names the scene objects' callers use.
+    void cancelAllAnimationsDeferred() { cancelAnimations(); }
+    void revertAllAnimationsDeferred() { revertAnimations(); }
+    void stopAllAnimationsDeferred() { stopAnimations(); }
     // At once, under the manager's mutex.
-    void cancelAnimationForKeyImmediately(int32_t key);
-    void revertAnimationForKeyImmediately(int32_t key);
-    void stopAnimationForKeyImmediately(int32_t key);
+    void cancelAnimationForKeyNow(int32_t key);
+    void revertAnimationForKeyNow(int32_t key);
+    void stopAnimationForKeyNow(int32_t key);
+    void cancelAnimationForKeyImmediately(int32_t key) { cancelAnimationForKeyNow(key); }
+    void revertAnimationForKeyImmediately(int32_t key) { revertAnimationForKeyNow(key); }
+    void stopAnimationForKeyImmediately(int32_t key) { stopAnimationForKeyNow(key); }
     void cancelAllAnimations();
     void revertAllAnimations();
     void stopAllAnimations();

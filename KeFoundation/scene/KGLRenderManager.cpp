@@ -578,7 +578,7 @@ void KGLRenderManager::stopAnimationsForKeyOfObject(KGLObject* object, int32_t k
     forEachActiveEntry(object, key, false, mode, false);
 }
 
-void KGLRenderManager::endAnimationsForKeyOfObject(KGLObject* object, int32_t key, int32_t mode) {
+void KGLRenderManager::finishAnimationsForKeyOfObject(KGLObject* object, int32_t key, int32_t mode) {
     forEachActiveEntry(object, key, true, mode, true);
 }
 

@@ -133,7 +133,10 @@ public:
     KSmartPtr<KObject> pendingObjectForKey(KGLObject* object, int32_t key);
     bool isAnimatingKeyOfObject(KGLObject* object, int32_t key);
     void stopAnimationsForKeyOfObject(KGLObject* object, int32_t key, int32_t mode);
-    void endAnimationsForKeyOfObject(KGLObject* object, int32_t key, int32_t mode);
+    void finishAnimationsForKeyOfObject(KGLObject* object, int32_t key, int32_t mode);
+    void endAnimationsForKeyOfObject(KGLObject* object, int32_t key, int32_t mode) {
+        finishAnimationsForKeyOfObject(object, key, mode);
+    }
     void removeTransactionsOfObjectForKey(KGLObject* object, int32_t key);
     void beginTransaction(bool suspendLayout);
     void commitTransaction(bool resumeLayout);

@@ -285,6 +285,14 @@ TEST_F(KGLTransactionTest, StopModesCancelRevertAndStop) {
         {"cancel at once", [](TestNode* t) { t->cancelAnimationForKeyImmediately(kKey); }, 10},
         {"revert every key at once", [](TestNode* t) { t->revertAllAnimations(); }, 0},
         {"stop every key deferred", [](TestNode* t) { t->stopAllAnimationsDeferred(); }, 4},
+        {"cancel every key at the next step", [](TestNode* t) { t->cancelAnimations(); }, 10},
+        {"revert every key at the next step", [](TestNode* t) { t->revertAnimations(); }, 0},
+        {"stop every key at the next step", [](TestNode* t) { t->stopAnimations(); }, 4},
+        {"cancel one key now", [](TestNode* t) { t->cancelAnimationForKeyNow(kKey); }, 10},
+        {"revert one key now", [](TestNode* t) { t->revertAnimationForKeyNow(kKey); }, 0},
+        {"stop one key now", [](TestNode* t) { t->stopAnimationForKeyNow(kKey); }, 4},
+        {"finish through the manager",
+         [](TestNode* t) { t->renderManager()->finishAnimationsForKeyOfObject(t, kKey, 2); }, 0},
     };
     for (const Row& row : rows) {
         KSmartPtr<TestNode> n = node();
