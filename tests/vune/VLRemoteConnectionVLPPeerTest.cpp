@@ -1573,6 +1573,9 @@ TEST_F(VUNEPeerTest, EachLiveSettingDoesWhatItStandsForAtTheServer) {
     ASSERT_EQ(starts.size(), 1u) << peer.logText();
     EXPECT_EQ(starts[0].rfind("video-start display=1 width=38 height=23 ", 0), 0u) << starts[0];
     ASSERT_TRUE(peer.waitForLine("clipboard-client-caps autoSync=1", 10)) << peer.logText();
+    // The display the session types into went out as the input channel started; the server logs
+    // it when it reads it, which on a busy machine can be after the first row has begun.
+    ASSERT_TRUE(peer.waitForLine("input-display id=1", 10)) << peer.logText();
     // The server's capabilities arrive after the client's: sync on, nothing is sent by hand.
     ASSERT_TRUE(waitUntil(
         [&] {
