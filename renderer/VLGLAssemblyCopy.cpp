@@ -169,6 +169,14 @@ void VLGLAssemblyCopy::drawTile(uint32_t textureName, float left, float bottom, 
     glEnd();
 }
 
+void VLGLAssemblyCopy::releaseDrawRecord() {
+    glFinish();
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < 3; ++i)
+        glVertex2f(0, 0);
+    glEnd();
+}
+
 void VLGLAssemblyCopy::end() {
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glDisable(GL_VERTEX_PROGRAM_ARB);

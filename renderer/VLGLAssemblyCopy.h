@@ -25,6 +25,12 @@ public:
     // One tile's texture over a cell given by its corners in clip space (the texture's first row
     // at the top); between begin and end.
     void drawTile(uint32_t textureName, float left, float bottom, float right, float top);
+    // Waits for the tiles drawn so far and hands Mesa's software rasteriser a draw that covers no
+    // pixel. It keeps what it recorded of a batch of draws (a copy of the whole drawing state for
+    // every tile, about 64 KiB each) until it takes that batch up again, and it takes up the first
+    // finished one when the next draw comes: an idle screen would otherwise hold its last frame's
+    // record. Between begin and end.
+    void releaseDrawRecord();
     // Puts back the program and the texture unit that were in use.
     void end();
 

@@ -240,6 +240,7 @@ bool VLGLTiledSprite::drawTilesWithAssemblyCopy(KGLStateManager* state, const KM
     // scale of a power of two's inverse and a whole-pixel shift, exact in float.
     const float* m = exact.m;
     const int64_t count = tiles.columns() * tiles.rows();
+    const uint64_t drawsBefore = m_assemblyTileDraws;
     for (int64_t i = 0; i < count; ++i) {
         if (reaches && !reaches(i))
             continue;
@@ -253,6 +254,8 @@ bool VLGLTiledSprite::drawTilesWithAssemblyCopy(KGLStateManager* state, const KM
                                  m[5] * y1 + m[13]);
         ++m_assemblyTileDraws;
     }
+    if (m_assemblyTileDraws != drawsBefore)
+        m_assemblyCopy->releaseDrawRecord();
     m_assemblyCopy->end();
     return true;
 }
