@@ -119,6 +119,7 @@ inline Fault decodeSequence(const uint8_t* p, uint64_t left, bool checkSurrogate
                      (static_cast<uint32_t>(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
         if (v < 0x10000)
             return Fault::Long;
+        // Past U+10FFFF is no character: the UTF-32 walk refuses it as well.
         if (v > 0x10FFFF)
             return Fault::OutOfRange;
         *value = v;
