@@ -18,7 +18,8 @@ public:
     // calls it again; a call while one is pending keeps the first selector. `name` is a constant
     // text (not copied), null for "serversocket accept". 0, or the run loop's refusal.
     virtual KResult acceptAsync(KRunLoop* runLoop, KSocketAcceptSelector* selector, const char* name);
-    // The pending selector is then never performed.
+    // The pending selector is then never performed; it is let go at once, since it holds its target,
+    // which often holds this socket.
     virtual void cancelAccept();
 
 protected:

@@ -75,7 +75,8 @@ public:
     // the registration's tag: a constant text (not copied), null for "socket connect".
     virtual KResult connectAsync(KRunLoop* runLoop, KSocketEndpoint* endpoint, KSocketConnectSelector* selector,
                                  const char* name);
-    // The selector of a pending asynchronous connect is then never performed.
+    // The selector of a pending asynchronous connect is then never performed; it is let go at once
+    // rather than kept until the next connect, since it holds its target, which often holds this socket.
     virtual void cancelConnect();
     // Never waits. 0 with at least one byte in `length`, KResultNoData (length 0) when nothing is there,
     // KResultEndOfStream when the peer closed. With `endpoint`, the sender is stored there: an endpoint that is

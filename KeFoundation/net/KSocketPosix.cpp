@@ -37,7 +37,8 @@ struct SystemAddress {
     socklen_t size() const { return socklen_t(length); }
 };
 
-// Fails without an endpoint, else gives what the endpoint's writing gave.
+// Fails without an endpoint, else gives what the endpoint's writing gave: a port or a path that
+// does not fit is reported as such rather than as a bare failure.
 KResult systemAddressOf(KSocketEndpoint* endpoint, SystemAddress* address) {
     if (!endpoint)
         return KResultFail;

@@ -52,6 +52,8 @@ void KBinaryEncoder::initWithOutputStream(KOutputStream* stream) {
     m_buffer = stream ? nullptr : KMutableData::mutableData();
 }
 
+// A field's key goes to a stream together with its value or length in one write, not byte by
+// byte: the bytes are the same, and the stream is asked a few times per field instead of a dozen.
 KResult KBinaryEncoder::emit(const void* bytes, uint64_t length) {
     if (length == 0)
         return KResultOK;

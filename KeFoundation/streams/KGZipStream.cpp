@@ -28,6 +28,7 @@ KResult KGZipStream::setCompressionLevel(int32_t level) {
 }
 
 KResult KGZipStream::writeChunk(uint64_t length) {
+    // A step that staged nothing writes nothing: some destinations refuse a write of no bytes.
     if (length == 0)
         return KResultOK;
     KSmartPtr<KOutputStream> destination = m_destination;
