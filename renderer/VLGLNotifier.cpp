@@ -247,6 +247,7 @@ void VLGLNotifier::drawBackground(double* width, double* height, bool* widthEnla
     const KIntSize pixels = m_background->size();
     const auto bw = double(pixels.width);
     const auto bh = double(pixels.height);
+    // An empty picture, or scales not yet known, give nothing to stretch: the size stays.
     if (bw <= 0 || bh <= 0 || !(r > 0))
         return;
     const double targetWidth = std::max(std::trunc(*width / r), bw);
@@ -322,6 +323,7 @@ void VLGLNotifier::showTimed(float fadeIn, float stay, float fadeOut) {
     setVisible(true);
     const float total = fadeIn + stay + fadeOut;
     KGLAnimationCurve curve = KGLAnimationCurve::linear();
+    // A notifier shown for no time at all has no plateau to place.
     if (total > 0)
         curve = KGLAnimationCurve::pulse(uint16_t(fadeIn / total * 65535), uint16_t((fadeIn + stay) / total * 65535));
     ::animateAlpha(this, 1, 0, total, curve, 0);

@@ -306,6 +306,7 @@ void KGLScrollRenderTree::layoutScrollBar(KGLScrollBar* bar, bool moving, double
     const KIntSize image = bar->imageSizeInPixels();
     const double imageLength = double(vertical ? image.height : image.width);
     const float scale = m_zoomScale;
+    // A tree not yet given its density counts one pixel per point rather than dividing by zero.
     const float density = contentScaleNonatomic() > 0 ? contentScaleNonatomic() : 1.0f;
     const double t = otherBarThickness;
 

@@ -278,6 +278,7 @@ bool KGLPinchRecognizer::acquireTouches(KGLMultiTouchEvent* event, KPoint* centr
 }
 
 double KGLPinchRecognizer::deflection(KPoint p) const {
+    // Two touches that began at one point draw no line: nothing can drift from it.
     if (m_lineLength == 0)
         return 0;
     return (m_lineA * p.x + m_lineB * p.y + m_lineC) / m_lineLength;
