@@ -4,7 +4,8 @@
 // 127.0.0.1 through an /etc/hosts of the test's, and OpenSSL trusts the test CA.
 //
 // The tests of the fixture run only inside that namespace; the runner test starts this test
-// binary there (unshare, a bind mount over /etc/hosts) with a filter for them.
+// binary there (unshare, a bind mount over /etc/hosts) with a filter for them, or one runner a
+// test so that each has a time bound of its own.
 #pragma once
 
 #include "../KeFoundation/TemporaryDirectory.h"
@@ -12,8 +13,11 @@
 #include "HTTPTestClient.h"
 #include "ScriptPeer.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace dropboxpeer {
 
@@ -84,6 +88,22 @@ inline bool runInNamespace(const std::string& filter, std::string* output) {
         output->append(buffer, n);
     ::pclose(pipe);
     return output->find("exit=0\n") != std::string::npos && output->find("[  PASSED  ]") != std::string::npos;
+}
+
+// The full names ("Suite.Name") of the tests registered so far in this binary under the
+// suites, in their order.
+inline std::vector<std::string> registeredTests(const std::vector<std::string>& suites) {
+    std::vector<std::string> names;
+    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit->total_test_suite_count(); i++) {
+        const ::testing::TestSuite* suite = unit->GetTestSuite(i);
+        bool wanted = false;
+        for (const std::string& name : suites)
+            wanted = wanted || name == suite->name();
+        for (int j = 0; wanted && j < suite->total_test_count(); j++)
+            names.push_back(std::string(suite->name()) + "." + suite->GetTestInfo(j)->name());
+    }
+    return names;
 }
 
 class Peer : public ScriptPeer {

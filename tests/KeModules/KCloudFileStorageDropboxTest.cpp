@@ -2,7 +2,7 @@
 // (tests/peers/dropbox-peer.py) in the Dropbox dialect, with the tests' own cloud account
 // service for the sign-in: two homes (mirror folder and keychain file each) share one account.
 // These tests run inside a mount namespace where the Dropbox host names resolve to 127.0.0.1;
-// CloudSyncNamespace starts them there.
+// CloudSyncNamespace starts each of them there, one ctest entry a test.
 #include "cloud/KCloudFileStorageDropbox.h"
 #include "CloudTestLoop.h"
 #include "DropboxPeer.h"
@@ -31,10 +31,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,7 +116,7 @@ class CloudSync : public ::testing::Test {
 protected:
     void SetUp() override {
         if (dropboxpeer::pkiDirectory().empty())
-            GTEST_SKIP() << "runs in its own mount namespace, started by CloudSyncNamespace.RunsTheSyncTests";
+            GTEST_SKIP() << "runs in its own mount namespace, started by its runner in CloudSyncNamespace/";
         ASSERT_TRUE(peer.start(kToken, pageSize())) << peer.failure();
         const std::string port = ":" + std::to_string(peer.port());
         KCloudFileStorageDropbox::setDropboxHosts(dropboxpeer::kAPIHost + port, dropboxpeer::kContentHost + port,
@@ -177,13 +179,46 @@ protected:
 
 }  // namespace
 
-TEST(CloudSyncNamespace, RunsTheSyncTests) {
-    if (!dropboxpeer::pkiDirectory().empty())
-        GTEST_SKIP() << "already inside the namespace";
-    if (geteuid() != 0 || run("command -v unshare") == "<failed>")
-        SKIP_OR_FAIL_IN_CI() << "the Dropbox host names need a mount namespace (root and unshare)";
-    std::string output;
-    EXPECT_TRUE(dropboxpeer::runInNamespace("CloudSync.*:CloudSyncPaged.*", &output)) << output;
+namespace {
+
+const std::vector<std::string> kNamespaceSuites = {"CloudSync", "CloudSyncPaged"};
+
+// The runner of one test of CloudSync or CloudSyncPaged: this binary again, in a namespace of
+// its own, with that test alone. Each runs as a test of its own, "CloudSyncNamespace/" and the
+// test's name, so that each has its own time bound and a failure names it (registered at the end
+// of this file, once every test of the fixtures has registered).
+class CloudSyncInNamespace : public ::testing::Test {
+public:
+    explicit CloudSyncInNamespace(std::string test) : m_test(std::move(test)) {}
+
+    void TestBody() override {
+        if (!dropboxpeer::pkiDirectory().empty())
+            GTEST_SKIP() << "already inside the namespace";
+        if (geteuid() != 0 || run("command -v unshare") == "<failed>")
+            SKIP_OR_FAIL_IN_CI() << "the Dropbox host names need a mount namespace (root and unshare)";
+        std::string output;
+        EXPECT_TRUE(dropboxpeer::runInNamespace(m_test, &output)) << output;
+        // The test ran there and passed, rather than being filtered out or skipped.
+        EXPECT_NE(output.find("[       OK ] " + m_test + " ("), std::string::npos) << output;
+    }
+
+private:
+    std::string m_test;
+};
+
+}  // namespace
+
+// A test of the fixtures written below the runners' registration would run nowhere.
+TEST(CloudSyncNamespace, EveryTestOfTheFixturesHasItsRunner) {
+    const std::vector<std::string> tests = dropboxpeer::registeredTests(kNamespaceSuites);
+    EXPECT_FALSE(tests.empty());
+    std::vector<std::string> runners;
+    for (const std::string& suite : kNamespaceSuites)
+        runners.push_back("CloudSyncNamespace/" + suite);
+    const std::vector<std::string> registered = dropboxpeer::registeredTests(runners);
+    for (const std::string& test : tests)
+        EXPECT_NE(std::find(registered.begin(), registered.end(), "CloudSyncNamespace/" + test), registered.end())
+            << test << " has no runner: define it above the runners' registration at the end of the file";
 }
 
 TEST_F(CloudSync, TheOwnServiceIsReachedUnderTheConnectionsURLWithoutAToken) {
@@ -677,3 +712,17 @@ TEST(CloudStorageOffline, AMirrorMadeAfreshQueuesNothingOfTheMirrorBefore) {
     ASSERT_EQ(home.storage->writeData(bytes("two"), KSTR("b.vlserver")), 0);
     EXPECT_EQ(queuedUploads(home, "other"), std::vector<std::string>{"b.vlserver"});
 }
+
+// The runners, one a test of the fixtures above; last in the file, so that within it every test
+// of theirs has registered before.
+namespace {
+const bool kRunnersRegistered = [] {
+    for (const std::string& test : dropboxpeer::registeredTests(kNamespaceSuites)) {
+        const size_t dot = test.find('.');
+        ::testing::RegisterTest(("CloudSyncNamespace/" + test.substr(0, dot)).c_str(), test.substr(dot + 1).c_str(),
+                                nullptr, nullptr, __FILE__, __LINE__,
+                                [test]() -> ::testing::Test* { return new CloudSyncInNamespace(test); });
+    }
+    return true;
+}();
+}  // namespace

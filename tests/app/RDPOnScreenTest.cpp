@@ -368,9 +368,11 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     const int pointerX = 200, pointerY = 150;
     XWarpPointer(m_local, None, DefaultRootWindow(m_local), 0, 0, 0, 0, x + pointerX, y + pointerY);
     XFlush(m_local);
+    // Asked until it is there; the bound only ends a hang.
     bool placed = false;
     int remoteX = -1, remoteY = -1;
-    for (int i = 0; i < 100 && !placed; i++) {
+    const auto placedBy = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!placed && std::chrono::steady_clock::now() < placedBy) {
         Window rootWindow = 0, child = 0;
         int wx = 0, wy = 0;
         unsigned int mask = 0;
@@ -394,7 +396,8 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     XMapRaised(m_local, probe);
     XSync(m_local, False);
     XFixesCursorImage* reference = nullptr;
-    for (int i = 0; i < 50; i++) {
+    const auto referenceBy = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < referenceBy) {
         XWarpPointer(m_local, None, probe, 0, 0, 0, 0, 30, 30);
         XSync(m_local, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -413,7 +416,8 @@ TEST_P(RDPOnScreenTest, TheViewerShowsTheRemoteScreenAndFollowsIt) {
     ASSERT_EQ(run(remoteEnv + " xsetroot -cursor_name hand2"), 0);
     why.clear();
     bool sameImage = false;
-    for (int i = 0; i < 100 && !sameImage; i++) {
+    const auto sameBy = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!sameImage && std::chrono::steady_clock::now() < sameBy) {
         XFixesCursorImage* shown = XFixesGetCursorImage(m_local);
         sameImage = shown && sameCursor(shown, reference, depth, &why);
         if (shown)

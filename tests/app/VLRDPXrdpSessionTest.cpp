@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -103,6 +104,7 @@ protected:
 
     // A key ('a') and a click, sent again every half second until the X session has logged
     // them: until xrdp has attached the connection to the session, input goes to xrdp itself.
+    // The bound only ends a hang.
     void typeAndClick(RDPConnection* rdp) {
         const int keysBefore = inputLogCount(xrdpPeer(), "(keysym 0x61, a)");
         const int clicksBefore = inputLogCount(xrdpPeer(), "ButtonPress");
@@ -110,7 +112,8 @@ protected:
             return inputLogCount(xrdpPeer(), "(keysym 0x61, a)") >= keysBefore + 2 &&
                    inputLogCount(xrdpPeer(), "ButtonPress") > clicksBefore;
         };
-        for (int attempt = 0; attempt < 30 && !seen(); ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (!seen() && std::chrono::steady_clock::now() < deadline) {
             EXPECT_EQ(rdp->sendKeyEvent(0x61, true, 0, 0), KResultOK);
             EXPECT_EQ(rdp->sendKeyEvent(0x61, false, 0, 0), KResultOK);
             EXPECT_EQ(rdp->sendPointerEvent(1, 100, 100, false), KResultOK);

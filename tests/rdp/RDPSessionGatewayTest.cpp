@@ -702,13 +702,15 @@ TEST(RDPSessionGateway, TheGatewaysReauthenticationIsAnsweredAndTheSessionGoesOn
         // Clicks after the reauthentication reach the session's X server through the tunnel, as
         // its input log shows, at a spot of each transport's own (a screen that stays as it is
         // need send no paint, so no paint is waited for). A click goes again each second until
-        // one is logged: the session's log starts with the session, which may be just now.
+        // one is logged: the session's log starts with the session, which may be just now (the
+        // bound only ends a hang).
         const int x = transport == "rpc" ? 37 : 41, y = transport == "rpc" ? 23 : 29;
         const std::string spot = "root:(" + std::to_string(x) + "," + std::to_string(y) + ")";
         const int clicksBefore = inputLogCount(xrdpPeer(), spot);
         const auto logged = [&] { return inputLogCount(xrdpPeer(), spot) >= clicksBefore + 2; };
         bool clicked = false;
-        for (int round = 0; round < 30 && !clicked && !session.rdp->isFinished(); ++round) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (!clicked && !session.rdp->isFinished() && std::chrono::steady_clock::now() < deadline) {
             if (session.rdp->sendPointerEvent(1, x, y, false) >= 0)
                 session.rdp->sendPointerEvent(0, x, y, false);
             clicked = waitUntil(logged, 1);

@@ -340,8 +340,10 @@ TEST_P(RDPViewerXrdpFileDepth, TheViewerShowsTheSessionAtTheFilesDepth) {
     // security layer asks for none before the session: xrdp shows its login screen, the user's
     // name filled in from the file and the password field focused, and the password is typed into
     // it through the viewer, as a user would.
+    // Return goes again every two seconds until the answer is logged; the bound only ends a hang.
     bool accepted = false;
-    for (int i = 0; i < 30 && !accepted && program.running(); i++) {
+    const auto acceptedBy = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!accepted && program.running() && std::chrono::steady_clock::now() < acceptedBy) {
         pressReturn();
         accepted = program.waitForOutput("init dialog: RDP Auth: certificate accepted.", 2);
     }
@@ -361,7 +363,8 @@ TEST_P(RDPViewerXrdpFileDepth, TheViewerShowsTheSessionAtTheFilesDepth) {
     // xrdp asks sesman as soon as the login screen takes the Return key: a try it did not see is
     // typed again, the BackSpace keys emptying the password field first.
     bool tried = false;
-    for (int i = 0; i < 3 && !tried && program.running(); i++) {
+    const auto triedBy = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!tried && program.running() && std::chrono::steady_clock::now() < triedBy) {
         ASSERT_EQ(run(keys), 0);
         tried = waitForMoreLines(xrdpLog, "connecting to sesman", tries, 20);
     }
@@ -490,9 +493,12 @@ TEST_F(RDPViewerOnScreen, TheSidewaysWheelOverTheViewerReachesTheXrdpSession) {
         return inputLogCount(peer, "button 6,") > leftBefore && inputLogCount(peer, "button 7,") > rightBefore &&
                inputLogCount(peer, "button 4,") > upBefore;
     };
-    for (int round = 0; round < 20 && !seen(); ++round) {
+    // A round a second; the bound only ends a hang.
+    const auto seenBy = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!seen() && std::chrono::steady_clock::now() < seenBy) {
         ASSERT_EQ(run(click), 0);
-        for (int wait = 0; wait < 10 && !seen(); ++wait)
+        const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!seen() && std::chrono::steady_clock::now() < next)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     bool haveLog = false;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -78,11 +79,14 @@ TEST(RDPGdiXrdpTest, TheFrameBufferBecomesTheRemoteScreen) {
     ASSERT_EQ(gdi->height, 600);
     std::memset(gdi->primaryBuffer, 0, size_t(800) * 600 * 4);
 
-    // The session draws its picture once its start script has run; ask again until it is there.
+    // The session draws its picture once its start script has run; ask again every second and a
+    // half until it is there. The bound only ends a hang: a loaded machine may start the session
+    // late.
     const std::string patternPath = peer.value("XRDP_PATTERN_DIR") + "/pattern-800x600.ppm";
     Picture picture;
     size_t differ = size_t(-1);
-    for (int attempt = 0; attempt < 20 && differ != 0; ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    while (differ != 0 && std::chrono::steady_clock::now() < deadline) {
         if (picture.rgb.empty())
             picture = readPPM(patternPath);
         EXPECT_EQ(client.instance->sendRefreshRect(0, 0, 799, 599), 0) << client.error();

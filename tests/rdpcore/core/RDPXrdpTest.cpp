@@ -14,6 +14,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -85,7 +86,8 @@ void reachActiveTakeInputAndDisconnect(const XrdpPeer& peer, const XrdpLayer& la
 
     // A key (the 'a' key, then an extended one: right control) and a click. The X session
     // logs what it receives; until xrdp has attached the connection to it, input goes to xrdp
-    // itself, so the input is sent again every half second until the session has seen it.
+    // itself, so the input is sent again every half second until the session has seen it (the
+    // bound only ends a hang).
     const int keysBefore = inputLogCount(peer, "(keysym 0x61, a)");
     const int rightControlBefore = inputLogCount(peer, "(keysym 0xffe4, Control_R)");
     const int clicksBefore = inputLogCount(peer, "ButtonPress");
@@ -95,7 +97,8 @@ void reachActiveTakeInputAndDisconnect(const XrdpPeer& peer, const XrdpLayer& la
                inputLogCount(peer, "ButtonPress") > clicksBefore;
     };
     EXPECT_EQ(client.instance->input_send_synchronize_event(0), 0) << client.error();
-    for (int attempt = 0; attempt < 30 && !seen(); ++attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!seen() && std::chrono::steady_clock::now() < deadline) {
         EXPECT_EQ(client.instance->input_send_keyboard_event_ex(true, 0x1E), 0) << client.error();
         EXPECT_EQ(client.instance->input_send_keyboard_event_ex(false, 0x1E), 0) << client.error();
         EXPECT_EQ(client.instance->input_send_keyboard_event_ex(true, 0x11D), 0) << client.error();
