@@ -6,6 +6,8 @@
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLShaderCreator.h"
 
+#include <memory>
+
 namespace {
 
 bool hasArea(const KIntRect& rect) { return rect.x != 0 || rect.y != 0 || rect.width != 0 || rect.height != 0; }
@@ -57,6 +59,11 @@ void VLGLFrameBufferLayer::invalidateRectNonatomic(KIntRect rect) {
 }
 
 KSmartPtr<KGLSprite> VLGLFrameBufferLayer::spriteWithRenderManager(KGLRenderManager* manager) {
+    // The render manager's lock comes before the layer's, as for every layer: the new sprite joins
+    // the manager's scene while no commit runs.
+    std::unique_ptr<KLocker<KGLRenderManager>> managerLock;
+    if (manager)
+        managerLock = std::make_unique<KLocker<KGLRenderManager>>(*manager);
     KLocker<KRecursiveMutex> locker(lockObject());
     if (m_sprite)
         return KSmartPtr<KGLSprite>(m_sprite.get());

@@ -62,7 +62,9 @@ KRect KGLLinkLabel::measureFragmentText(KString* text, KBitmapCanvas* canvas, KF
     if (trailing && to > from)
         --to;
     u->appendSubstring(text, from, to > from ? to - from : 0);
-    if (trailing) {
+    // A text of one space has it at both ends: it is counted once, or a lone space between two
+    // links would measure two spaces (or, with the "x" taken away again, none).
+    if (trailing && !(leading && text->length() == 1)) {
         u->appendUTF8("x");
         extra += d;
     }

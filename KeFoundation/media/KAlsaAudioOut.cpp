@@ -240,6 +240,7 @@ KResult KAlsaAudioOut::setInputType(KMediaType* type) {
     m_channels = type->intForKey(kKMediaTypeChannels);
     const int32_t depth = type->intForKey(kKMediaTypeDepthBits);
     int32_t grantedRate = 0, grantedChannels = 0;
+    // A type without a rate or channels cannot be played and would leave bufferedTime dividing by 0.
     if (m_sampleRate <= 0 || m_channels <= 0 ||
         initDevice(m_sampleRate, m_channels, depth, &grantedRate, &grantedChannels) < 0) {
         m_inputType = nullptr;
@@ -265,6 +266,7 @@ KResult KAlsaAudioOut::pushSample(KMediaSample* sample) {
         return KResultOK;
     if (m_state == kKAudioStateStopped)
         return KResultOK;
+    // A frame narrower than a byte (depth times channels below 8) could never be written whole.
     if (m_bytesPerFrame <= 0)
         return KResultFail;
     // The sample stays alive while the lock is let go around the write.
@@ -290,6 +292,7 @@ KResult KAlsaAudioOut::pushSample(KMediaSample* sample) {
         m_mutex.unlock();
         const snd_pcm_sframes_t written = snd_pcm_writei(pcm, position, frames);
         m_mutex.lock();
+        // A device closed or reopened for another type meanwhile must not get the rest of this sample.
         if (m_state == kKAudioStateStopped || m_pcm != pcm)
             return KResultOK;
         if (written == -EAGAIN) {

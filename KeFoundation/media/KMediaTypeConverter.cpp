@@ -85,6 +85,7 @@ uint64_t KMediaTypeConverter::findStartCode(const void* bytes, uint64_t length) 
 
 KSmartPtr<KMutableData> KMediaTypeConverter::avccFromAnnexB(const void* bytes, uint64_t length, int32_t nalLengthSize) {
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    // The record keeps the NAL length size minus one in two bits, so only 1 to 4 can be written.
     if (!p || length <= 8 || findStartCode(p, length) != 0 || nalLengthSize < 1 || nalLengthSize > 4)
         return nullptr;
     // The sequence parameter set runs from offset 4 to the next start code or the end.
@@ -114,6 +115,7 @@ KSmartPtr<KMutableData> KMediaTypeConverter::avccFromAnnexB(const void* bytes, u
         while (start < length) {
             const uint64_t end = nextSet(start);
             const uint64_t ppsLength = end - start;
+            // Lengths are 16 bits and the count one byte: more would write a record that lies.
             if (ppsLength > 0xFFFF || count == 0xFF)
                 return nullptr;
             sets.push_back(uint8_t(ppsLength >> 8));

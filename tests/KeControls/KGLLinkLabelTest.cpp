@@ -278,4 +278,9 @@ TEST(KGLLinkLabel, SplittingAtSpacesKeepsTheOuterSpaces) {
     EXPECT_GT(KGLLinkLabel::measureFragmentText(str(" x"), canvas, font, 1).width,
               KGLLinkLabel::measureFragmentText(str("x"), canvas, font, 1).width - 2)
         << "a leading space is measured";
+    // A lone space between two links is as wide as a space, not two.
+    EXPECT_NEAR(KGLLinkLabel::measureFragmentText(str(" "), canvas, font, 1).width,
+                KGLLinkLabel::spaceWidth(canvas, font), 0.01);
+    EXPECT_NEAR(KGLLinkLabel::measureFragmentText(str("  "), canvas, font, 1).width,
+                2 * KGLLinkLabel::spaceWidth(canvas, font), 0.01);
 }
