@@ -92,12 +92,12 @@ inline std::string probeWindow(GLTestSurface& surface, const std::vector<WindowP
     return "";
 }
 
-// Draws frames, each shown and finished, until `difference` answers empty, for three seconds of
-// real time at most; what it answered last otherwise.
+// Draws frames, each shown and finished, until `difference` answers empty; what it answered last
+// otherwise. The bound only ends a hang: on a loaded machine a few frames may take seconds.
 inline std::string drawUntil(VLGLRenderer* renderer, GLTestSurface& surface,
                              const std::function<std::string()>& difference) {
     std::string found = "nothing drawn";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         renderer->renderManager()->setNeedsDisplay(true);
         if (renderer->renderFrame())

@@ -198,9 +198,12 @@ TEST(VLGLConnectionInfoPanel, ShowHideAndTheButtonThroughTheRenderer) {
 
     window.renderer->hideInfoPanel();
     EXPECT_EQ(drawUntilProbed(window, {{150, 80, 0, 0, 0}, {170, 90, 0, 0, 0}}), "");
-    for (int i = 0; i < 5 && panel->isVisible(); ++i)
-        window.frame();
-    EXPECT_FALSE(panel->isVisible()) << "a finished fade hides the card";
+    // The pixels turn black while the last steps of the fade, which follows the clock, still
+    // run: the card is hidden by the first frame after the fade has ended.
+    EXPECT_EQ(drawUntil(window.renderer, window.surface,
+                        [&]() -> std::string { return panel->isVisible() ? "the card still visible" : ""; }),
+              "")
+        << "a finished fade hides the card";
     window.renderer->showInfoPanel(nullptr, text(""), text(""), text(""));
     EXPECT_EQ(drawUntilProbed(window, {{150, 80, 255, 0, 0}}), "");
     EXPECT_TRUE(panel->isVisible());

@@ -72,6 +72,7 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -393,6 +394,43 @@ const ServerRow kServers[] = {
 // The colour of the window the tests put on the server's screen: a change the viewer must follow.
 const uint32_t kServerWindowColour = 0x3366CC;
 
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// Whether a window of a display, or one of its descendants `depth` levels down, is named `name`.
+// Windows that go while it looks are passed over.
+bool hasWindowNamed(Display* display, Window window, const std::string& name, int depth) {
+    char* title = nullptr;
+    if (XFetchName(display, window, &title) && title) {
+        const bool same = name == title;
+        XFree(title);
+        if (same)
+            return true;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (depth == 0 || !XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = hasWindowNamed(display, children[i], name, depth - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Counts the expose events of a window that show a part of it (an empty one tells of it hidden).
+class ExposeCounter : public QObject {
+public:
+    int exposes = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Xlib's headers name an event Expose too: the event's class tells it here.
+        if (auto* expose = dynamic_cast<QExposeEvent*>(event); expose && !expose->region().isEmpty())
+            ++exposes;
+        return false;
+    }
+};
+
 class VLQtViewerOnServer : public ::testing::TestWithParam<ServerRow> {
 protected:
     void SetUp() override {
@@ -607,6 +645,7 @@ TEST_P(VLQtViewerOnServer, SmallChangesArePresentedInPartAndTheWindowStillShowsT
 // window moves its own pixels for it and presents only what is new; whatever the server sends,
 // once the terminal rests the window equals the server's screen pixel for pixel.
 TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheServer) {
+    static const char kScrolledTitle[] = "velmora-terminal-scrolled";
     if (std::system("command -v xterm >/dev/null 2>&1") != 0)
         SKIP_OR_FAIL_IN_CI() << "xterm is missing (Debian package xterm)";
     // Right after the window was shown the viewer presents whole for a moment.
@@ -627,22 +666,33 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
     const uint64_t movedBefore = session()->pixelsMoved(), putBefore = session()->pixelsPresented();
     const uint64_t partials = session()->partialPresents();
     const std::string pidFile = viewerPeers().runDirectory + "/scrolling-xterm.pid";
-    // 600 numbered lines at about 200 a second, then the terminal rests (it goes by itself after
-    // 60 s should the test stop early).
+    // 600 numbered lines at about 200 a second, then the terminal names its window and rests (it
+    // goes by itself after 60 s should the test stop early).
     const std::string feeder = viewerPeers().runDirectory + "/scrolling-feeder.pl";
     {
         std::ofstream script(feeder);
         script << "use Time::HiRes qw(sleep); $| = 1;\n"
                   "for my $n (1 .. 600) { print sprintf('%06d ', $n), 'scrolled text ' x ($n % 7 + 1), \"\\n\"; "
-                  "sleep(0.005); }\nsleep(60);\n";
+                  "sleep(0.005); }\nprint \"\\e]2;"
+               << kScrolledTitle << "\\a\";\nsleep(60);\n";
     }
     const std::string command = "DISPLAY='" + m_serverDisplay +
                                 "' sh -c 'xterm -fn fixed -geometry 80x30+0+0 -b 0 -bw 0 -e perl \"" + feeder +
                                 "\" & echo $! >\"" + pidFile + "\"'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     pidfile::record(pidFile);
-    // The lines come for about 3 s; the picture rests after them.
-    pumpUntil([] { return false; }, 5000);
+    // The lines come for about 3 s, longer on a loaded machine; the terminal has drawn them all
+    // once it took the title printed after the last.
+    {
+        Display* serverDisplay = XOpenDisplay(m_serverDisplay.c_str());
+        ASSERT_NE(serverDisplay, nullptr);
+        const auto handler = XSetErrorHandler(ignoreXErrors);
+        const bool scrolled = pumpUntil(
+            [&] { return hasWindowNamed(serverDisplay, DefaultRootWindow(serverDisplay), kScrolledTitle, 2); }, 120000);
+        XSetErrorHandler(handler);
+        XCloseDisplay(serverDisplay);
+        ASSERT_TRUE(scrolled) << "the terminal never printed its last line";
+    }
     EXPECT_TRUE(sessionAreaShowsServer()) << "after the terminal scrolled: " << m_difference;
     const uint64_t moved = session()->pixelsMoved() - movedBefore, put = session()->pixelsPresented() - putBefore;
     // What the window was told to move, the tiles hold too: drawn again whole (exposed under a
@@ -658,11 +708,14 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
         const Window cover = XCreateSimpleWindow(viewerDisplay, area, 0, 0, width, height, 0, 0, 0);
         XMapWindow(viewerDisplay, cover);
         XSync(viewerDisplay, False);
-        pumpUntil([] { return false; }, 300);
+        ExposeCounter counter;
+        session()->installEventFilter(&counter);
         XDestroyWindow(viewerDisplay, cover);
         XSync(viewerDisplay, False);
         XCloseDisplay(viewerDisplay);
-        pumpUntil([] { return false; }, 500);
+        // The window draws its frame for the uncovered part as it takes the expose.
+        EXPECT_TRUE(pumpUntil([&] { return counter.exposes > 0; }, 30000)) << "the window was never exposed";
+        session()->removeEventFilter(&counter);
     }
     EXPECT_TRUE(sessionAreaShowsServer()) << "drawn again whole after the terminal scrolled: " << m_difference;
     pidfile::stop(pidFile);
