@@ -204,6 +204,8 @@ void VLGLMultiViewerRenderer::setViewGeometry(float contentScale, float guiScale
     double toolbarHeight = 0;
     if (KGLSprite* toolbar = kQueryClass<KGLSprite>(m_toolbar.get())) {
         toolbarHeight = toolbar->contentSize().height;
+        // As tall as its content: a frame of the view's height would lie over the tiles and take
+        // their taps.
         toolbar->setFrame(KRect{rect.x, rect.y + rect.height - toolbarHeight, rect.width, toolbarHeight});
     }
     m_pager->setTopInset(toolbarHeight);

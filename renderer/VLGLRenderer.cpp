@@ -959,6 +959,8 @@ void VLGLRenderer::moveCursorBy(int64_t dx, int64_t dy) {
     if (!m_cursor)
         return;
     const KPoint at = m_cursor->position();
+    // The cursor keeps its position from the desktop's origin; setCursorPosition and the
+    // handlers take remote points, which include it.
     const KIntRect desktop = desktopRect();
     const KIntPoint moved{int64_t(at.x) + dx + desktop.x, int64_t(at.y) + dy + desktop.y};
     setCursorPosition(moved.x, moved.y, false);

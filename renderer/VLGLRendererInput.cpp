@@ -554,6 +554,7 @@ void VLGLRenderer::setReportsZoom(bool on, bool reportNow) {
     if (!m_scrollRenderer)
         return;
     if (on && reportNow) {
+        // Whether reports were on before or not: the caller asks for the scale as it is now.
         KSmartPtr<VLGLRenderer> keep(this);
         const std::vector<KSmartPtr<ZoomHandler>> list = zoomChangedHandlers;
         for (const KSmartPtr<ZoomHandler>& handler : list)

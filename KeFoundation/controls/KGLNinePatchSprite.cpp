@@ -108,6 +108,8 @@ KMatrix KGLNinePatchSprite::prepare(KGLPrepareInfo* info) {
 
 void KGLNinePatchSprite::render(KGLRenderInfo* info) {
     KGLEffect* effect = effectNonatomic();
+    // The pieces' pictures would overwrite the picking colours of what lies below: the frame
+    // draws nothing in the picking pass.
     KGLVertexBuffer* quad = info->picking ? nullptr : drawableVertexBuffer();
     if (!m_pieceTextures || !quad || !effect)
         return;

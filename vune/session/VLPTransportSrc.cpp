@@ -342,6 +342,8 @@ KResult VLPTransportSrc::readMessageFrame(Lock& lock, double timeout) {
             return KResultOK;
         }
         if (r >= 0) {
+            // Only a wait before the first byte ends the step quietly: header bytes once read
+            // cannot be given back, so a time-out inside the header is the read's error.
             uint8_t header[4];
             r = input->readFully(header, 4, nullptr);
             if (r >= 0) {
