@@ -1321,7 +1321,7 @@ void KGLRenderManager::dispatchMultiTouchEvent(KGLMultiTouchEvent* event) {
                 base->dropState();
                 continue;
             }
-            if (recognizer && recognizer->handleTouches(event) == KGLRecognizerRecognized)
+            if (recognizer && recognizer->handleTouchEvent(event) == KGLRecognizerRecognized)
                 threshold = recognizer->priority();
         }
     }
