@@ -176,7 +176,8 @@ void KUDPSender::setWriteKey(KData* key) {
     m_cryptor = key ? kudpCryptorWithKey(key) : nullptr;
     if (!m_cryptor)
         m_writeKey = nullptr;
-    m_cc->setEncrypted(m_cryptor != nullptr);
+    // The controller is not told: it counts its windows in unencrypted segments whether or not
+    // the packets are encrypted, so a session's windows are the same either way.
 }
 
 KSmartPtr<KUDPDestStream> KUDPSender::outputStreamForChannel(uint16_t channel, KUDPEvent* spaceEvent,

@@ -177,6 +177,7 @@ void VLGLRenderer::setupWithContext(KGLContext* context) {
     m_backgroundTree = kNew<KGLRenderTree>();
     m_backgroundTree->setDefaultsFromRenderManager(m_manager);
     m_backgroundTree->setAutomaticProjectionNonatomic(false);
+    // The colour buffer only: nothing here tests depth (the GL state keeps the depth test off).
     m_backgroundTree->setValueForKey(KColor::colorWithFloats(0, 0, 0, 1), KGLKeyClearColor);
     m_backgroundTree->setValueForKey(KNumber::numberWithInt(KGLClearColor), KGLKeyClearFlags);
     m_manager->addRenderTree(m_backgroundTree);

@@ -416,6 +416,8 @@ private:
     bool m_windowMoves = false;
     std::vector<KGLDamageMove> m_frameMoves;
     bool m_backBufferKept = false;
+    // Set where the view's scales or context change: the next frame resets the cached GL state
+    // before it draws, with the context current, which is where a queued transaction would run.
     bool m_resetGLState = true;
     bool m_observeMode = true;
     // Whether the layers draw their pictures' alpha (setAlphaEnabled); else they are opaque.

@@ -37,6 +37,9 @@ KResult KBitmapCanvas::drawPixels(KBitmap* source, KIntRect sourceRect, int64_t 
     // the bottom are the first ones in memory.
     int64_t firstRow = flipped ? int64_t(__int128(y) + sourceRect.height - bottom) : int64_t(top - y);
     int64_t sx = sourceRect.x + skipColumns, sy = sourceRect.y + firstRow;
+    // A bitmap drawn into itself: the row transfers would read rows they have already written
+    // where the areas overlap, so it goes through copyRect, which copies as through a buffer and
+    // keeps the rows' order (a flipped bitmap is not turned upside down by drawing it into itself).
     if (source == m_bitmap.get())
         return copyRect(int64_t(left), int64_t(top), KIntRect{sx, sy, width, height});
     const uint8_t* pixels = source->rowPointer(sy) + sx * source->bytesPerPixel();

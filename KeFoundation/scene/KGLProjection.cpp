@@ -14,6 +14,8 @@ KMatrix KGLProjectionOrigin::prepare(KGLPrepareInfo* info) {
     KMatrix mvp;
     KMatrix::multiply(mvp, info->projection, world);
     KVector point = KVector::origin();
+    // A point on the eye plane (w = 0) or a pass without a viewport has no screen position: no
+    // report, so the projections stay hidden rather than move to an infinite point.
     if (!mvp.projectVector(point, KSize{info->viewport.width, info->viewport.height}))
         return world;
     point.x += float(info->viewport.x);

@@ -30,6 +30,10 @@ struct ErrorRow {
 constexpr char kRemoteDesktopUpdateArticle[] = "https://support.microsoft.com/kb/969084";
 constexpr char kScreenCapturePermissionsHelp[] = "https://support.torvane.com/kb/macos-screen-capture-permissions";
 
+// Besides the sentences of the codes users know from the other platforms, the codes that the
+// program's own checks end a session with (a screen too large to show, a refused certificate, a
+// failed RDP layer, a closed VUNE session ...) have sentences too: "Unknown error" and a number
+// would hide a cause the program knows.
 const ErrorRow kErrors[] = {
     {KResultFail, "Unknown error", "Dispatcher error code", Detail::kDetailOrText},
     {KResultTimeout, "Network timeout", "Dispatcher error code", Detail::kPlain},

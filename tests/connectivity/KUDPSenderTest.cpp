@@ -5,6 +5,8 @@
 #include "KUDPCC.h"
 #include "KUDPTestSupport.h"
 
+#include "core/KData.h"
+
 #include <gtest/gtest.h>
 
 using namespace kudptest;
@@ -114,6 +116,20 @@ TEST(KUDPSender, AckRetiresAcknowledgesAndRetransmitsTheGapOnce) {
     EXPECT_TRUE(Access::sequences(f.sender.get()).empty());
     EXPECT_EQ(Access::recoveryState(f.sender.get()), 0);
     EXPECT_EQ(Access::bytesInFlight(f.sender.get()), 0);
+}
+
+TEST(KUDPSender, AnEncryptedSenderKeepsTheWindowsOfUnencryptedSegments) {
+    Fixture f;
+    const uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    f.sender->setWriteKey(KData::dataWithBytes(key, sizeof key));
+    for (uint16_t s = 10; s <= 19; ++s)
+        Access::queue(f.sender.get(), KUDPPacketData, s, static_cast<uint16_t>(90 + s));
+    Access::setNextTransmissionId(f.sender.get(), 110);
+    // A loss at the first window halves it to below the floor of four segments: the floor is
+    // that of unencrypted segments (4 x 1366), not of the encrypted payload (4 x 1357).
+    f.sender->onAck(ackOf(12, 107, {{14, 17}}));
+    EXPECT_EQ(Access::recoveryState(f.sender.get()), 1);
+    EXPECT_EQ(f.sender->congestionWindow(), 4 * int64_t(KUDPDataPayload));
 }
 
 TEST(KUDPSender, SkipsBrokenAndStaleAcks) {
