@@ -126,6 +126,7 @@ void RDPConnection::removeAllObservers() {
     m_thirdObservers.removeAllObservers();
     m_gatewayCredentialsRequestObservers.removeAllObservers();
     m_logonNoticeObservers.removeAllObservers();
+    m_gatewayMessageObservers.removeAllObservers();
     m_extendedInputEnabledObservers.removeAllObservers();
     m_clipboardRequestObservers.removeAllObservers();
     m_clipboardSentResultObservers.removeAllObservers();

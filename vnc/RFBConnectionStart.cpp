@@ -97,6 +97,7 @@ KSmartPtr<KMutableArray> RFBConnection::encodingsForSettings(RFBSettings* settin
             addEncoding(wanted, RFBEncodingZRLE);
             addEncoding(wanted, RFBEncodingAppleMVS);
         }
+        // Every RFB server knows CopyRect; moved windows then cost a few bytes here too.
         addEncoding(wanted, RFBEncodingCopyRect);
         if (settings->wantsCursorBitmap())
             addEncoding(wanted, RFBEncodingAppleCursor);
@@ -125,6 +126,7 @@ KSmartPtr<KMutableArray> RFBConnection::encodingsForSettings(RFBSettings* settin
     if (clipboardAllowed)
         addEncoding(wanted, RFBEncodingExtendedClipboard);
 
+    // Only what a decoder reads is offered, and each encoding once (a user list may name one twice).
     KSmartPtr<KMutableArray> list = KMutableArray::array();
     for (uint64_t i = 0; i < wanted->count(); ++i) {
         KNumber* number = kQueryClass<KNumber>(wanted->objectPointerAtIndex(i));

@@ -107,9 +107,9 @@ void KColor::setHSB(const float* components) {
     float x = chroma * (1 - std::fabs(std::fmod(h, 2.0f) - 1));
     float m = v - chroma;
     float r, g, b;
-    if (h < 1) {
+    if (h >= 0 && h < 1) {
         r = chroma + m, g = x + m, b = m;
-    } else if (h < 2) {
+    } else if (h < 2) {  // a negative hue lands here
         r = x + m, g = chroma + m, b = m;
     } else if (h < 3) {
         r = m, g = chroma + m, b = x + m;

@@ -828,6 +828,8 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
     KSmartPtr<KString> expected = entry->contentHash();
     if (!expected)
         expected = m_expectedHashes->stringForKey(relative.get());
+    // A body that does not match its content hash was damaged on the way: it never replaces the
+    // mirror's copy, and the pass starts over.
     if (expected && utf8(expected.get()) != contentHashOfBytes(bytes->bytes(), bytes->length())) {
         logMessage(kModule, this, kLogWarn, "downloaded %K does not match its content hash", relative.get());
         scheduleRestart();
@@ -839,6 +841,7 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
     bool folder = false;
     const bool existed = files->fileExistsAtPath(full.get(), &folder);
     files->createDirectoryAtPath(full->stringByDeletingLastPathComponent().get(), true, nullptr);
+    // Listeners hear only of a file that is really there.
     if (files->createFileAtPath(full.get(), bytes.get()) != KResultOK) {
         logMessage(kModule, this, kLogWarn, "failed to write downloaded %K", relative.get());
     } else {

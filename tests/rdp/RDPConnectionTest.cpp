@@ -90,12 +90,15 @@ TEST(RDPConnection, CancelIsFinalAndOnce) {
     connection->initWithInitArgs(initArgs(rdpEntry().get(), 0));
     KSmartPtr<RecordingObserver> observer = kNew<RecordingObserver>();
     observer->observe(connection.get());
+    connection->gatewayMessageObservers().addObserver(kSelector(observer.get(), &RecordingObserver::gatewayMessage));
     connection->cancel();
     connection->cancel();
     EXPECT_TRUE(connection->isCancelled());
     EXPECT_EQ(connection->state(), RDPConnection::stateCancelled);
     EXPECT_EQ(connection->logonNoticeObservers().count(), 0u);
     EXPECT_EQ(connection->errorObservers.count(), 0u);
+    // Nothing of the owner's is called once it has let the connection go.
+    EXPECT_EQ(connection->gatewayMessageObservers().count(), 0u);
     EXPECT_EQ(connection->start(), KResultFail);
 }
 

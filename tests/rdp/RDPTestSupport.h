@@ -88,6 +88,7 @@ public:
         if (onCertificate)
             onCertificate(connection);
     }
+    void gatewayMessage(VLRemoteConnection*, int32_t, KString*) { gatewayMessages++; }
     void credentials(VLRemoteConnection* connection, KString*, KString*, KString*) {
         credentialRequests++;
         if (onCredentials)
@@ -129,6 +130,7 @@ public:
     std::atomic<int> reconnectStarts{0};
     std::atomic<int> firstFrames{0};
     std::atomic<int> credentialRequests{0};
+    std::atomic<int> gatewayMessages{0};
     std::function<void(VLRemoteConnection*)> onCertificate;
     std::function<void(VLRemoteConnection*)> onCredentials;
 

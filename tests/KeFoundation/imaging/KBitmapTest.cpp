@@ -209,6 +209,11 @@ TEST(KColor, HueSaturationBrightnessRoundTrip) {
     KSmartPtr<KColor> grey = KColor::colorWithValue(0);
     grey->setHSB(white);  // hue past the circle: all channels m = v - C = 0
     EXPECT_EQ(grey->value(), 0xff000000u);
+    // A hue below 0 takes the yellow-to-green sextant: X = C * (1 - 1.5) gives red -127 mod 256.
+    float negative[4] = {-30, 1, 1, 1};
+    KSmartPtr<KColor> turned = KColor::colorWithValue(0);
+    turned->setHSB(negative);
+    EXPECT_EQ(turned->value(), 0xff00ff81u);
 }
 
 }  // namespace
