@@ -1072,7 +1072,10 @@ void VLRemoteConnectionVLP::onClientStarted() {
     if (m_stopped || !m_client)
         return;
     reportConnectionEvent(m_options, nullptr);
-    m_lastActivity = monotonicTimeMicroseconds();
+    const int64_t now = monotonicTimeMicroseconds();
+    if (m_sessionStartTime == 0)
+        m_sessionStartTime = now;
+    m_lastActivity = now;
     startPeriodicCheck();
     setState(stateClientStarted);
     KSmartPtr<KString> os = m_client->serverOSName();

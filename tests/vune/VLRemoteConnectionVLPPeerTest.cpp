@@ -2801,9 +2801,15 @@ TEST_F(VUNEReconnectTest, AReconnectionsFirstPictureHoldsTheSessionUntilItsOwner
 // The session comes back on a new connection by its session token: nobody is asked anything,
 // the viewer sees the reconnection start and end, and the picture is shown again.
 TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictureAgain) {
+    // The session's start time is taken when its first session starts and kept through reconnections.
+    EXPECT_EQ(0, kNew<VLRemoteConnectionVLP>()->sessionStartTime());
+    const int64_t beforeStart = monotonicTimeMicroseconds();
     startShownSession(VLRemoteConnectionOptionAutoReconnect);
     if (HasFatalFailure() || IsSkipped())
         return;
+    const int64_t started = session.connection->sessionStartTime();
+    EXPECT_GE(started, beforeStart);
+    EXPECT_LE(started, monotonicTimeMicroseconds());
     // The shown session reports its traffic, transport, cipher, round-trip time and main display.
     KSmartPtr<KDictionary> info = session.connection->connectionInfo();
     ASSERT_TRUE(info);
@@ -2859,6 +2865,7 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 2; }, 30)) << peer.logText();
     EXPECT_EQ(2u, peerLines("token result=ok"));
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    EXPECT_EQ(started, session.connection->sessionStartTime());
     expectNoSecretLogged();
 }
 
