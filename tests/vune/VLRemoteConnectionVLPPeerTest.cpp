@@ -1886,12 +1886,15 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         {[&] { return c->sendXKeysym(0xffe3, nullptr, false, 0); }, nullptr},
         {[&] { return c->sendXKeysym(0xffe1, nullptr, false, 0); }, "input-key keysym=0xffe1 down=0"},
         {[&] { return c->sendString(KString::stringWithUTF8String("h\xc3\xa9!"), 0, 0); }, "input-text text=68c3a921"},
-        {[&] { return c->sendPointerEvent(1, 10, 20, false); }, "input-mouse x=10 y=20 buttons=1 move=0 dx=10 dy=20"},
+        // The first motion is measured from the position of no pointer yet, (-1, -1).
+        {[&] { return c->sendPointerEvent(1, 10, 20, false); }, "input-mouse x=10 y=20 buttons=1 move=0 dx=11 dy=21"},
         {[&] { return c->sendPointerEvent(0, 15, 18, true); }, "input-mouse x=15 y=18 buttons=0 move=1 dx=5 dy=-2"},
         // Clamped into the 68x44 desktop.
         {[&] { return c->sendPointerEvent(4, 500, -7, false); }, "input-mouse x=67 y=0 buttons=4 move=0 dx=52 dy=-18"},
         // The server takes fine wheel deltas: the window system's own, twelve times the viewer's.
         {[&] { return c->sendScrollEvent(30, 31, true, 1.5f, -2.0f); }, "input-wheel x=30 y=31 dx=18 dy=-24 flag=1"},
+        // The wheel moved the pointer: the next motion is measured from where it turned.
+        {[&] { return c->sendPointerEvent(0, 40, 41, true); }, "input-mouse x=40 y=41 buttons=0 move=1 dx=10 dy=10"},
         {[&] { return input->sendSetDisplay(1); }, "input-display id=1"},
         {[&] { return c->sendShortcut(KSTR("lock-screen"), nullptr); }, "input-shortcut name=lock-screen"},
         {[&] {
