@@ -358,8 +358,15 @@ KResult KKeychainCloud::startSync() {
         return KResultFail;
     }
     logMessage(kModule, this, kLogDebug, "have password");
-    if (!m_wrapped)
+    if (!m_wrapped) {
+        // A synchronisation that runs without a record to restart from brings both sides in step
+        // again all the same.
+        if (m_syncActive) {
+            loadCloudItems();
+            pushLocalItems();
+        }
         return KResultFail;
+    }
     logMessage(kModule, this, kLogDebug, "have keychain info");
     KResult result = unwrapDataKey();
     if (result != KResultOK) {

@@ -100,6 +100,9 @@ public:
     static constexpr int32_t kRecordVersion = 2;
 
 private:
+    // The tests start synchronisation again in states no caller reaches yet.
+    friend struct KKeychainCloudTestAccess;
+
     void reset();
     KResult readKeyRecord(KString* name);
     // Reads the record and, when its salt or count differ from the ones the pass phrase key was

@@ -84,7 +84,6 @@ RDPConnection::RDPConnection()
       m_workArea{0, 0, 0, 0},
       m_displayControlReady(false),
       m_resizePending(false),
-      m_sessionStartTime(0),
       m_credentialsAnswered(false),
       m_certificatePending(false),
       m_certificateDecided(false),

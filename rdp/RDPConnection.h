@@ -453,7 +453,6 @@ private:
     std::vector<KIntRect> m_monitorParts;
     bool m_displayControlReady;
     bool m_resizePending;
-    int64_t m_sessionStartTime;
 
     // Request answers of the current wait.
     bool m_credentialsAnswered;

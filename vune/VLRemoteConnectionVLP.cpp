@@ -1072,7 +1072,10 @@ void VLRemoteConnectionVLP::onClientStarted() {
     if (m_stopped || !m_client)
         return;
     reportConnectionEvent(m_options, nullptr);
-    m_lastActivity = monotonicTimeMicroseconds();
+    const int64_t now = monotonicTimeMicroseconds();
+    if (m_sessionStartTime == 0)
+        m_sessionStartTime = now;
+    m_lastActivity = now;
     startPeriodicCheck();
     setState(stateClientStarted);
     KSmartPtr<KString> os = m_client->serverOSName();
@@ -1513,14 +1516,14 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
         x = std::max<int64_t>(desktop.x, std::min<int64_t>(x, desktop.x + desktop.width - 1));
     if (desktop.height > 0)
         y = std::max<int64_t>(desktop.y, std::min<int64_t>(y, desktop.y + desktop.height - 1));
+    // The motion is measured from the last position sent or reported by the server's cursor,
+    // whether a pointer or a wheel event moved it last.
     int64_t dx = 0;
     int64_t dy = 0;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        dx = x - m_lastPointerX;
-        dy = y - m_lastPointerY;
-        m_lastPointerX = x;
-        m_lastPointerY = y;
+        dx = x - m_pointerPosition.x;
+        dy = y - m_pointerPosition.y;
     }
     notePointerPosition(x, y);
     return input->sendMouseEvent(buttons, move, VLPInputMessages::timestampNow(), double(x), double(y), double(dx),

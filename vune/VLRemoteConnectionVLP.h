@@ -445,9 +445,6 @@ private:
     // The file channel of a file-transfer session.
     friend class VLVUNEConnectionFiles;
     VLVUNEConnectionFiles m_filesPart{*this};
-    // The last pointer position sent, for the motion of the next one.
-    int64_t m_lastPointerX = 0;
-    int64_t m_lastPointerY = 0;
     // Every keysym whose press was sent; a release of any other is not sent.
     std::vector<uint16_t> m_pressedKeysyms;
     KSmartPtr<VLPLayer> m_mainLayer;

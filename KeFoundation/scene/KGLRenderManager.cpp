@@ -380,6 +380,17 @@ KRect KGLRenderManager::textLineRectInBitmap(KString* text, KFont* font, KBitmap
         bitmap, [&](MBitmapDrawing* d) { return d->textBounds(text, font); }, KRect{0, 0, 0, 0});
 }
 
+void KGLRenderManager::characterAdvancesInBitmap(KString* text, KFont* font, KBitmap* bitmap,
+                                                 KCharacterAdvances* result) {
+    withDrawing(
+        bitmap,
+        [&](MBitmapDrawing* d) {
+            d->characterAdvances(text, font, result);
+            return true;
+        },
+        false);
+}
+
 // --- queueing
 
 void KGLRenderManager::queueLocked(KGLStateTransactionEntry* entry) {

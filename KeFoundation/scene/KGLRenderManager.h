@@ -26,6 +26,7 @@ struct KGLDisplayParameters;
 class KGLSceneObject;
 
 class KBitmap;
+struct KCharacterAdvances;
 class KFont;
 class KString;
 class KGLContext;
@@ -116,6 +117,9 @@ public:
     KSize measureTextWithBoundsInBitmap(KString* text, KFont* font, int32_t flags, KBitmap* bitmap, double maximumWidth,
                                         double maximumHeight);
     KRect textLineRectInBitmap(KString* text, KFont* font, KBitmap* bitmap);
+    // The advance of every character of the text, as the bitmap's drawing interface gives them
+    // (the Qt bitmap gives none); `result` is left as it is when the bitmap cannot draw.
+    void characterAdvancesInBitmap(KString* text, KFont* font, KBitmap* bitmap, KCharacterAdvances* result);
 
     // --- transactions
     void addPropertyTransaction(KGLObject* object, KObject* value, int32_t key);

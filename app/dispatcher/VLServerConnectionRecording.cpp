@@ -172,7 +172,7 @@ void VLServerConnection::recordingPathChosen(KString* path) {
     if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
         helper->showMessageBoxWithCompletion(nullptr,
                                              klocalize("Save recording", "[Desktop] Recording error - panel title"),
-                                             message, KSTR("OK"), nullptr, nullptr, nullptr, 0);
+                                             message, klocalize("OK", ""), nullptr, nullptr, nullptr, 0);
 }
 
 void VLServerConnection::stopRecording() {

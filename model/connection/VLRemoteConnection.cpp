@@ -44,6 +44,7 @@ VLRemoteConnection::VLRemoteConnection()
       m_bitmapFormat32(0),
       m_bitmapFormat16(3),
       m_capsLockActive(false),
+      m_sessionStartTime(0),
       m_lastActivity(monotonicTimeMicroseconds()),
       m_idleTimeout(0),
       m_paused(false) {}
@@ -213,6 +214,11 @@ KSmartPtr<KBitmap> VLRemoteConnection::cursorImage() {
 KIntPoint VLRemoteConnection::cursorPosition() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_pointerPosition;
+}
+
+int64_t VLRemoteConnection::sessionStartTime() {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return m_sessionStartTime;
 }
 
 KIntPoint VLRemoteConnection::cursorHotspot() {

@@ -143,6 +143,9 @@ public:
     virtual KSmartPtr<KBitmap> cursorImage();
     virtual KIntPoint cursorPosition();
     virtual KIntPoint cursorHotspot();
+    // Monotonic microseconds at which the first session of this connection started; 0 before.
+    // A reconnection keeps it.
+    int64_t sessionStartTime();
     virtual bool isFileTransferInProgress();
     // What the reconnection that runs is for, translated, for the reconnect screen; null when it
     // only mends a broken connection (and for protocols that tell no reason).
@@ -233,6 +236,8 @@ protected:
     KSmartPtr<VLRemoteConnector> m_connector;
     KSmartPtr<MVLPRenderer> m_renderer;
     KSmartPtr<KObject> m_connectionInfoReporter;
+    // Monotonic microseconds; set once, when the first session starts.
+    int64_t m_sessionStartTime;
     // Monotonic microseconds of the last user input.
     int64_t m_lastActivity;
     // Microseconds; 0 or less: no limit.

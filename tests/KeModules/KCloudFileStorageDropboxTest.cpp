@@ -683,6 +683,39 @@ TEST(CloudKeychainOffline, LocalItemsGoUpWithoutTheLocalStoresOwnDates) {
     storage->setSyncEnabled(false, nullptr);
 }
 
+struct KKeychainCloudTestAccess {
+    // Starts synchronisation again as if the key record had gone.
+    static KResult startWithoutRecord(KKeychainCloud* keychain) {
+        KLocker<KRecursiveMutex> lock(keychain->m_mutex);
+        keychain->m_wrapped = nullptr;
+        return keychain->startSync();
+    }
+};
+
+TEST(CloudKeychainOffline, StartingASynchronisationThatRunsWithoutARecordBringsBothSidesInStepAndFails) {
+    TemporaryDirectory dir;
+    KSmartPtr<InStepStorage> storage = kNew<InStepStorage>();
+    storage->setType(KCloudFileStorageTypeLocal);
+    ASSERT_EQ(storage->setLocalPath(dir.kpath("mirror")), 0);
+    storage->setSyncEnabled(true, nullptr);
+    KSmartPtr<KKeychainMemory> local = kNew<KKeychainMemory>();
+    KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
+    attributes->setObjectForKey(KSTR("Velmora Computer: office"), KSTR("label"));
+    ASSERT_EQ(local->setGenericPasswordForService(KSTR("uid-1"), attributes, bytes("first secret")), 0);
+    KSmartPtr<KKeychainCloud> keychain = kNew<KKeychainCloud>(local.get());
+    keychain->setCloudStorage(storage, KSTR("/"));
+    ASSERT_EQ(keychain->setPassword(KSTR("pass phrase"), true), 0);
+    ASSERT_EQ(keychain->cloudItemCount(), 1);
+
+    // An item the cloud has not seen yet, stored past the cloud keychain.
+    attributes->setObjectForKey(KSTR("Velmora Computer: lab"), KSTR("label"));
+    ASSERT_EQ(local->setGenericPasswordForService(KSTR("uid-2"), attributes, bytes("second secret")), 0);
+    EXPECT_EQ(KKeychainCloudTestAccess::startWithoutRecord(keychain), KResultFail);
+    EXPECT_EQ(keychain->cloudItemCount(), 2) << "the cloud items were read again and the new one went up";
+    keychain->setCloudStorage(nullptr, nullptr);
+    storage->setSyncEnabled(false, nullptr);
+}
+
 namespace {
 
 // The mirror's state file: the queued uploads under "modified".

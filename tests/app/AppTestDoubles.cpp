@@ -267,9 +267,10 @@ public:
         VLPlatformHelperLinux::applyAppcastChannel();
     }
     // Alerts are recorded, not shown: a message box would wait for an answer.
-    void showMessageBoxWithCompletion(MVLAlertCompletion* target, KString* title, KString* message, KString*, KString*,
-                                      KString*, void* context, int32_t) override {
+    void showMessageBoxWithCompletion(MVLAlertCompletion* target, KString* title, KString* message, KString* first,
+                                      KString*, KString*, void* context, int32_t) override {
         record("helper.alert " + text(title) + ": " + text(message));
+        lastAlertFirstButton() = text(first);
         if (target)
             target->alertFinished(0, context);
     }
@@ -294,6 +295,11 @@ public:
 std::vector<std::string>& appCalls() {
     static std::vector<std::string> calls;
     return calls;
+}
+
+std::string& lastAlertFirstButton() {
+    static std::string button;
+    return button;
 }
 
 std::vector<std::string>& connectionStateChanges() {

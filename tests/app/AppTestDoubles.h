@@ -13,6 +13,8 @@
 class VLCommonSettings;
 
 std::vector<std::string>& appCalls();
+// The first button of the last alert the platform helper was asked to show.
+std::string& lastAlertFirstButton();
 void registerAppTestDoubles();
 
 // What the main window heard of windows for its Window menu, in order: a viewer or multi-viewer

@@ -11,6 +11,9 @@
 #include "session/VLPRecording.h"
 #include "widgets/KOpenSavePanel.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +44,17 @@ public:
 
 private:
     static std::string text(KString* value) { return value ? value->UTF8String() : "(null)"; }
+};
+
+// A language whose "OK" reads differently from the English one.
+class OkTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (context && qstrcmp(context, "klocalize") == 0 && source && qstrcmp(source, "OK") == 0)
+            return QStringLiteral("Einverstanden");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
 };
 
 bool exists(const std::string& path) {
@@ -143,6 +157,18 @@ TEST_F(RecordingTest, ARecordingGoesIntoTheChosenFileOrTellsWhyItCannotStart) {
     EXPECT_TRUE(exists(m_folder + "/take.vrec"));
     m_server->stopRecording();
     EXPECT_TRUE(fake->called("stopRecording"));
+}
+
+TEST_F(RecordingTest, TheAlertOfARecordingThatCannotStartAnswersInTheUsersLanguage) {
+    openLive("Translated");
+    OkTranslator language;
+    QCoreApplication::installTranslator(&language);
+    ScriptedSavePanel::answer() = m_folder + "/missing/folder/take";
+    lastAlertFirstButton().clear();
+    m_server->startRecording();
+    QCoreApplication::removeTranslator(&language);
+    EXPECT_TRUE(alerted("helper.alert Save recording: Failed to open the output file"));
+    EXPECT_EQ(lastAlertFirstButton(), "Einverstanden");
 }
 
 TEST_F(RecordingTest, WithoutARecordingControlTheUserIsTold) {

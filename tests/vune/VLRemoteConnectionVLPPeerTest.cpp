@@ -1886,12 +1886,15 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
         {[&] { return c->sendXKeysym(0xffe3, nullptr, false, 0); }, nullptr},
         {[&] { return c->sendXKeysym(0xffe1, nullptr, false, 0); }, "input-key keysym=0xffe1 down=0"},
         {[&] { return c->sendString(KString::stringWithUTF8String("h\xc3\xa9!"), 0, 0); }, "input-text text=68c3a921"},
-        {[&] { return c->sendPointerEvent(1, 10, 20, false); }, "input-mouse x=10 y=20 buttons=1 move=0 dx=10 dy=20"},
+        // The first motion is measured from the position of no pointer yet, (-1, -1).
+        {[&] { return c->sendPointerEvent(1, 10, 20, false); }, "input-mouse x=10 y=20 buttons=1 move=0 dx=11 dy=21"},
         {[&] { return c->sendPointerEvent(0, 15, 18, true); }, "input-mouse x=15 y=18 buttons=0 move=1 dx=5 dy=-2"},
         // Clamped into the 68x44 desktop.
         {[&] { return c->sendPointerEvent(4, 500, -7, false); }, "input-mouse x=67 y=0 buttons=4 move=0 dx=52 dy=-18"},
         // The server takes fine wheel deltas: the window system's own, twelve times the viewer's.
         {[&] { return c->sendScrollEvent(30, 31, true, 1.5f, -2.0f); }, "input-wheel x=30 y=31 dx=18 dy=-24 flag=1"},
+        // The wheel moved the pointer: the next motion is measured from where it turned.
+        {[&] { return c->sendPointerEvent(0, 40, 41, true); }, "input-mouse x=40 y=41 buttons=0 move=1 dx=10 dy=10"},
         {[&] { return input->sendSetDisplay(1); }, "input-display id=1"},
         {[&] { return c->sendShortcut(KSTR("lock-screen"), nullptr); }, "input-shortcut name=lock-screen"},
         {[&] {
@@ -2801,9 +2804,15 @@ TEST_F(VUNEReconnectTest, AReconnectionsFirstPictureHoldsTheSessionUntilItsOwner
 // The session comes back on a new connection by its session token: nobody is asked anything,
 // the viewer sees the reconnection start and end, and the picture is shown again.
 TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictureAgain) {
+    // The session's start time is taken when its first session starts and kept through reconnections.
+    EXPECT_EQ(0, kNew<VLRemoteConnectionVLP>()->sessionStartTime());
+    const int64_t beforeStart = monotonicTimeMicroseconds();
     startShownSession(VLRemoteConnectionOptionAutoReconnect);
     if (HasFatalFailure() || IsSkipped())
         return;
+    const int64_t started = session.connection->sessionStartTime();
+    EXPECT_GE(started, beforeStart);
+    EXPECT_LE(started, monotonicTimeMicroseconds());
     // The shown session reports its traffic, transport, cipher, round-trip time and main display.
     KSmartPtr<KDictionary> info = session.connection->connectionInfo();
     ASSERT_TRUE(info);
@@ -2859,6 +2868,7 @@ TEST_F(VUNEReconnectTest, ADroppedSessionReconnectsWithItsTokenAndShowsThePictur
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 2; }, 30)) << peer.logText();
     EXPECT_EQ(2u, peerLines("token result=ok"));
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    EXPECT_EQ(started, session.connection->sessionStartTime());
     expectNoSecretLogged();
 }
 

@@ -4,10 +4,30 @@
 
 #include "core/KString.h"
 #include "imaging/KFont.h"
+#include "imagingqt/KBitmapQt.h"
+
+#include <vector>
 
 using namespace scenetest;
 
 namespace {
+
+K_CLASS_STATICS(AdvancingBitmap);
+
+// A back end that knows its characters' advances: one per character, the font's size each, given
+// only while the bitmap is locked.
+class AdvancingBitmap : public KInherits<KBitmapQt, AdvancingBitmap_statics::typeNameVal> {
+public:
+    void lock() override { ++locks; }
+    void unlock() override { --locks; }
+    void characterAdvances(KString* text, KFont* font, KCharacterAdvances* result) override {
+        ++calls;
+        if (locks == 1 && text && font && result)
+            result->advances.assign(size_t(text->length()), double(font->size()));
+    }
+    int locks = 0;
+    int calls = 0;
+};
 
 class KGLTextMeasureTest : public SceneFixture {
 protected:
@@ -42,4 +62,18 @@ TEST_F(KGLTextMeasureTest, TextIsMeasuredWithTheManagersOwnBitmap) {
                                                            one.width + 1, 1000);
     EXPECT_GT(wrapped.height, one.height) << "wrapped onto two lines";
     EXPECT_GT(manager->textLineRectInBitmap(KString::constantString("Velmora"), font, nullptr).width, 0);
+}
+
+TEST_F(KGLTextMeasureTest, CharacterAdvancesComeFromTheBitmapsBackEnd) {
+    KSmartPtr<KFont> font = KFont::fontWithName(KString::constantString("Sans"), 0, false, 12);
+    KSmartPtr<AdvancingBitmap> bitmap = kNew<AdvancingBitmap>();
+    KCharacterAdvances advances;
+    manager->characterAdvancesInBitmap(KString::constantString("Velmora"), font, bitmap, &advances);
+    EXPECT_EQ(bitmap->calls, 1);
+    EXPECT_EQ(bitmap->locks, 0) << "unlocked again";
+    EXPECT_EQ(advances.advances, std::vector<double>(7, 12.0));
+    // The manager's own Qt bitmap knows none: the result stays as it was.
+    KCharacterAdvances none;
+    manager->characterAdvancesInBitmap(KString::constantString("Velmora"), font, nullptr, &none);
+    EXPECT_EQ(none.count(), 0);
 }
