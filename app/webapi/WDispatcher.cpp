@@ -477,6 +477,7 @@ KSmartPtr<KMutableDictionary> WDispatcher::connectionRecord(KDictionary* propert
     KSmartPtr<KMutableDictionary> record = KMutableDictionary::dictionary();
     if (properties)
         record->addEntriesFromDictionary(properties);
+    // The VNC entry's accepted certificates ("vnc.certStore") stay inside like the RDP ones.
     for (const char* key :
          {"ssh.tunnelNeedStoreAuth", "rdp.certStore", "vnc.certStore", "serverUid", "agent.machineUID", "uid"})
         record->removeObjectForKey(KString::constantString(key));

@@ -160,6 +160,7 @@ void VLPushButtonWithAnimatedIcon::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.save();
     const QColor background = isDown() ? m_pressedColor : (m_hovered && isEnabled()) ? m_hoverColor : m_normalColor;
+    // A colour never set paints nothing, so an unstyled button shows its parent, not black.
     if (background.isValid())
         painter.fillRect(event->rect(), background);
     const double ratio = applicationDevicePixelRatio();

@@ -26,12 +26,10 @@ const char kModule[] = "GroupListViewController";
 QString toQString(KString* text) { return text ? QString::fromUtf8(text->UTF8String()) : QString(); }
 KSmartPtr<KString> toKString(const QString& text) { return KString::stringWithUTF8String(text.toUtf8().constData()); }
 
-// The view's section of the scanner; a scanner the view shows no section for yet gets one of its own.
+// The view's section of the scanner, or null when the view shows none for it: selecting that
+// clears the selection.
 KSmartPtr<VLNetScannerView> sectionFor(VLServerListView* view, VLNetScanner* scanner) {
-    if (!scanner)
-        return nullptr;
-    KSmartPtr<VLNetScannerView> section = view ? view->scannerViewForScanner(scanner) : nullptr;
-    return section ? section : kNew<VLNetScannerView>(scanner);
+    return scanner && view ? view->scannerViewForScanner(scanner) : nullptr;
 }
 
 }  // namespace
@@ -150,6 +148,7 @@ void VLGroupListViewController::moveRowSlot(int fromRow, int toRow) {
     m_serverList->moveScanner(uint64_t(fromRow), uint64_t(toRow));
     scanners = m_serverList->scanners();
     VLNetScanner* moved = kQueryClass<VLNetScanner>(scanners->objectPointerAtIndex(uint64_t(toRow)));
+    // The rows take the new order first, so that the moved group is selected in its new row.
     reload();
     selectScannerView(sectionFor(m_serverListView, moved));
 }

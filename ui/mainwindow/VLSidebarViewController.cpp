@@ -31,11 +31,9 @@ const char kModule[] = "SidebarViewController";
 
 QString toQString(KString* text) { return text ? QString::fromUtf8(text->UTF8String()) : QString(); }
 
+// The view's section of the scanner, or null when the view shows none for it.
 KSmartPtr<VLNetScannerView> sectionFor(VLServerListView* view, VLNetScanner* scanner) {
-    if (!scanner)
-        return nullptr;
-    KSmartPtr<VLNetScannerView> section = view ? view->scannerViewForScanner(scanner) : nullptr;
-    return section ? section : kNew<VLNetScannerView>(scanner);
+    return scanner && view ? view->scannerViewForScanner(scanner) : nullptr;
 }
 
 int cloudState() {

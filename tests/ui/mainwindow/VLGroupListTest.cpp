@@ -351,6 +351,18 @@ TEST_F(GroupListViewTest, SelectingAndMovingGroups) {
     EXPECT_FALSE(taken.contains("Lab"));
 }
 
+TEST_F(GroupListViewTest, AGroupTheViewShowsNoSectionForClearsTheSelection) {
+    select("G1");
+    QSignalSpy selected(controller.get(), &VLGroupListViewController::selectedScannerChanged);
+    KSmartPtr<VLNetScannerStored> stray = VLNetScannerStored::create(kstr("G9"), kstr("Stray"), list);
+    ASSERT_EQ(nullptr, view->scannerViewForScanner(stray).get());
+    controller->scannerSelectedSlot(stray);
+    ASSERT_EQ(1, selected.count());
+    EXPECT_EQ(nullptr, selected.at(0).at(0).value<VLNetScanner*>());
+    EXPECT_EQ(nullptr, controller->selectedGroup().get());
+    EXPECT_FALSE(table->currentIndex().isValid());
+}
+
 TEST_F(GroupListViewTest, TheMenuStopsARunningSweepAndRefreshesAStoppedOne) {
     KSmartPtr<FakeSweptGroup> swept = kNew<FakeSweptGroup>(kstr("G4"), kstr("Swept"), list);
     list->addScanners(KMutableArray::arrayWithObject(swept.get()));

@@ -115,6 +115,19 @@ TEST_F(SidebarTest, OneSelectionAtATimeAnnouncedOnce) {
     EXPECT_TRUE(sidebar->canEditCurrentGroup());
 }
 
+TEST_F(SidebarTest, AGroupTheViewShowsNoSectionForIsNotSelected) {
+    sidebar->selectScannerWithUID(kstr("G1"));
+    // A group the view has not caught up with: the group list shows no section for it.
+    view->detach();
+    addGroups({{"G7", "Late"}});
+    ASSERT_EQ(nullptr, view->scannerViewForScanner(list->scannerWithUID(kstr("G7"))).get());
+    changes.clear();
+    sidebar->selectScannerWithUID(kstr("G7"));
+    EXPECT_TRUE(changes.isEmpty()) << changes.join(",").toStdString();
+    EXPECT_EQ("(null)", current());
+    EXPECT_TRUE(sidebar->groupListPage()->tableView()->selectionModel()->selectedRows().isEmpty());
+}
+
 TEST_F(SidebarTest, TheArrowKeysWalkFromTheItemsIntoTheGroups) {
     sidebar->selectScannerWithUID(kstr(nearbyUID.toUtf8().constData()));
     ASSERT_TRUE(sidebar->nearbyItem()->isChecked());
