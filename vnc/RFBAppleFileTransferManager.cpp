@@ -243,6 +243,7 @@ void RFBAppleFileTransferManager::supervisorWantsToStopSession(KNotification* no
         return;
     const int64_t managerID = manager->longLongValue();
     const uint32_t sessionID = session->unsignedIntValue();
+    // The IDs are 64-bit addresses: %d would print only their low half.
     logMessage(kModule, this, kLogDebug, "supervisorWantsToStopSession: managerID %lld ( out are %lld ), sessionID %d.",
                (long long)managerID, (long long)m_managerID, int(sessionID));
     if (managerID != m_managerID)
