@@ -436,6 +436,7 @@ void VLHyperConnectionImpl::agentCandidatesReady() {
         }
         return;
     }
+    // The agent's list answers the client's: without that request there is nothing to answer.
     if (!m_clientCandidates)
         return;
     HYPER_LOG("we don't have UDP (or UDP tunnels), sending empty candidates");

@@ -199,6 +199,8 @@ void KGLTileGrid::draw(KGLEffect* effect, const KMatrix& mvp, float alpha,
         KGLVertexBuffer* mesh = kQueryClass<KGLVertexBuffer>(m_models->objectPointerAtIndex(uint64_t(i)));
         KGLTexture* texture = textureAt(uint64_t(i));
         effect->setTexture(texture, 0);
+        // A tile whose texture never received pixels has nothing to show: drawing it would
+        // sample an incomplete texture.
         if (mesh && texture && texture->hasGPUStorage() && mesh->bindForProgram(effect->program()) == 0)
             mesh->drawPrimitives(4);
     }
