@@ -20,6 +20,7 @@ KResult KGLOpenGLFrameBuffer::createWithOptions(bool withDepth, bool withStencil
         glGenRenderbuffers(1, &m_depthRenderBuffer);
     if (withStencil)
         glGenRenderbuffers(1, &m_stencilRenderBuffer);
+    // New render buffers have no storage yet: the next attach gives it, whatever the size.
     m_attachedWidth = 0;
     m_attachedHeight = 0;
     return 0;

@@ -277,6 +277,7 @@ KResult KGLOpenGLTexture::setContent(KBitmap* bitmap) {
 }
 
 KResult KGLOpenGLTexture::allocateWithSize(KIntSize size) {
+    // A texture of no size would claim storage it does not have.
     if (size.width <= 0 || size.height <= 0)
         return KResultInvalidArguments;
     m_hasStorage = true;
@@ -328,6 +329,7 @@ KResult KGLOpenGLTexture::replacePixels(const void* pixels, KIntSize size, int32
 
 KResult KGLOpenGLTexture::updatePixelsInRect(const void* pixels, const KIntRect& rect, int32_t format,
                                              int64_t bytesPerRow, bool flipped) {
+    // A texture emptied by setContent(null) keeps its GL name but has nothing to update either.
     if (m_textureName == 0 || !m_hasStorage)
         return KResultNotReady;
     if (rect.x < 0 || rect.width <= 0 || rect.x + rect.width > m_size.width || rect.y < 0 || rect.height <= 0 ||

@@ -65,7 +65,8 @@ KResult KOpenH264Decoder::setInputType(KMediaType* type) {
         return KResultFail;
     const int32_t width = type->intForKey(kKMediaTypeWidth);
     const int32_t height = type->intForKey(kKMediaTypeHeight);
-    // Rounded in 64 bits: a hostile size must not wrap into a small one.
+    // Rounded in 64 bits: a hostile size must not wrap into a small one. A side of zero or less
+    // is no picture at all and is refused with the oversized ones.
     const int64_t padded = ((int64_t(width) + 15) & ~int64_t(15)) * ((int64_t(height) + 15) & ~int64_t(15));
     if (width <= 0 || height <= 0 || padded > kMaxPaddedPixels) {
         logMessage(kModule, nullptr, kLogDebug, "Decoder fails: frame size too big (%dx%d)", width, height);

@@ -10,7 +10,6 @@
 #include "system/KLocalize.h"
 #include "system/KTimer.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -112,9 +111,9 @@ std::vector<std::pair<uint64_t, uint64_t>> VLChatDialog::textPieces(KString* tex
 }
 
 KSmartPtr<KString> VLChatDialog::messageHash(KString* body, double referenceTime) {
-    char time[64];
-    std::snprintf(time, sizeof time, "%f", referenceTime);
-    KSmartPtr<KString> joined = KString::stringWithUTF8Format("%s%s", KString::UTF8String(body), time);
+    // The framework's "%f" writes a point whatever the locale's number format is; the C library's
+    // would follow the locale that Qt takes from the environment (a comma in German).
+    KSmartPtr<KString> joined = KString::stringWithUTF8Format("%s%f", KString::UTF8String(body), referenceTime);
     return md5HexString(joined, true);
 }
 

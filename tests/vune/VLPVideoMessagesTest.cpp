@@ -261,6 +261,43 @@ TEST(VLPVideoMessages, CursorPicturesAndCacheSlotsAreChecked) {
     }
 }
 
+// The session's information, pointer, beep, screen-lock and screen-size messages share a base;
+// the stream, display and display-mode messages do not answer for it.
+TEST(VLPVideoMessages, OnlyTheSessionMessagesAnswerForTheVideoMessageBase) {
+    const struct {
+        uint8_t type;
+        bool session;
+    } cases[] = {{kVLPVideoClientHello, false},
+                 {kVLPVideoServerInfo, true},
+                 {kVLPVideoClientInfo, true},
+                 {kVLPVideoDisplayInfo, false},
+                 {kVLPVideoStartVideo, false},
+                 {kVLPVideoMediaType, false},
+                 {kVLPVideoFrameData, false},
+                 {kVLPVideoFrameAck, false},
+                 {kVLPVideoError, false},
+                 {kVLPVideoLockScreen, true},
+                 {kVLPVideoLockScreenStatus, true},
+                 {kVLPVideoFrameMarker, false},
+                 {kVLPVideoCursorLocation, true},
+                 {kVLPVideoNewCursorImage, true},
+                 {kVLPVideoUseCachedCursor, true},
+                 {kVLPVideoCursorVisibility, true},
+                 {kVLPVideoBeep, true},
+                 {kVLPVideoStateChange, true},
+                 {kVLPVideoSetScreenSize, true},
+                 {kVLPVideoSetDisplayMode, false}};
+    for (const auto& c : cases) {
+        KSmartPtr<KObject> message = VLPVideoMessages::messageForType(c.type);
+        ASSERT_TRUE(message) << int(c.type);
+        MObject* object = static_cast<MObject*>(message.get());
+        EXPECT_EQ(c.session, kQueryClass<VLPVideoMessage>(object) != nullptr) << int(c.type);
+        EXPECT_NE(nullptr, kQueryClass<MDataCoding>(object)) << int(c.type);
+    }
+    KSmartPtr<KObject> windows = kNew<VLPVideoMessageWindowList>();
+    EXPECT_EQ(nullptr, kQueryClass<VLPVideoMessage>(static_cast<MObject*>(windows.get())));
+}
+
 TEST(VLPVideoMessages, SparseAndUnknownRecords) {
     uint8_t type = 0;
     KSmartPtr<KObject> message;

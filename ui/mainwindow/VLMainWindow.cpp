@@ -123,6 +123,8 @@ void VLMainWindow::setUp() {
     setContextMenuPolicy(Qt::NoContextMenu);
     setProperty("WindowType", QStringLiteral("main"));
     resize(m_width, m_height);
+    // Before the menus and the layout: the Actions menu, rebuilt as soon as the layout selects the
+    // first group, offers the chat with a cloud computer only once the chat exists.
     createChatWindow();
     createMenus();
     buildLayout();

@@ -75,6 +75,17 @@ struct VLPVideoDecoderSurvey {
     K_CLASS_STATICS(Name);                                                                                             \
     class Name : public KInheritsImplements1<KObject, MDataCoding, Name##_statics::typeNameVal>
 
+K_CLASS_STATICS(VLPVideoMessage);
+
+// The common base of the session's information, pointer, beep, screen-lock and screen-size
+// messages: asking a message for "VLPVideoMessage" tells them from the stream, display and
+// display-mode messages, which derive from KObject directly.
+class VLPVideoMessage : public KInheritsImplements1<KObject, MDataCoding, VLPVideoMessage_statics::typeNameVal> {};
+
+#define VLP_VIDEO_SESSION_MESSAGE(Name)                                                                                \
+    K_CLASS_STATICS(Name);                                                                                             \
+    class Name : public KInherits<VLPVideoMessage, Name##_statics::typeNameVal>
+
 #define VLP_VIDEO_MESSAGE_CODING                                                                                       \
     KResult encodeWithCoder(MDataEncoder* encoder) override;                                                           \
     KResult decodeWithCoder(MDataDecoder* decoder) override;
@@ -85,7 +96,7 @@ public:
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoMessageServerInfo) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoMessageServerInfo) {
 public:
     int64_t serverValue = 0;
     std::vector<int64_t> codecs;
@@ -96,7 +107,7 @@ public:
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoMessageClientInfo) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoMessageClientInfo) {
 public:
     std::vector<int64_t> codecs;
     VLPVideoDecoderSurvey survey;
@@ -177,14 +188,14 @@ public:
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoLockScreen) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoLockScreen) {
 public:
     bool locked = false;
     KSmartPtr<KString> message;
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoLockScreenStatus) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoLockScreenStatus) {
 public:
     uint8_t status = 0;
     bool available = false;
@@ -198,14 +209,14 @@ public:
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoMessageCursorLocation) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoMessageCursorLocation) {
 public:
     double x = 0;
     double y = 0;
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoMessageNewCursorImage) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoMessageNewCursorImage) {
 public:
     KSmartPtr<KBitmap> image;
     int64_t hotSpotX = 0;
@@ -215,27 +226,27 @@ public:
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoMessageUseCachedCursor) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoMessageUseCachedCursor) {
 public:
     int64_t cacheIndex = -1;
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoMessageCursorVisibility) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoMessageCursorVisibility) {
 public:
     bool visible = false;
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoMessageBeep){public : VLP_VIDEO_MESSAGE_CODING};
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoMessageBeep){public : VLP_VIDEO_MESSAGE_CODING};
 
-VLP_VIDEO_MESSAGE(VLPVideoStateChange) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoStateChange) {
 public:
     bool resizable = false;
     VLP_VIDEO_MESSAGE_CODING
 };
 
-VLP_VIDEO_MESSAGE(VLPVideoSetScreenSize) {
+VLP_VIDEO_SESSION_MESSAGE(VLPVideoSetScreenSize) {
 public:
     int64_t width = 0;
     int64_t height = 0;
@@ -252,6 +263,7 @@ public:
 };
 
 #undef VLP_VIDEO_MESSAGE
+#undef VLP_VIDEO_SESSION_MESSAGE
 #undef VLP_VIDEO_MESSAGE_CODING
 
 namespace VLPVideoMessages {

@@ -138,6 +138,8 @@ KSmartPtr<KString> VLFXController::createTaskTempFolder() {
     if (result != 0) {
         logMessage(kModule, this, kLogWarn, "temp folder [%s] creation error: %s.", path->UTF8String(),
                    resultDescription(result));
+        // The connection's own folder, private to the user, rather than the shared temporary
+        // directory, where another account could have prepared the downloaded names.
         return m_tempFolder;
     }
     ::chmod(path->UTF8String(), 0700);
@@ -375,6 +377,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
         }
     } else if (auto* stats = kQueryClass<VLFXStatsTask>(static_cast<KObject*>(task))) {
         applyStats(pane, stats->stats);
+        // A stats task replaced by a newer one (and cancelled for it) leaves the newer one held.
         if (pane.statsTask.get() == stats)
             pane.statsTask = nullptr;
     } else if (auto* icon = kQueryClass<VLFXGetIconTask>(static_cast<KObject*>(task))) {

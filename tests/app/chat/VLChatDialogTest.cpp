@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <functional>
 #include <string>
 #include <vector>
@@ -225,6 +226,20 @@ TEST_F(ChatModelTest, PacketEncodings) {
     EXPECT_EQ(hash.find_first_not_of("0123456789ABCDEF"), std::string::npos);
     EXPECT_EQ(VLChatDialog::messageHash(KSTR("a"), 1.5)->UTF8String(),
               std::string(md5HexString(KSTR("a1.500000"), true)->UTF8String()));
+}
+
+// The time in a message's hash is written with a point whatever number format the user's locale
+// has (Qt takes the locale from the environment): where a decimal-comma locale is installed, it
+// is tried.
+TEST(ChatMessageHash, TheTimeIsWrittenWithAPointInEveryLocale) {
+    const std::string expected = md5HexString(KSTR("a1.500000"), true)->UTF8String();
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"C", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (!std::setlocale(LC_NUMERIC, name))
+            continue;
+        EXPECT_EQ(VLChatDialog::messageHash(KSTR("a"), 1.5)->UTF8String(), expected) << name;
+    }
+    std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 // Long texts are cut into pieces of 4000 code units at most, and never inside a surrogate pair.
