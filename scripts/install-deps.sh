@@ -32,6 +32,7 @@ packages=(
   tinyproxy microsocks dante-server
   websockify  # the WebSocket and secure WebSocket front of the rendezvous relay in tests/peers
   libzxcvbn-dev tzdata unicode-cldr-core
+  locales  # the chat tests compile a decimal-comma locale (localedef) from its sources
   desktop-file-utils  # desktop-file-validate checks the autostart entry in the tests
   x11-xkb-utils libx11-dev libx11-xcb-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libqt5x11extras5-dev
   libxfixes-dev  # the RDP on-screen test reads the local and the remote pointer images

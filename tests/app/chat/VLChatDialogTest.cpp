@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -229,17 +230,34 @@ TEST_F(ChatModelTest, PacketEncodings) {
 }
 
 // The time in a message's hash is written with a point whatever number format the user's locale
-// has (Qt takes the locale from the environment): where a decimal-comma locale is installed, it
-// is tried.
+// has (Qt takes the locale from the environment). A German locale is compiled for the test, so
+// that a decimal comma is tried on any machine with the locale sources.
 TEST(ChatMessageHash, TheTimeIsWrittenWithAPointInEveryLocale) {
     const std::string expected = md5HexString(KSTR("a1.500000"), true)->UTF8String();
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : {"C", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    std::string dir = "/tmp/velmora-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(&dir[0]), nullptr);
+    const std::string made = dir + "/de_DE.UTF-8";
+    const bool compiled = std::system(("localedef -i de_DE -f UTF-8 '" + made + "' >/dev/null 2>&1").c_str()) == 0;
+    const char* oldPath = std::getenv("LOCPATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    if (compiled)
+        setenv("LOCPATH", dir.c_str(), 1);
+    int decimalCommas = 0;
+    for (const char* name : {"C", "de_DE.UTF-8"}) {
         if (!std::setlocale(LC_NUMERIC, name))
             continue;
+        if (*std::localeconv()->decimal_point == ',')
+            decimalCommas++;
         EXPECT_EQ(VLChatDialog::messageHash(KSTR("a"), 1.5)->UTF8String(), expected) << name;
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
+    if (oldPath)
+        setenv("LOCPATH", savedPath.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+    std::system(("rm -rf '" + dir + "'").c_str());
+    EXPECT_EQ(decimalCommas, 1) << "no decimal-comma locale could be made (localedef and the locales package)";
 }
 
 // Long texts are cut into pieces of 4000 code units at most, and never inside a surrogate pair.
