@@ -90,6 +90,7 @@ void KHTTPJSONMessage::send() {
             request->prepareBody(m_uploadData);
         }
     }
+    // A message sent again starts afresh: the earlier exchange's reply must not mix with the new one's.
     if (m_connection)
         m_connection->cancel();
     m_response = nullptr;

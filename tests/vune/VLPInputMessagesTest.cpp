@@ -79,6 +79,29 @@ KSmartPtr<T> decoded(const std::vector<uint8_t>& bytes, KResult* result = nullpt
 
 }  // namespace
 
+// Every type with a message gives one that codes itself; all but the server's error report are
+// input messages, which a caller can tell apart by asking for the common class.
+TEST(VLPInputMessages, EveryMessageCodesItselfAndAllButTheErrorAreInputMessages) {
+    const std::set<int> types = {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 13};
+    for (int type = 0; type < 16; ++type) {
+        SCOPED_TRACE(type);
+        KSmartPtr<KObject> message = VLPInputMessages::messageForType(uint8_t(type));
+        if (!types.count(type)) {
+            EXPECT_FALSE(message);
+            continue;
+        }
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(kQueryClass<MDataCoding>(message.get()));
+        EXPECT_EQ(kQueryClass<VLPInputMessage>(message.get()) != nullptr, type != kVLPInputError)
+            << message->className();
+        EXPECT_STREQ(KString::UTF8String(message->description()),
+                     type == kVLPInputError ? nullptr : message->className());
+    }
+    KSmartPtr<VLPInputMessageError> error = kNew<VLPInputMessageError>();
+    error->text = KSTR("input is not allowed");
+    EXPECT_STREQ(KString::UTF8String(error->description()), "input is not allowed");
+}
+
 TEST(VLPInputMessages, PointerKeysAndWheelUseTheirWidthsAndOptionalFields) {
     KSmartPtr<VLPInputMessageMouse> mouse = kNew<VLPInputMessageMouse>();
     mouse->x = 100.5;

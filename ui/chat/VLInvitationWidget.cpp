@@ -31,6 +31,8 @@ void VLInvitationWidget::paintEvent(QPaintEvent* event) {
     const QRectF whole(0, 0, width(), height());
     painter.fillRect(whole, m_lineColor);
     const QRectF inside = whole.adjusted(1, 0, 0, 0);
+    // The brush itself, not only its colour: a theme's gradient or texture brush answers black
+    // as its colour and would paint the pane black.
     painter.fillRect(inside, palette().brush(backgroundRole()));
     if (!m_text.isNull())
         painter.drawText(inside, m_text, QTextOption(Qt::AlignCenter));

@@ -29,7 +29,17 @@ enum : uint8_t {
 // In the server's list of types: wheel deltas go out in fine units.
 constexpr int64_t kVLPInputFineWheelDeltas = 14;
 
+K_CLASS_STATICS(VLPInputMessage);
+
+// What every input message is, the server's error report aside.
+class VLPInputMessage : public KInheritsImplements1<KObject, MDataCoding, VLPInputMessage_statics::typeNameVal> {};
+
 #define VLP_INPUT_MESSAGE(Name)                                                                                        \
+    K_CLASS_STATICS(Name);                                                                                             \
+    class Name : public KInherits<VLPInputMessage, Name##_statics::typeNameVal>
+
+// The server's error report stands apart from the input messages.
+#define VLP_INPUT_ERROR_MESSAGE(Name)                                                                                  \
     K_CLASS_STATICS(Name);                                                                                             \
     class Name : public KInheritsImplements1<KObject, MDataCoding, Name##_statics::typeNameVal>
 
@@ -96,7 +106,7 @@ public:
     VLP_INPUT_MESSAGE_CODING
 };
 
-VLP_INPUT_MESSAGE(VLPInputMessageError) {
+VLP_INPUT_ERROR_MESSAGE(VLPInputMessageError) {
 public:
     uint32_t code = 0;
     KSmartPtr<KString> text;
@@ -128,6 +138,7 @@ public:
 };
 
 #undef VLP_INPUT_MESSAGE
+#undef VLP_INPUT_ERROR_MESSAGE
 #undef VLP_INPUT_MESSAGE_CODING
 
 namespace VLPInputMessages {
