@@ -386,6 +386,8 @@ void KKeychainCloud::storageStateChanged(KCloudFileStorage* storage) {
     if (storage != m_storage.get())
         return;
     const int32_t storageState = storage->state();
+    // Without a pass phrase there is nothing to start: every change of the storage's state would
+    // only log an attempt that ends in "no password".
     if (storageState != KCloudFileStorageStateDisabled && !m_syncActive && !m_passwordKey.empty()) {
         logMessage(kModule, this, kLogDebug, "Cloud storage is now %d, checking if we can start sync", storageState);
         // The record may have arrived with the listing.

@@ -42,6 +42,7 @@ KSmartPtr<KObject> KGLProgressBar::valueForKey(int32_t key) {
     case KGLKeyProgressReversed:
         return KSmartPtr<KObject>(KNumber::numberWithBool(m_reversed).get());
     default:
+        // The bar's keys (its texture stops above all) read back what the bar's setter stored.
         return KGLBar::valueForKey(key);
     }
 }

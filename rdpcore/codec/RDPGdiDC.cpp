@@ -53,6 +53,10 @@ gdi_drawing_context* gdi_dc_new() {
         std::free(dc);
         return nullptr;
     }
+    // The inclusive rectangle (0, 0)-(0, 0): the single pixel at the origin. It only clips while
+    // no bitmap is selected, since its null flag is set.
+    dc->clip->w = 1;
+    dc->clip->h = 1;
     return dc;
 }
 

@@ -224,7 +224,15 @@ TEST_F(RecordingTest, PlaybackStartsFromTheFileAndItsSpeedStaysWithinTheTable) {
         player->slowerPlaybackSpeed();
     EXPECT_EQ(player->playbackSpeedIndex(), 0);
     EXPECT_EQ(fake->calls().back(), "setPlaybackSpeed 1/4");
-    for (int i = 0; i < 12; ++i)
+    // Every step up applies the next speed of the table, and the fastest one stays.
+    const char* const faster[] = {"1/2x", "1x", "2x", "3x", "4x", "8x", "16x", "32x", "64x", "64x"};
+    const char* const applied[] = {"1/2", "1/1", "2/1", "3/1", "4/1", "8/1", "16/1", "32/1", "64/1", "64/1"};
+    for (size_t i = 0; i < sizeof faster / sizeof faster[0]; ++i) {
+        player->fasterPlaybackSpeed();
+        EXPECT_STREQ(player->playbackSpeedName()->UTF8String(), faster[i]) << "step " << i;
+        EXPECT_EQ(fake->calls().back(), std::string("setPlaybackSpeed ") + applied[i]) << "step " << i;
+    }
+    for (int i = 0; i < 2; ++i)
         player->fasterPlaybackSpeed();
     EXPECT_EQ(player->playbackSpeedIndex(), 9);
     EXPECT_EQ(fake->calls().back(), "setPlaybackSpeed 64/1");

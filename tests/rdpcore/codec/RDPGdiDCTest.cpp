@@ -1,4 +1,5 @@
 #include "RDPGdiDC.h"
+#include "RDPGdiRop.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,29 @@ TEST(RDPGdiDCTest, ContextsStartAsDocumented) {
     EXPECT_NE(compat->clip, dc->clip);
     EXPECT_EQ(rdpGdi_free_drawing_context(compat), 1);
     EXPECT_EQ(rdpGdi_free_drawing_context(dc), 1);
+}
+
+// A new context's clip is the inclusive rectangle (0, 0)-(0, 0); without a selected bitmap it is
+// what clips, so exactly the pixel at the origin survives.
+TEST(RDPGdiDCTest, NewContextWithoutBitmapClipsToTheOriginPixel) {
+    gdi_color_flags flags{0, 0, 0};
+    gdi_drawing_context* plain = gdi_dc_new();
+    gdi_drawing_context* compat = gdi_dc_new_compatible(plain);
+    gdi_drawing_context* tracked = gdi_dc_new_tracked(&flags, 32);
+    for (gdi_drawing_context* dc : {plain, compat, tracked}) {
+        ASSERT_NE(dc, nullptr);
+        EXPECT_EQ(dc->clip->x, 0);
+        EXPECT_EQ(dc->clip->y, 0);
+        EXPECT_EQ(dc->clip->w, 1);
+        EXPECT_EQ(dc->clip->h, 1);
+        int32_t x = 0, y = 0, w = 5, h = 5;
+        EXPECT_EQ(gdi_clip_coords(dc, &x, &y, &w, &h, nullptr, nullptr), 1);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(y, 0);
+        EXPECT_EQ(w, 1);
+        EXPECT_EQ(h, 1);
+        EXPECT_EQ(rdpGdi_free_drawing_context(dc), 1);
+    }
 }
 
 TEST(RDPGdiDCTest, ATrackedContextHasAnEmptyInvalidTracker) {
