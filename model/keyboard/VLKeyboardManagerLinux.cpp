@@ -126,6 +126,8 @@ void VLKeyboardManagerLinux::beginGrabKeysForWindow(uint64_t window) {
         if (std::find(m_grabbedKeys.begin(), m_grabbedKeys.end(), keysym) == m_grabbedKeys.end())
             m_grabbedKeys.push_back(keysym);
         const KeyCode code = XKeysymToKeycode(display, keysym);
+        // A key this keyboard lacks has code 0, which XGrabKey takes as AnyKey: it would grab
+        // every key of the desktop.
         if (!code)
             continue;
         m_grabbedKeycodes[keysym] = code;

@@ -530,6 +530,8 @@ KSmartPtr<KString> VLServerStorage::fileNameForUID(KString* uid) {
 }
 
 KSmartPtr<KString> VLServerStorage::cloudKeychainPassphrase() {
+    // The local keychain the storage was opened with is the shared one in the program; asking
+    // it keeps a storage opened on another keychain (an import, a test) to its own items.
     KSmartPtr<KKeychain> keychain(m_keychain ? m_keychain.get() : KKeychain::sharedKeychain().get());
     if (!keychain)
         return nullptr;

@@ -303,6 +303,7 @@ int rfx_rlgr_encode(RLGR_MODE mode, const int16_t* data, uint32_t count, uint8_t
         }
     }
     const uint64_t written = out.finish();
+    // A cut-off code would decode to a different tile: one that does not fit fails instead.
     return out.full() ? -1 : int(written);
 }
 
@@ -478,6 +479,8 @@ RFX_MESSAGE* rfx_split_message(RFX_CONTEXT* context, RFX_MESSAGE* message, size_
     bool ok = true;
     for (uint16_t t = 0; t < message->numTiles && ok; ++t) {
         const size_t s = tileSize(message->tiles[t]);
+        // A tile larger than the limit goes alone into the current message rather than
+        // leaving an empty message (and a gap in the frame indices) before it.
         if (messages[i].numTiles > 0 && totals[i] + s > limit)
             ++i;
         if (i >= capacity) {
