@@ -199,6 +199,8 @@ KSmartPtr<KData> RDPClipboard::bmpFromDIB(const uint8_t* dib, size_t length) {
         offset += 12;
     else if (headerSize == kInfoHeader && compression == 6)
         offset += 16;
+    // A colour table of biClrUsed entries comes before the pixels at every depth (above 8 bits
+    // it is an optional palette hint), so it counts even for true-colour DIBs.
     if (colorsUsed != 0)
         offset += uint64_t(colorsUsed) * 4;
     else if (bitCount <= 8)

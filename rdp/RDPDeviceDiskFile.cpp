@@ -387,12 +387,12 @@ bool RDPDiskFile::rename(wStream* input, uint32_t length) {
     const std::string newPath = utf8Of(units.data(), units.size());
     std::vector<std::string> components;
     if (m_parentFd < 0 || !splitPath(newPath, &components) || components.empty()) {
-        logMessage(kModule, this, kLogInfo, "rename %s to %s failed", fullPath.c_str(), (rootPath + newPath).c_str());
+        logMessage(kModule, this, kLogWarn, "rename %s to %s failed", fullPath.c_str(), (rootPath + newPath).c_str());
         return false;
     }
     const int newParent = openParent(m_rootFd, components);
     if (newParent < 0) {
-        logMessage(kModule, this, kLogInfo, "rename %s to %s failed", fullPath.c_str(), (rootPath + newPath).c_str());
+        logMessage(kModule, this, kLogWarn, "rename %s to %s failed", fullPath.c_str(), (rootPath + newPath).c_str());
         return false;
     }
     const std::string& newLeaf = components.back();
@@ -417,7 +417,7 @@ bool RDPDiskFile::rename(wStream* input, uint32_t length) {
     const std::string oldPath = fullPath;
     if (result != 0) {
         ::close(newParent);
-        logMessage(kModule, this, kLogInfo, "rename %s to %s failed", oldPath.c_str(), (rootPath + newPath).c_str());
+        logMessage(kModule, this, kLogWarn, "rename %s to %s failed", oldPath.c_str(), (rootPath + newPath).c_str());
         return false;
     }
     ::close(m_parentFd);
@@ -457,7 +457,7 @@ bool RDPDiskFile::setInformation(uint32_t fsInformationClass, uint32_t length, w
         return fd >= 0 && size <= uint64_t(INT64_MAX) && ::ftruncate(fd, off_t(size)) == 0;
     }
     default:
-        logMessage(kModule, this, kLogInfo, "invalid FsInformationClass %d", int(fsInformationClass));
+        logMessage(kModule, this, kLogWarn, "invalid FsInformationClass %d", int(fsInformationClass));
         return false;
     }
 }
@@ -539,7 +539,7 @@ bool RDPDiskFile::queryDirectory(uint32_t fsInformationClass, bool initialQuery,
         writeUnicode(output, name);
         return true;
     default:
-        logMessage(kModule, this, kLogInfo, "invalid FsInformationClass %d", int(fsInformationClass));
+        logMessage(kModule, this, kLogWarn, "invalid FsInformationClass %d", int(fsInformationClass));
         return noMoreFiles();
     }
 }

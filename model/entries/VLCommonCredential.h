@@ -39,8 +39,8 @@ public:
     KSmartPtr<KMutableDictionary> persistentDictionary();
     // The control interface's listing: the file's keys, never the password.
     KSmartPtr<KMutableDictionary> exportDictionary();
-    // Takes the dictionary's string values; the uid never changes and keys it leaves out keep
-    // their values. A null dictionary changes nothing.
+    // Takes the dictionary's string values, the uid and the password included; keys it leaves
+    // out keep their values. A null dictionary changes nothing.
     KResult updateFromDictionary(KDictionary* dictionary);
 
     static KSmartPtr<KString> keychainLabelPrefix();

@@ -1,6 +1,8 @@
 #include "RDPDeviceDisk.h"
 #include "RDPDeviceTestSupport.h"
 
+#include "../KeFoundation/TestLogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -233,6 +236,48 @@ TEST_F(DriveFixture, RenameHonoursReplaceIfExistsAndStaysBeneathTheShare) {
     EXPECT_EQ(setInformation(id, 10, renameBuffer("\\b.txt", true)).ioStatus(), STATUS_SUCCESS);
     EXPECT_EQ(fileContents(share / "b.txt"), "A");
     EXPECT_FALSE(fs::exists(share / "dir" / "c.txt"));
+    close(id);
+}
+
+// What the server asks and the drive cannot do reaches the log as a warning: a refused rename,
+// and an information class it does not know, set or listed.
+TEST_F(DriveFixture, RefusedRenamesAndUnknownClassesAreWarnings) {
+    writeFile(share / "a.txt", "A");
+    writeFile(share / "b.txt", "B");
+    const uint32_t id = open("\\a.txt", kFileOpen);
+    const uint32_t dirId = open("\\dir", kFileOpen, kDirectoryFile);
+    struct Case {
+        const char* name;
+        std::function<uint32_t()> ask;
+        uint32_t status;
+        const char* line;
+    };
+    const std::string renamePath = (share / "a.txt").string();
+    const std::string refused = "rename " + renamePath + " to " + share.string() + "\\b.txt failed";
+    const Case cases[] = {
+        {"RenameOverAnExistingFile", [&] { return setInformation(id, 10, renameBuffer("\\b.txt", false)).ioStatus(); },
+         STATUS_UNSUCCESSFUL, refused.c_str()},
+        {"UnknownSetClass", [&] { return setInformation(id, 99, std::string(8, '\0')).ioStatus(); },
+         STATUS_UNSUCCESSFUL, "invalid FsInformationClass 99"},
+        {"UnknownListingClass",
+         [&] {
+             return request(IRP_MJ_DIRECTORY_CONTROL, IRP_MN_QUERY_DIRECTORY, dirId,
+                            queryDirectoryBody(7, true, "\\dir\\*"))
+                 .ioStatus();
+         },
+         STATUS_NO_MORE_FILES, "invalid FsInformationClass 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture capture;
+        EXPECT_EQ(c.ask(), c.status);
+        const auto found =
+            std::find_if(gLog.begin(), gLog.end(), [&](const LogLine& line) { return line.message == c.line; });
+        ASSERT_NE(found, gLog.end());
+        EXPECT_EQ(found->level, kLogWarn);
+    }
+    EXPECT_EQ(fileContents(share / "b.txt"), "B");
+    close(dirId);
     close(id);
 }
 
