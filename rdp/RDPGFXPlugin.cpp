@@ -56,16 +56,22 @@ bool validSlot(uint16_t slot, uint16_t maxSlots) { return slot >= 1 && slot <= m
 // A metablock: region rectangles, then one quality entry per rectangle. A rectangle whose right
 // or bottom lies before its left or top is refused here, as in every other PDU of the channel:
 // its width and height are unsigned, and the surface manager could only refuse it later.
+uint32_t metablockFailed(uint32_t error) {
+    logMessage(kCodecModule, nullptr, kLogDebug, "rdpgfx_read_h264_metablock failed with error %lu!",
+               static_cast<unsigned long>(error));
+    return error;
+}
+
 uint32_t readMetablock(BodyReader& in, RDPGFXH264Stream* stream) {
     if (!in.has(4))
-        return kDynVCInvalidData;
+        return metablockFailed(kDynVCInvalidData);
     const uint32_t count = in.u32();
     if (in.remaining() / 10 < count)
-        return kDynVCInvalidData;
+        return metablockFailed(kDynVCInvalidData);
     stream->regionRects.resize(count);
     for (RDPGFXRect16& r : stream->regionRects)
         if (!in.rect(&r))
-            return kDynVCInvalidData;
+            return metablockFailed(kDynVCInvalidData);
     stream->quantQualityVals.resize(count);
     for (RDPGFXQuantQuality& q : stream->quantQualityVals) {
         q.qpVal = in.u8();
@@ -425,10 +431,8 @@ uint32_t RDPGFXPlugin::wireToSurface1(const uint8_t* body, size_t size) {
         result = decodeAVC444(cmd.data, cmd.length, &meta);
         cmd.h264 = &meta;
     }
-    if (result) {
-        logMessage(kCodecModule, this, kLogDebug, "rdpgfx_read_h264_metablock failed with error %lu!",
-                   static_cast<unsigned long>(result));
-    } else if (m_context) {
+    // A failed metablock has logged itself; a bad layout code or first-stream size has not.
+    if (!result && m_context) {
         result = m_context->SurfaceCommand(&cmd);
         // An AVC command logs the failed call and then its failed decode.
         if (result && cmd.h264)
@@ -621,6 +625,7 @@ uint32_t RDPGFXPlugin::handlePDU(RDPGFXChannelCallback* channel, uint16_t cmdId,
         std::vector<uint16_t> slots(pdu.importedEntriesCount);
         for (uint16_t& slot : slots) {
             slot = in.u16();
+            // A reply that names a slot beyond the cache is malformed.
             if (slot > m_maxCacheSlots)
                 return kDynVCIndexOutOfRange;
         }

@@ -526,6 +526,45 @@ TEST(RDPGFXPlugin, AFailedSurfaceCommandIsLoggedWithTheDecodeOfItsCodec) {
     }
 }
 
+TEST(RDPGFXPlugin, AFailedAVCDecodeNamesTheMetablockOnlyWhenTheMetablockIsAtFault) {
+    struct Case {
+        const char* what;
+        uint16_t codec;
+        Bytes data;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"AVC420 metablock without its rectangle",
+         11,
+         {1, 0, 0, 0},
+         {"rdpgfx_read_h264_metablock failed with error 13!", "rdpgfx_decode_AVC420 failed with error 13"}},
+        {"AVC444 second metablock cut short",
+         14,
+         cat({{14 + 1, 0, 0, 0}, metablock({0, 0, 4, 4}), {'x'}, {2, 0, 0, 0}}),
+         {"rdpgfx_read_h264_metablock failed with error 13!", "rdpgfx_decode_AVC444 failed with error 13"}},
+        {"AVC444 layout code 3",
+         14,
+         cat({{0, 0, 0, 0xC0}, metablock({0, 0, 4, 4})}),
+         {"rdpgfx_decode_AVC444 failed with error 13"}},
+        {"AVC444v2 first stream larger than the data",
+         15,
+         cat({{0x40, 0, 0, 0}, metablock({0, 0, 4, 4}), {'a'}}),
+         {"rdpgfx_decode_AVC444v2 failed with error 13"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GfxSession s;
+        const LogCapture capture;
+        EXPECT_EQ(s.receive(wireToSurface1(c.codec, {0, 0, 4, 4}, c.data)), 13);
+        std::vector<std::string> lines;
+        for (const LogLine& line : gLog)
+            if (line.module == "RDPGFX.Codec")
+                lines.push_back(line.message);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(s.context->calls.empty());
+    }
+}
+
 TEST(RDPGFXPlugin, AMessageThatDoesNotDecompressIsRefusedWhole) {
     GfxSession s;
     const Bytes bad = {0xE7, 0x04, 0x0B};

@@ -97,8 +97,9 @@ VLCloudKeychainPasswordEditor::VLCloudKeychainPasswordEditor(bool initial, QWidg
     m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
     const QFontMetrics metrics(font());
     int widest = 0;
+    // Only the two failure texts carry a number; the widest one it can show is measured.
     for (int i = 0; i < 4; ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(editorText(i).arg(-100000)));
+        widest = std::max(widest, metrics.horizontalAdvance(i < 2 ? editorText(i) : editorText(i).arg(-100000)));
     m_messageLabel->setFixedWidth(widest + 10);
 
     auto* newLabel = new QLabel(klocalizeQString("New password:", kDialogNote), this);

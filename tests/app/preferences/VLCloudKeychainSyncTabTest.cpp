@@ -16,12 +16,14 @@
 #include "system/KNotificationCenter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -249,4 +251,24 @@ TEST_F(CloudKeychainTab, AfterAWrongPassPhraseEnabledAsksAgainButANewerKeychainO
             keychain->genericPasswordForService(KString::stringWithUTF8String("Velmora Cloud Keychain")).isNull());
     }
     EXPECT_EQ(std::string::npos, log->text().find("second try"));
+}
+
+TEST_F(CloudKeychainTab, TheEditorSizesItsMessagesWithoutAQtWarning) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings << text;
+        });
+    for (bool initial : {true, false}) {
+        auto* editor = new VLCloudKeychainPasswordEditor(initial, nullptr, list.get());
+        auto* message = child<QLabel>(editor, "messageLabel");
+        const QFontMetrics metrics(editor->font());
+        EXPECT_GE(message->minimumWidth(),
+                  metrics.horizontalAdvance(QStringLiteral("Failed to create the password (-100000).")) + 10);
+        delete editor;
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QStringLiteral("\n")).toStdString();
 }
