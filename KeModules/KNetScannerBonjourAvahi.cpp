@@ -64,6 +64,8 @@ bool KNetScannerBonjourAvahi::isRunning() { return isAvailable(); }
 void KNetScannerBonjourAvahi::start() {
     if (m_libraryStatus != 0)
         return;
+    // Deliveries the old run still has queued are dropped: they would put its list of computers
+    // over the new run's.
     if (m_state) {
         m_state->detachScanner();
         m_state = nullptr;
@@ -73,6 +75,7 @@ void KNetScannerBonjourAvahi::start() {
 
 void KNetScannerBonjourAvahi::stop() {
     logMessage(kModule, this, kLogDebug, "stopping");
+    // Deliveries still queued are dropped: a stopped scan reports nothing more.
     if (m_state) {
         m_state->detachScanner();
         m_state = nullptr;

@@ -218,6 +218,8 @@ KResult RFBConnection::rfbClientDidUpdateFramebuffer(RFBClient*, bool complete, 
             m_reconnected = true;
             performSelectorsWithObject(reconnectEndObservers, this);
         } else {
+            // Only an observer of the established list calls continueWithInit: without one,
+            // waiting would stall the session for good.
             const bool answered = framebufferObservers.count() > 0;
             m_initContinued = false;
             performSelectorsWithObject(framebufferObservers, this);
@@ -367,15 +369,16 @@ KResult RFBConnection::rfbClientDidChangeCursorShape(RFBClient*, KBitmap* cursor
     KSmartPtr<KBitmap> image;
     const double scale = m_framebuffer ? m_framebuffer->scale() : 1.0;
     if (richCursor && scale >= 1.0 && scale != 1.0) {
-        const int64_t s = int64_t(scale);
-        hotspotX /= s;
-        hotspotY /= s;
+        // The cursor shrinks by the whole scale, a fractional one included.
+        hotspotX = int64_t(double(hotspotX) / scale);
+        hotspotY = int64_t(double(hotspotY) / scale);
         image = KBitmap::bitmapWithFormat(cursor->format());
         const KIntSize size = cursor->size();
-        image->resize(size.width / s, size.height / s);
+        const int64_t width = int64_t(double(size.width) / scale);
+        const int64_t height = int64_t(double(size.height) / scale);
+        image->resize(width, height);
         KSmartPtr<KBitmapCanvas> canvas = KBitmapCanvas::canvasWithBitmap(image);
-        canvas->drawBitmapInRect(cursor, KIntRect{0, 0, size.width, size.height},
-                                 KIntRect{0, 0, size.width / s, size.height / s});
+        canvas->drawBitmapInRect(cursor, KIntRect{0, 0, size.width, size.height}, KIntRect{0, 0, width, height});
     } else if (richCursor && scale < 1.0) {
         // A rich cursor comes in the server's pixels, which a scaled-down screen makes smaller
         // than the user's: the built-in arrow stands in for it. The Apple decoder's current

@@ -166,6 +166,7 @@ TEST(RFBConnectionEvents, ThePointerIsTheBuiltInArrowUntilTheServerSendsAShape) 
         {"an Apple cursor is shown as sent", false, 2.0, "shape 16x16 at 6,8", 16},
         {"a rich cursor at scale 1 is shown as sent", true, 1.0, "shape 16x16 at 6,8", 16},
         {"a rich cursor on a doubled screen is halved", true, 2.0, "shape 8x8 at 3,4", 8},
+        {"a rich cursor on a screen scaled by 1.6 shrinks as much", true, 1.6, "shape 10x10 at 3,5", 10},
         {"a rich cursor on a screen scaled down is the arrow", true, 0.5, "shape 24x24 at 4,4", 0},
     };
     KSmartPtr<KBitmap> sent = plainCursor(16, 16, 0xFF0000FFu);
