@@ -103,6 +103,17 @@ double screenPSNR(VLRemoteConnectionVLP* connection, const std::string& expected
     return 10 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9));
 }
 
+// What the comparison saw, for a failure's message.
+std::string screenState(VLRemoteConnectionVLP* connection, const std::string& expectedPath) {
+    KSmartPtr<RFBFramebuffer> fb = connection->mainFrameBuffer();
+    std::string text = "expected " + std::to_string(readFile(expectedPath).size()) + " bytes, frame buffer ";
+    if (!fb)
+        return text + "none\n";
+    std::unique_lock<KRecursiveMutex> lock(fb->mutex());
+    return text + std::to_string(fb->size().width) + "x" + std::to_string(fb->size().height) + ", frames shown " +
+           std::to_string(connection->framesShown()) + ", state " + std::to_string(connection->state()) + "\n";
+}
+
 K_CLASS_STATICS(CloudSessionOwner);
 
 // Lets the session go on once it is authenticated, as the dispatcher does.
@@ -233,9 +244,20 @@ TEST(VLCloudSessionTest, EachPathCarriesASessionToTheAgentsScreen) {
         if (shown) {
             EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
             EXPECT_TRUE(peer.waitForLine("video-start display=1 width=68 height=44", 10)) << peer.logText();
-            main.pumpUntil([&] { return session->state() == VLRemoteConnectionVLP::stateValidating; }, 20);
+            EXPECT_TRUE(main.pumpUntil([&] { return session->state() == VLRemoteConnectionVLP::stateValidating; }, 20))
+                << "state " << session->state();
             session->continueWithInit();
-            EXPECT_GT(screenPSNR(session.get(), peer.runDirectory() + "/video-expected.rgb"), 30.0);
+            // The picture the server painted, once the frame buffer has its size and the peer's
+            // file is there; a busy machine may take a while over either.
+            double score = 0;
+            main.pumpUntil(
+                [&] {
+                    score = screenPSNR(session.get(), peer.runDirectory() + "/video-expected.rgb");
+                    return score > 30.0;
+                },
+                20);
+            EXPECT_GT(score, 30.0) << screenState(session.get(), peer.runDirectory() + "/video-expected.rgb")
+                                   << peer.logText() << programLog().text();
             // The viewer's connection information names the path, and so does the log.
             KSmartPtr<KDictionary> info = session->connectionInfo();
             ASSERT_TRUE(info);
@@ -256,7 +278,9 @@ TEST(VLCloudSessionTest, EachPathCarriesASessionToTheAgentsScreen) {
         EXPECT_EQ(owner->authCodes, std::vector<int32_t>{0});
         EXPECT_TRUE(owner->errors.empty());
         session->cancel();
-        main.pumpUntil([&] { return session->isFinished(); }, 20);
+        // Everything below goes with this round (the cloud service, the main thread's hooks, the
+        // agent): the session's threads must have ended first.
+        ASSERT_TRUE(main.pumpUntil([&] { return session->isFinished(); }, 60)) << programLog().text();
         cloud->disconnect();
     }
 }
