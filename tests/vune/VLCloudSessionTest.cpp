@@ -284,3 +284,47 @@ TEST(VLCloudSessionTest, EachPathCarriesASessionToTheAgentsScreen) {
         cloud->disconnect();
     }
 }
+
+namespace {
+
+K_CLASS_STATICS(DelayedCounter);
+class DelayedCounter : public KInherits<KObject, DelayedCounter_statics::typeNameVal> {
+public:
+    void hit() { ++hits; }
+    std::atomic<int> hits{0};
+};
+
+}  // namespace
+
+// The session's workers and the cloud connection's timers ask for delayed main-thread calls on
+// their own threads while the test turns the loop: every call is kept and runs once.
+TEST(VLCloudSessionTest, DelayedMainThreadCallsMayBeAskedForOnAnyThread) {
+    cloudtest::MainThread main;
+    KSmartPtr<DelayedCounter> counter = kNew<DelayedCounter>();
+    constexpr int kThreads = 4, kCalls = 2000;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < kCalls; ++i)
+                performSelectorOnMainThreadAfterDelay(kBind(counter.get(), &DelayedCounter::hit), 5.0);
+        });
+    go = true;
+    // Meanwhile the test's own thread reads the list and moves the clock short of the calls.
+    size_t seen = 0;
+    for (int i = 0; i < 200; ++i) {
+        seen = std::max(seen, main.pendingCount());
+        main.advance(0.0);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(main.pendingCount(), size_t(kThreads * kCalls));
+    EXPECT_EQ(main.delays().size(), size_t(kThreads * kCalls));
+    EXPECT_EQ(counter->hits, 0);
+    main.advance(5.0);
+    EXPECT_EQ(counter->hits, kThreads * kCalls);
+    EXPECT_EQ(main.pendingCount(), 0u);
+    EXPECT_LE(seen, size_t(kThreads * kCalls));
+}
