@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace cloudtest {
@@ -27,16 +28,23 @@ public:
     MainThread() {
         m_perform = mainThreadPerformHook();
         m_delayed = mainThreadDelayedHook();
-        state().now = 0;
-        state().pending.clear();
-        state().delays.clear();
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            state().now = 0;
+            state().pending.clear();
+            state().delays.clear();
+        }
         setMainThreadHooks(&MainThread::post, &MainThread::postDelayed);
     }
     ~MainThread() {
         setMainThreadHooks(m_perform, m_delayed);
-        for (Delayed& call : state().pending)
+        std::vector<Delayed> pending;
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            pending.swap(state().pending);
+        }
+        for (Delayed& call : pending)
             call.selector->releaseTarget();
-        state().pending.clear();
         // What the loop still holds goes with one last turn.
         KRunLoop::mainRunLoop()->runForTimeInterval(0.01);
     }
@@ -59,25 +67,42 @@ public:
 
     // Moves the test clock and runs, in order, the delayed calls that came due.
     void advance(double seconds) {
-        state().now += seconds;
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            state().now += seconds;
+        }
         for (;;) {
-            auto& pending = state().pending;
-            auto next = std::min_element(pending.begin(), pending.end(),
-                                         [](const Delayed& a, const Delayed& b) { return a.due < b.due; });
-            if (next == pending.end() || next->due > state().now)
-                return;
-            Delayed call = *next;
-            pending.erase(next);
+            Delayed call{};
+            {
+                std::lock_guard<std::mutex> lock(state().mutex);
+                auto& pending = state().pending;
+                auto next = std::min_element(pending.begin(), pending.end(),
+                                             [](const Delayed& a, const Delayed& b) { return a.due < b.due; });
+                if (next == pending.end() || next->due > state().now)
+                    return;
+                call = *next;
+                pending.erase(next);
+            }
+            // Run without the lock: the call may ask for further delayed calls.
             call.selector->perform();
             call.selector->releaseTarget();
         }
     }
     // Every delay asked for so far, in order.
-    std::vector<double> delays() const { return state().delays; }
-    size_t pendingCount() const { return state().pending.size(); }
+    std::vector<double> delays() const {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        return state().delays;
+    }
+    size_t pendingCount() const {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        return state().pending.size();
+    }
 
 private:
+    // Delayed calls are asked for on any thread (a session's worker, a connection's timer): the
+    // list is shared under its own lock.
     struct State {
+        std::mutex mutex;
         double now = 0;
         std::vector<Delayed> pending;
         std::vector<double> delays;
@@ -91,6 +116,7 @@ private:
     }
     static void postDelayed(KSelector* selector, double seconds) {
         selector->retainTarget();
+        std::lock_guard<std::mutex> lock(state().mutex);
         state().pending.push_back({KSmartPtr<KSelector>(selector), state().now + seconds, seconds});
         state().delays.push_back(seconds);
     }

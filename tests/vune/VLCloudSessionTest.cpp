@@ -103,6 +103,17 @@ double screenPSNR(VLRemoteConnectionVLP* connection, const std::string& expected
     return 10 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9));
 }
 
+// What the comparison saw, for a failure's message.
+std::string screenState(VLRemoteConnectionVLP* connection, const std::string& expectedPath) {
+    KSmartPtr<RFBFramebuffer> fb = connection->mainFrameBuffer();
+    std::string text = "expected " + std::to_string(readFile(expectedPath).size()) + " bytes, frame buffer ";
+    if (!fb)
+        return text + "none\n";
+    std::unique_lock<KRecursiveMutex> lock(fb->mutex());
+    return text + std::to_string(fb->size().width) + "x" + std::to_string(fb->size().height) + ", frames shown " +
+           std::to_string(connection->framesShown()) + ", state " + std::to_string(connection->state()) + "\n";
+}
+
 K_CLASS_STATICS(CloudSessionOwner);
 
 // Lets the session go on once it is authenticated, as the dispatcher does.
@@ -233,9 +244,20 @@ TEST(VLCloudSessionTest, EachPathCarriesASessionToTheAgentsScreen) {
         if (shown) {
             EXPECT_TRUE(peer.waitForLine("credentials type=6 user=vunetester result=ok", 10)) << peer.logText();
             EXPECT_TRUE(peer.waitForLine("video-start display=1 width=68 height=44", 10)) << peer.logText();
-            main.pumpUntil([&] { return session->state() == VLRemoteConnectionVLP::stateValidating; }, 20);
+            EXPECT_TRUE(main.pumpUntil([&] { return session->state() == VLRemoteConnectionVLP::stateValidating; }, 20))
+                << "state " << session->state();
             session->continueWithInit();
-            EXPECT_GT(screenPSNR(session.get(), peer.runDirectory() + "/video-expected.rgb"), 30.0);
+            // The picture the server painted, once the frame buffer has its size and the peer's
+            // file is there; a busy machine may take a while over either.
+            double score = 0;
+            main.pumpUntil(
+                [&] {
+                    score = screenPSNR(session.get(), peer.runDirectory() + "/video-expected.rgb");
+                    return score > 30.0;
+                },
+                20);
+            EXPECT_GT(score, 30.0) << screenState(session.get(), peer.runDirectory() + "/video-expected.rgb")
+                                   << peer.logText() << programLog().text();
             // The viewer's connection information names the path, and so does the log.
             KSmartPtr<KDictionary> info = session->connectionInfo();
             ASSERT_TRUE(info);
@@ -256,7 +278,53 @@ TEST(VLCloudSessionTest, EachPathCarriesASessionToTheAgentsScreen) {
         EXPECT_EQ(owner->authCodes, std::vector<int32_t>{0});
         EXPECT_TRUE(owner->errors.empty());
         session->cancel();
-        main.pumpUntil([&] { return session->isFinished(); }, 20);
+        // Everything below goes with this round (the cloud service, the main thread's hooks, the
+        // agent): the session's threads must have ended first.
+        ASSERT_TRUE(main.pumpUntil([&] { return session->isFinished(); }, 60)) << programLog().text();
         cloud->disconnect();
     }
+}
+
+namespace {
+
+K_CLASS_STATICS(DelayedCounter);
+class DelayedCounter : public KInherits<KObject, DelayedCounter_statics::typeNameVal> {
+public:
+    void hit() { ++hits; }
+    std::atomic<int> hits{0};
+};
+
+}  // namespace
+
+// The session's workers and the cloud connection's timers ask for delayed main-thread calls on
+// their own threads while the test turns the loop: every call is kept and runs once.
+TEST(VLCloudSessionTest, DelayedMainThreadCallsMayBeAskedForOnAnyThread) {
+    cloudtest::MainThread main;
+    KSmartPtr<DelayedCounter> counter = kNew<DelayedCounter>();
+    constexpr int kThreads = 4, kCalls = 2000;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < kCalls; ++i)
+                performSelectorOnMainThreadAfterDelay(kBind(counter.get(), &DelayedCounter::hit), 5.0);
+        });
+    go = true;
+    // Meanwhile the test's own thread reads the list and moves the clock short of the calls.
+    size_t seen = 0;
+    for (int i = 0; i < 200; ++i) {
+        seen = std::max(seen, main.pendingCount());
+        main.advance(0.0);
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(main.pendingCount(), size_t(kThreads * kCalls));
+    EXPECT_EQ(main.delays().size(), size_t(kThreads * kCalls));
+    EXPECT_EQ(counter->hits, 0);
+    main.advance(5.0);
+    EXPECT_EQ(counter->hits, kThreads * kCalls);
+    EXPECT_EQ(main.pendingCount(), 0u);
+    EXPECT_LE(seen, size_t(kThreads * kCalls));
 }
