@@ -1127,6 +1127,7 @@ KSmartPtr<KMutableSet> VLServerList::saveServerSettings(VLCommonSettings* settin
         entry->saveKeychainCredentials();
         KSmartPtr<KData> persistent = entry->persistentData();
         VLServerStorageFolder* folder = m_storage ? m_storage->serversStore() : nullptr;
+        // The device part follows only a shared part that was written: alone it is never read back.
         if (persistent && folder && folder->setDataForName(persistent, fileName) >= 0) {
             KSmartPtr<KData> device = entry->deviceData();
             if (device && m_storage->deviceSettingsStore())

@@ -486,6 +486,7 @@ QVariantList VLServerListModel::fittedProtocols(int cellWidth, const QVariantMap
 
 void VLServerListModel::relayoutGrid() {
     const int n = m_requestedColumnCount;
+    // Until the view has asked for a count (-1 at start) a grid is laid out as one column.
     if (m_viewMode == GridMode && n > 0) {
         const int oldColumns = m_gridColumnCount;
         const int oldRows = m_gridRowCount;
