@@ -9,6 +9,7 @@
 #include "core/KLog.h"
 #include "core/KNull.h"
 #include "core/KString.h"
+#include "entries/VLGlobalPolicy.h"
 #include "preferences/VLCloudKeychainPasswordDialogs.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
@@ -312,6 +313,8 @@ void VLAppSettingsDialog::deleteKeychainPasswordAction() {
 }
 
 void VLAppSettingsDialog::appSettingsChanged() {
-    if (m_cloudAllowed && !m_syncMethodButtons.empty())
+    // The policy is asked at each change: once it forbids the cloud, the tab built while it was
+    // allowed no longer follows the stored method.
+    if (!m_syncMethodButtons.empty() && globalPolicyAllowsCloud())
         selectSyncMethodFromSettings();
 }

@@ -69,6 +69,9 @@ bool firstVisit(std::set<std::string>& visited, KString* folder) {
 
 }  // namespace
 
+// The root is the deepest folder that holds every item, not the parent with the fewest
+// separators: cutting /b/y by the length of /a would name it /y, a path it does not have, and two
+// items from different folders could then take the same relative path.
 KSmartPtr<KString> VLPClipboardFileIndexator::commonRoot(KArray* paths) {
     if (!paths)
         return nullptr;

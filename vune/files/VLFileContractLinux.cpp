@@ -137,6 +137,8 @@ KResult VLFileContractLinux::startSave() {
             else if (top != name)
                 differs = true;
         }
+        // Without a top folder's name (no entry below "/") there is no common folder to strip:
+        // the items keep their own paths. A "." or ".." at the top is never stripped either.
         if (!differs && !name.empty())
             m_saveMode = SaveOneFolder;
     }

@@ -520,6 +520,31 @@ TEST_F(PreferencesFixture, OKAsksThePolicyAgainWhenItChangedWhileTheWindowWasOpe
     EXPECT_TRUE(getBool("uploadConnInfo"));
 }
 
+TEST_F(PreferencesFixture, TheSyncTabStopsFollowingTheSettingsOnceThePolicyForbidsTheCloud) {
+    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
+    ASSERT_TRUE(policy);
+    const bool cloud = policy->cloudEnabled();
+    storeStartingValues(*this);
+    policy->setCloudEnabled(true);
+    settings->setObjectForKey(key("sync.folder").get(), key("syncMethod").get());
+    VLAppSettingsDialog dialog(nullptr, settings.get());
+    auto* locally = widget<QRadioButton>(dialog, "syncLocallyRadio");
+    auto* inCloud = widget<QRadioButton>(dialog, "syncCloudRadio");
+    ASSERT_TRUE(locally->isChecked());
+    auto announce = [this](const char* method) {
+        settings->setObjectForKey(key(method).get(), key("syncMethod").get());
+        KNotificationCenter::defaultCenter()->postNotificationName(KString::constantString("VLAppSettingsChanged"),
+                                                                   nullptr, nullptr);
+    };
+    announce("sync.vlcloud");
+    EXPECT_TRUE(inCloud->isChecked()) << "allowed: the tab follows the stored method";
+    policy->setCloudEnabled(false);
+    announce("sync.folder");
+    policy->setCloudEnabled(cloud);
+    EXPECT_TRUE(inCloud->isChecked()) << "forbidden: the tab is left as it was";
+    EXPECT_FALSE(locally->isChecked());
+}
+
 // Fills the proxy editor that comes up next and closes it with OK or Cancel.
 void answerProxyEditor(bool accept, bool* seen) {
     QTimer::singleShot(0, [accept, seen] {
