@@ -179,7 +179,7 @@ void RDPClipboardChannel::channelReceive(KSmartPtr<wStream> stream) {
         processFormatDataResponse(stream.get(), dataLen);
         break;
     default:
-        logMessage(kModule, this, kLogInfo, "unknown msgType %d", int(msgType));
+        logMessage(kModule, this, kLogWarn, "unknown msgType %d", int(msgType));
         break;
     }
 }
@@ -214,7 +214,7 @@ void RDPClipboardChannel::processCapabilities(wStream* stream, uint32_t) {
             m_canLockClipData = (flags & kCanLockClipData) != 0;
             m_capabilitiesReceived = true;
         } else {
-            logMessage(kModule, this, kLogInfo, "unknown cliprdr capability set: %d", int(type));
+            logMessage(kModule, this, kLogWarn, "unknown cliprdr capability set: %d", int(type));
         }
         // Sets are skipped by their own length (at least their header).
         if (length < 4 || !stream->setPosition(start + length))
@@ -265,7 +265,7 @@ void RDPClipboardChannel::readLongFormatNames(wStream* stream, uint32_t) {
 void RDPClipboardChannel::readShortFormatNames(wStream* stream, uint32_t dataLen, uint16_t msgFlags) {
     const uint32_t count = dataLen / kShortEntryBytes;
     if (dataLen % kShortEntryBytes != 0)
-        logMessage(kModule, this, kLogInfo, "dataLen %d not divided by 36!", int(dataLen));
+        logMessage(kModule, this, kLogWarn, "dataLen %d not divided by 36!", int(dataLen));
     for (uint32_t i = 0; i < count; ++i) {
         ClipboardFormatMapEntry entry{0, stream->readU32(), std::string(), 0};
         uint8_t field[kShortNameBytes];
@@ -389,7 +389,7 @@ void RDPClipboardChannel::processEvent(ChannelEvent* event) {
         sendFormatDataResponse(static_cast<CliprdrDataResponseEvent*>(event));
         break;
     default:
-        logMessage(kModule, this, kLogInfo, "unknown event type %d", int(event->eventType));
+        logMessage(kModule, this, kLogWarn, "unknown event type %d", int(event->eventType));
         break;
     }
     channel_event_free(event);

@@ -544,9 +544,13 @@ void VLServerConnection::setFocused(bool focused) {
     if (m_hasFocus == focused)
         return;
     m_hasFocus = focused;
-    if (focused || !m_connection)
+    if (focused)
         return;
     logMessage(kModule, this, kLogDebug, "focus lost, isDragging %d.", int(m_isDragging));
+    if (!m_connection) {
+        m_isDragging = false;
+        return;
+    }
     // The focus may go to another session without this viewer being deactivated: modifiers held
     // now would stay down on this server.
     m_connection->releaseAllModifiers();

@@ -226,6 +226,15 @@ TEST_F(ServerConnectionViewerLinkTest, ADragInTheViewReachesTheServerAndKeepsIts
     server->sendPointerEvent(1, 52, 60, false, false);
     server->viewerDeactivated();
     EXPECT_TRUE(apple->called("sendPointerEvent 0 52 60"));
+
+    // A drag still running when the session was dropped ends with the focus all the same.
+    server->viewerActivated();
+    server->sendPointerEvent(1, 53, 60, false, false);
+    server->rendererDragStarted();
+    ASSERT_TRUE(server->isDragging());
+    server->drop();
+    server->setFocused(false);
+    EXPECT_FALSE(server->isDragging());
 }
 
 // Files dropped onto the view of a session the user controls go to the Apple server as a drop;

@@ -29,6 +29,7 @@ public:
     LogCapture() : m_previous(setLogSink(&LogCapture::sink)) {
         std::lock_guard<std::mutex> lock(state().mutex);
         state().lines.clear();
+        state().levels.clear();
     }
     ~LogCapture() { setLogSink(m_previous); }
     LogCapture(const LogCapture&) = delete;
@@ -41,19 +42,29 @@ public:
             n += l == line;
         return n;
     }
+    // The lines equal to `line` that were written at `level`.
+    int countAt(int32_t level, const std::string& line) {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        int n = 0;
+        for (size_t i = 0; i < state().lines.size(); ++i)
+            n += state().lines[i] == line && state().levels[i] == level;
+        return n;
+    }
 
 private:
     struct State {
         std::mutex mutex;
         std::vector<std::string> lines;
+        std::vector<int32_t> levels;
     };
     static State& state() {
         static State* s = new State;
         return *s;
     }
-    static void sink(int32_t, const char* module, const void*, const char* message) {
+    static void sink(int32_t level, const char* module, const void*, const char* message) {
         std::lock_guard<std::mutex> lock(state().mutex);
         state().lines.push_back(std::string(module ? module : "") + ": " + (message ? message : ""));
+        state().levels.push_back(level);
     }
     KLogSink m_previous;
 };

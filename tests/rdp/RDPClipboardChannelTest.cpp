@@ -238,6 +238,38 @@ TEST(RDPClipboardChannel, ServerRequestsAndResponsesReachTheSession) {
     EXPECT_TRUE(f.sent.empty());
 }
 
+// What the server or the session sends that the channel does not take is a warning in the log,
+// not a line among the debugging ones.
+TEST(RDPClipboardChannel, WhatTheChannelDoesNotTakeIsLoggedAsAWarning) {
+    std::string otherSet;
+    putU16(otherSet, 1);
+    putU16(otherSet, 0);
+    putU16(otherSet, 2);
+    putU16(otherSet, 4);
+    struct Case {
+        const char* what;
+        std::string bytes;  // a PDU from the server, or none for the session's event
+        std::string logLine;
+    };
+    const Case cases[] = {
+        {"file contents request", pdu(kCBFileContentsRequest, 0, std::string(28, '\0')), "cliprdr: unknown msgType 8"},
+        {"short names cut", pdu(kCBFormatList, 0, shortEntry(13, "") + std::string(8, 'x')),
+         "cliprdr: dataLen 44 not divided by 36!"},
+        {"other capability set", pdu(kCBClipCaps, 0, otherSet), "cliprdr: unknown cliprdr capability set: 2"},
+        {"monitor ready from the session", "", "cliprdr: unknown event type 1"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        ChannelFixture f;
+        if (c.bytes.empty())
+            f.channel->processEvent(
+                channel_event_new(kChannelEventClassCliprdr, kCliprdrEventMonitorReady, nullptr, nullptr));
+        else
+            f.receive(c.bytes);
+        EXPECT_EQ(log.countAt(kLogWarn, c.logLine), 1) << c.what;
+    }
+}
+
 TEST(RDPClipboardChannel, UnsupportedAndShortPDUsAreDroppedWithALogLine) {
     struct Case {
         const char* what;
