@@ -1558,6 +1558,10 @@ bool VLRemoteConnectionVLP::takesFineWheelDeltas() {
     KSmartPtr<VLPInputClient> input;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
+        // Input goes out only once the first frame is shown (inputForSending): until then the
+        // viewer has nothing to scale its deltas for.
+        if (m_state <= stateWaitFirstFrame)
+            return false;
         input = m_input;
     }
     // The module's lock comes before this connection's.

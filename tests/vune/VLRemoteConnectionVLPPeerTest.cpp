@@ -1843,6 +1843,32 @@ TEST_F(VUNEPeerTest, FeatureZeroOrARefusedInputPermissionLimitsTheInput) {
     }
 }
 
+// The viewer asks whether the server takes fine wheel deltas; until the session's first frame is
+// validated the answer is no, even with the input channel's capabilities already in.
+TEST_F(VUNEPeerTest, FineWheelDeltasAreTakenOnlyOnceTheFirstFrameIsValidated) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    Session session;
+    session.recorder->continueOnAuth = false;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            KSmartPtr<VLPInputClient> input = session.connection->inputClient();
+            return session.connection->state() == VLRemoteConnectionVLP::stateWaitAuth && input &&
+                   input->supportsMessage14();
+        },
+        30))
+        << peer.logText();
+    EXPECT_FALSE(session.connection->takesFineWheelDeltas());
+    session.connection->continueWithInit();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+        << peer.logText();
+    EXPECT_TRUE(session.connection->takesFineWheelDeltas());
+    endSession(session);
+}
+
 // What the viewer types and points arrives at the server as input messages, once the server has
 // sent its input capabilities; before that nothing is sent.
 TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
