@@ -2483,6 +2483,30 @@ TEST_F(VUNEPeerTest, AClipboardThatIsNotAllowedOpensNoChannel) {
     endSession(session);
 }
 
+// The sound channel is asked for once the screen's channels have started: after the main
+// display's information has come and the input channel is up.
+TEST_F(VUNEPeerTest, TheSoundChannelOpensOnceTheScreensChannelsHaveStarted) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const size_t from = programLog().text().size();
+    Session session;
+    startSoundSession(session, peer);
+    ASSERT_TRUE(waitUntil([&] { return session.connection->soundClient() != nullptr; }, 30)) << peer.logText();
+    const std::string log = programLog().text().substr(from);
+    const size_t info = log.find("Got display info phys");
+    const size_t input = log.find("Starting input");
+    const size_t sound = log.find("Starting sound");
+    ASSERT_NE(std::string::npos, sound);
+    ASSERT_NE(std::string::npos, info);
+    ASSERT_NE(std::string::npos, input);
+    EXPECT_LT(info, sound);
+    EXPECT_LT(input, sound);
+    EXPECT_TRUE(waitUntil([&] { return peer.logText().find("name=SOUND") != std::string::npos; }, 10))
+        << peer.logText();
+    endSession(session);
+}
+
 // The peer's tone plays on the local output (a private PulseAudio null sink, recorded from its
 // monitor), as PCM and as Opus: its frequency and level, what played heard for as long as it
 // lasts, the training answered with its length and every sample acknowledged.
