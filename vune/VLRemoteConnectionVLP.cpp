@@ -1127,9 +1127,14 @@ void VLRemoteConnectionVLP::onChannelsStarted() {
     if (m_stopped || !m_client)
         return;
     setState(stateChannelsStarted);
-    if (m_displays.requestDesktopSize())
-        return;
-    sendAuthComplete();
+    if (!m_displays.requestDesktopSize())
+        sendAuthComplete();
+    // Sound comes once the screen's channels have started (a played session's comes with its
+    // recorded channel).
+    KSmartPtr<VLPTransportSrc> source = m_transportSource;
+    KSmartPtr<VLPTransportDest> destination = m_transportDestination;
+    if (!m_stopped && source && destination)
+        openSound(source.get(), destination.get());
 }
 
 void VLRemoteConnectionVLP::sendAuthComplete() {
@@ -1160,7 +1165,6 @@ void VLRemoteConnectionVLP::openChannels() {
     openMainVideo(source.get(), destination.get(), -1);
     openInput(source.get(), destination.get());
     openClipboard(source.get(), destination.get());
-    openSound(source.get(), destination.get());
 }
 
 // The video modules read the entry's switches on their workers, while the clipboard and the
@@ -1558,6 +1562,10 @@ bool VLRemoteConnectionVLP::takesFineWheelDeltas() {
     KSmartPtr<VLPInputClient> input;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
+        // Input goes out only once the first frame is shown (inputForSending): until then the
+        // viewer has nothing to scale its deltas for.
+        if (m_state <= stateWaitFirstFrame)
+            return false;
         input = m_input;
     }
     // The module's lock comes before this connection's.

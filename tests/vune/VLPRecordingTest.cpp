@@ -5,6 +5,8 @@
 #include "session/VLPRecording.h"
 #include "session/VLPTransportSrc.h"
 
+#include "../KeFoundation/TestLogCapture.h"
+
 #include "core/KNumber.h"
 #include "core/KString.h"
 
@@ -12,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -151,6 +154,40 @@ TEST(VLPRecording, UnreadableFilesAreRefused) {
         EXPECT_FALSE(info);
         std::remove(path.c_str());
     }
+}
+
+// An opened recording becomes the source's input as any stream set on it does, with the same log
+// line; a refused one replaces nothing.
+TEST(VLPRecording, AnOpenedRecordingBecomesTheSourcesInput) {
+    const std::string path = temporaryPath("opened.vlp");
+    {
+        KSmartPtr<KOutputStream> out =
+            KOutputStream::outputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()));
+        ASSERT_TRUE(out);
+        KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(out.get());
+        recording->writeHeader(1, 4, 0);
+        ASSERT_EQ(recording->finish(nullptr), KResultOK);
+    }
+    const auto replaced = [] {
+        return std::count_if(gLog.begin(), gLog.end(), [](const LogLine& line) {
+            return line.module == "VLPTransportSrc" && line.message == "replacing transport streams";
+        });
+    };
+    LogCapture capture;
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+    int32_t version[3] = {0, 0, 0};
+    KSmartPtr<KDictionary> info;
+    KSmartPtr<KInputStream> bad = KInputStream::inputStreamWithFileAtPath(KString::stringWithUTF8String("/dev/null"));
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(source->openPlayback(bad.get(), version, &info), KResultVLPBadPlaybackFile);
+    EXPECT_EQ(replaced(), 0);
+    EXPECT_FALSE(source->inputStream());
+    KSmartPtr<KInputStream> in = KInputStream::inputStreamWithFileAtPath(KString::stringWithUTF8String(path.c_str()));
+    ASSERT_TRUE(in);
+    ASSERT_GE(source->openPlayback(in.get(), version, &info), 0);
+    EXPECT_EQ(replaced(), 1);
+    EXPECT_EQ(source->inputStream().get(), in.get());
+    std::remove(path.c_str());
 }
 
 // Timestamps come from the file: records stamped at the far ends of the range are played at once

@@ -7,6 +7,7 @@
 #include "session/VLPTransportSrc.h"
 
 #include "core/KMutableData.h"
+#include "core/KSelector.h"
 #include "core/KThread.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,49 @@ TEST(VLPMultichannelWriter, AStreamOutlivingItsWriterNoLongerWakesIt) {
     writes.join();
     EXPECT_EQ(channel->write("z", 1), KResultOK);
     EXPECT_GT(channel->bufferedLength(), 0u);
+}
+
+// An output whose every write fails, as a stream whose peer went away.
+K_CLASS_STATICS(RefusingStream);
+class RefusingStream : public KInherits<KOutputStream, RefusingStream_statics::typeNameVal> {
+public:
+    KResult write(const void*, uint64_t) override { return KResultBrokenPipe; }
+};
+
+K_CLASS_STATICS(FailureWatch);
+class FailureWatch : public KInherits<KObject, FailureWatch_statics::typeNameVal> {
+public:
+    void failed(KResult code) {
+        last = code;
+        ++calls;
+    }
+    std::atomic<int> calls{0};
+    std::atomic<KResult> last{KResultOK};
+};
+
+// The destination's own writer reports a failed write to the destination's subscribers, each
+// with the write's code; once the destination is cancelled nothing more is reported.
+TEST(VLPTransportDest, AFailedWriteOfItsWriterReachesTheFailureSubscribers) {
+    KSmartPtr<RefusingStream> out = kNew<RefusingStream>();
+    KSmartPtr<VLPTransportDest> destination = kNew<VLPTransportDest>();
+    KSmartPtr<FailureWatch> first = kNew<FailureWatch>();
+    KSmartPtr<FailureWatch> second = kNew<FailureWatch>();
+    destination->addFailureSubscriber(kSelector(first.get(), &FailureWatch::failed).get());
+    destination->addFailureSubscriber(kSelector(second.get(), &FailureWatch::failed).get());
+    destination->setOutputStream(out.get());
+    destination->enableVarintFraming();
+    destination->startMultichannel();
+    ASSERT_TRUE(destination->writer());
+    destination->writeMessage(VLPMessageClientInfo, std::vector<uint8_t>{1, 2, 3});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((first->calls == 0 || second->calls == 0) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(first->calls, 1);
+    EXPECT_EQ(second->calls, 1);
+    EXPECT_EQ(first->last, KResultBrokenPipe);
+    EXPECT_EQ(second->last, KResultBrokenPipe);
+    destination->cancel();
+    EXPECT_EQ(first->calls, 1);
 }
 
 TEST(VLPMultichannelWriter, RateSamplesNeedAnIntervalAndSmoothAfterTheFirst) {

@@ -1843,6 +1843,32 @@ TEST_F(VUNEPeerTest, FeatureZeroOrARefusedInputPermissionLimitsTheInput) {
     }
 }
 
+// The viewer asks whether the server takes fine wheel deltas; until the session's first frame is
+// validated the answer is no, even with the input channel's capabilities already in.
+TEST_F(VUNEPeerTest, FineWheelDeltasAreTakenOnlyOnceTheFirstFrameIsValidated) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    Session session;
+    session.recorder->continueOnAuth = false;
+    startSession(session, entry.get());
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            KSmartPtr<VLPInputClient> input = session.connection->inputClient();
+            return session.connection->state() == VLRemoteConnectionVLP::stateWaitAuth && input &&
+                   input->supportsMessage14();
+        },
+        30))
+        << peer.logText();
+    EXPECT_FALSE(session.connection->takesFineWheelDeltas());
+    session.connection->continueWithInit();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 30))
+        << peer.logText();
+    EXPECT_TRUE(session.connection->takesFineWheelDeltas());
+    endSession(session);
+}
+
 // What the viewer types and points arrives at the server as input messages, once the server has
 // sent its input capabilities; before that nothing is sent.
 TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
@@ -2454,6 +2480,30 @@ TEST_F(VUNEPeerTest, AClipboardThatIsNotAllowedOpensNoChannel) {
     EXPECT_EQ(KResultFail, session.connection->sendClipboardContents(clipboard.get()));
     EXPECT_EQ(KResultFail, session.connection->requestClipboardContents(nullptr));
     EXPECT_EQ(std::string::npos, peer.logText().find("name=CLIPBOARD")) << peer.logText();
+    endSession(session);
+}
+
+// The sound channel is asked for once the screen's channels have started: after the main
+// display's information has come and the input channel is up.
+TEST_F(VUNEPeerTest, TheSoundChannelOpensOnceTheScreensChannelsHaveStarted) {
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const size_t from = programLog().text().size();
+    Session session;
+    startSoundSession(session, peer);
+    ASSERT_TRUE(waitUntil([&] { return session.connection->soundClient() != nullptr; }, 30)) << peer.logText();
+    const std::string log = programLog().text().substr(from);
+    const size_t info = log.find("Got display info phys");
+    const size_t input = log.find("Starting input");
+    const size_t sound = log.find("Starting sound");
+    ASSERT_NE(std::string::npos, sound);
+    ASSERT_NE(std::string::npos, info);
+    ASSERT_NE(std::string::npos, input);
+    EXPECT_LT(info, sound);
+    EXPECT_LT(input, sound);
+    EXPECT_TRUE(waitUntil([&] { return peer.logText().find("name=SOUND") != std::string::npos; }, 10))
+        << peer.logText();
     endSession(session);
 }
 

@@ -186,10 +186,26 @@ void VLPTransportDest::processAck(const uint8_t* payload, uint64_t length) {
     writer->processAck(received, lastData, ackTime);
 }
 
-// Only logged, on the writer's thread: nothing in the program watches the destination for
-// failures, and the session's reads fail on their own once the stream is gone.
+void VLPTransportDest::addFailureSubscriber(FailureSubscriber* subscriber) {
+    if (!subscriber)
+        return;
+    std::lock_guard<std::mutex> lock(m_failureMutex);
+    m_failureSubscribers.emplace_back(subscriber);
+}
+
+// On the writer's thread. The session itself subscribes to nothing: its reads fail on their own
+// once the stream is gone.
 void VLPTransportDest::writerFailed(KResult code) {
     logMessage(kModule, this, kLogDebug, "mcwriter fail %d", int(code));
+    std::vector<KSmartPtr<FailureSubscriber>> subscribers;
+    {
+        std::lock_guard<std::mutex> lock(m_failureMutex);
+        if (m_failuresSilenced)
+            return;
+        subscribers = m_failureSubscribers;
+    }
+    for (const KSmartPtr<FailureSubscriber>& subscriber : subscribers)
+        subscriber->perform(code);
 }
 
 void VLPTransportDest::cancel() {
@@ -201,6 +217,10 @@ void VLPTransportDest::cancel() {
         if (m_cancelled)
             return;
         m_cancelled = true;
+        {
+            std::lock_guard<std::mutex> failures(m_failureMutex);
+            m_failuresSilenced = true;
+        }
         output = m_output;
         messageOutput = m_messageOutput;
         writer = m_writer;

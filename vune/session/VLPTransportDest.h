@@ -15,6 +15,7 @@
 #include "MNetworkRateInfo.h"
 
 #include "core/KOutputStream.h"
+#include "core/KSelector.h"
 #include "core/MCancellable.h"
 
 #include <cstdint>
@@ -76,6 +77,12 @@ public:
     void cancel() override;
     bool isCancelled();
 
+    // Told the code when the own writer's output fails (never once the destination is
+    // cancelled), in the order added. A thread-method selector has the call posted to its run
+    // loop; any other is performed on the writer's thread, which it must not block.
+    typedef KSelectorMethod<KResult> FailureSubscriber;
+    void addFailureSubscriber(FailureSubscriber* subscriber);
+
 private:
     void writerFailed(KResult code);
 
@@ -88,4 +95,9 @@ private:
     KSmartPtr<VLPMultichannelWriter> m_writer;
     KSmartPtr<MMultichannelDest> m_socketDest;
     KSmartPtr<MNetworkRateInfo> m_socketRate;
+    // Apart from the main mutex: the writer reports its failure holding its own lock, which the
+    // destination takes under the main mutex.
+    std::mutex m_failureMutex;
+    bool m_failuresSilenced = false;
+    std::vector<KSmartPtr<FailureSubscriber>> m_failureSubscribers;
 };

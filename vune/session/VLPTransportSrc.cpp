@@ -787,7 +787,11 @@ KResult VLPTransportSrc::openPlayback(KInputStream* input, int32_t version[3], K
     }
     *info = playback;
     m_playback = true;
+    // As setInputStream does (its lock is this one, already held); a file is no socket that
+    // carries channels.
+    logMessage(kModule, this, kLogDebug, "replacing transport streams");
     m_input = input;
+    m_multichannelSource = nullptr;
     m_transportPackets = true;
     return r;
 }
