@@ -449,11 +449,11 @@ KResult RFBConnection::applySettingsInternal() {
         if (result < 0)
             return result;
     }
+    // A failed scale request does not end the update: the entry still takes the settings that
+    // follow and the settings-changed observers hear of them; the loop notices a broken stream.
     if (oldScaling != active->isAppleServerScalingEnabled()) {
         const bool scales = apple && !active->isAppleServer10_4();
         result = sendServerScale(scales && active->isAppleServerScalingEnabled() ? m_serverScale : 1.0);
-        if (result < 0)
-            return result;
     }
     if (isCancelled())
         return KResultCancelled;

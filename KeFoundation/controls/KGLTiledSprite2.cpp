@@ -109,6 +109,8 @@ void KGLTiledSprite2::render(KGLRenderInfo* info) {
         return;
     const KRect& frame = frameNonatomic();
     const KPoint origin = treeOriginNonatomic();
+    // Less the viewport's origin, as the plain sprite draws: in a tree that draws into its own
+    // frame buffer (whose viewport is the tree's frame) the tiles land where the buffer starts.
     KMatrix tiles;
     tiles.initWithScaleAndTranslation(
         float(frame.width / double(area.width)), float(frame.height / double(area.height)), 1.0f,

@@ -395,6 +395,8 @@ void KGLOpenGLStateManager::setStencilMask(uint32_t mask) { glStencilMask(mask);
 
 void KGLOpenGLStateManager::setClearStencil(int32_t value) { glClearStencil(value); }
 
+// The word, not the three letters anywhere: "NVIDIA Corporation" or a "Compatibility Profile"
+// version would otherwise count as ATI and have their uniform limits quartered.
 bool KGLOpenGLStateManager::namesATI(const std::string& vendor, const std::string& renderer,
                                      const std::string& version) {
     for (const std::string* text : {&vendor, &renderer, &version}) {

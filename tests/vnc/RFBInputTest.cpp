@@ -3,8 +3,10 @@
 
 #include "RFBConnection.h"
 #include "RFBNetworkDest.h"
+#include "core/KDictionary.h"
 #include "core/KNumber.h"
 #include "entries/RFBSettings.h"
+#include "net/KIOStream.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,13 @@ struct Fixture {
         connection->attach(settings.get(), server.output.get(), static_cast<MVLPRenderer*>(renderer.get()), 1);
     }
     ~Fixture() { connection->cancel(); }
+};
+
+// A writer's stream whose peer has gone: every write fails.
+K_CLASS_STATICS(RefusingOutputStream);
+class RefusingOutputStream : public KInherits<KOutputStream, RefusingOutputStream_statics::typeNameVal> {
+public:
+    KResult write(const void*, uint64_t) override { return KResultBrokenPipe; }
 };
 
 std::string key(uint32_t keysym, bool down) { return u8(4) + u8(down) + u16(0) + u32(keysym); }
@@ -381,6 +390,29 @@ TEST(RFBInputTest, LiveSettingsAreAppliedByTheLoop) {
     KLocker<KRecursiveMutex> lock(f.connection->mutex());
     EXPECT_GE(f.connection->applySettingsInternal(), 0);
     EXPECT_TRUE(KString::stringsEqual(f.settings->serverKeyboardLayout(), KSTR("de-DE")));
+}
+
+TEST(RFBInputTest, AFailedServerScaleRequestStillAppliesTheSettingsThatFollow) {
+    Fixture f("apple");
+    KSmartPtr<RefusingOutputStream> refusing = kNew<RefusingOutputStream>();
+    f.connection->attach(f.settings.get(), refusing.get(), static_cast<MVLPRenderer*>(f.renderer.get()), 1);
+    f.connection->setServerScaleValue(0.5);
+    f.settings->setAppleServerScalingEnabled(false);
+    KSmartPtr<RFBServerSettings> changed = f.connection->settings();
+    KSmartPtr<RFBSettings> changedRFB(kQueryClass<RFBSettings>(changed));
+    ASSERT_TRUE(changedRFB);
+    changedRFB->setAppleServerScalingEnabled(true);
+    KSmartPtr<KMutableDictionary> appSettings = KMutableDictionary::mutableDictionary();
+    appSettings->setObjectForKey(KSTR("on"), KSTR("fixture.option"));
+    changed->setAppSpecificSettings(appSettings.get());
+    f.connection->applyLiveSettings(changed.get());
+    KLocker<KRecursiveMutex> lock(f.connection->mutex());
+    // The scale request is the last message of the update, and its failure is the result...
+    EXPECT_EQ(f.connection->applySettingsInternal(), KResultBrokenPipe);
+    // ...but the settings after it reach the entry all the same.
+    KSmartPtr<KDictionary> applied = f.settings->appSpecificSettings();
+    ASSERT_TRUE(applied);
+    EXPECT_TRUE(applied->isEqual(appSettings.get()));
 }
 
 }  // namespace
