@@ -11,7 +11,8 @@
 class VLServerList;
 class VLServerStorage;
 
-// What an import copied, in the order the user is told about it.
+// What an import copied, in the order the user is told about it. A plain value rather than an
+// object: the caller reads the counts once, right after the import, and nothing keeps them.
 struct VLStorageImportStats {
     int64_t servers = 0;
     int64_t sshServers = 0;

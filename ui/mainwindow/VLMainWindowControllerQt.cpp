@@ -221,6 +221,7 @@ void VLMainWindowControllerQt::destroy() {
         m_serverListView->sectionChangedObservers.remove(this);
     }
     m_live = false;
+    // The window goes before the view: its widgets read the view until they are deleted.
     if (m_mainWindow) {
         m_mainWindow->destroy();
         delete m_mainWindow.data();
