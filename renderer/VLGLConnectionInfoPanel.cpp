@@ -206,7 +206,8 @@ void VLGLConnectionInfoPanel::layoutInBounds(const KRect& bounds) {
     const KSize title = m_titleLabel->textSize();
     const KSize subtitle = m_subtitleLabel->textSize();
     const KSize detail = m_detailLabel->textSize();
-    // The button's normal picture, in points.
+    // The button's normal picture, in points: a button keeps its pictures as one texture per
+    // state, so its own textured-object size stays empty and cannot size the card.
     double bw = 0, bh = 0;
     if (KSmartPtr<KBitmap> image = m_button->normalImageNonatomic(false)) {
         const KIntSize pixels = image->size();

@@ -78,6 +78,8 @@ KSmartPtr<KGLSprite> VLGLVideoLayer::spriteWithRenderManager(KGLRenderManager* m
         return sprite();
     KLocker<KGLRenderManager> managerLock(*manager);
     KLocker<KRecursiveMutex> locker(lockObject());
+    // A layer is set up for one manager only: when no video-sprite kind took that manager's
+    // context the first time, asking again every frame would give the same answer.
     if (m_sprite || renderManager())
         return KSmartPtr<KGLSprite>(m_sprite.get());
     setRenderManagerOnce(manager);

@@ -146,7 +146,8 @@ private:
 };
 
 // Reads the array's count and contents at every step, so changes before its index shift what
-// it returns next.
+// it returns next. It never switches to a snapshot of the array, so the array keeps no list of
+// its enumerators and the enumerator no flag telling whether it still follows the live array.
 class KMutableArrayEnumerator : public KInherits<KEnumerator, KMutableArrayEnumerator_statics::typeNameVal> {
 public:
     explicit KMutableArrayEnumerator(KMutableArray* array) : m_index(0), m_array(array) {}

@@ -36,7 +36,9 @@ void appendURLQueryAndFragment(KMutableString* text, KString* query, KString* fr
 bool isAlpha(uint16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(uint16_t c) { return c >= '0' && c <= '9'; }
 
-// A scheme is a letter followed by letters, digits, '+', '-' and '.'.
+// A scheme is a letter followed by letters, digits, '+', '-' and '.'; text with anything else
+// before its first ':' (a blank, a '/', a bracket) is not a URL, so it is refused rather than
+// given a scheme no connection can use.
 bool isValidScheme(KString* scheme) {
     if (scheme->length() == 0 || !isAlpha(scheme->characterAtIndex(0)))
         return false;
@@ -49,7 +51,9 @@ bool isValidScheme(KString* scheme) {
 }
 
 // Inside brackets only an IPv6 address (hex digits, ':' and the dots of an embedded IPv4) or a
-// zone suffix after '%'.
+// zone suffix after '%'. Hosts go on to name resolution and into connection texts, so a bracket
+// holding anything else, text after ']' that is not a port, or a stray bracket in a plain host
+// refuses the URL instead of being carried along.
 bool isValidBracketedHost(KString* host) {
     for (uint64_t i = 1; i + 1 < host->length(); ++i) {
         uint16_t c = host->characterAtIndex(i);

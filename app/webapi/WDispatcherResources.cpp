@@ -167,6 +167,7 @@ KSmartPtr<KHTTPResponse> WDispatcher::putGroup(const std::vector<std::string>& a
             return errorResponse("No new name specified", 400, nullptr);
         logMessage(kModule, this, kLogDebug, "renaming a group");
         // Renamed in place, as the sidebar does: the windows that show the group hold this object.
+        // The name goes under the stored group's own key, the one it shows and saves.
         found->setValueForKey(name, KString::constantString("kNetScannerStoredCategoryName"));
         m_serverList->updateScanner(found);
         return objectResponse(nullptr);
