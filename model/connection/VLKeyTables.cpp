@@ -1,7 +1,6 @@
 #include "connection/VLKeyTables.h"
 
 #include "core/KDebug.h"
-#include "core/KLog.h"
 
 #include <cstddef>
 
@@ -388,8 +387,7 @@ KResult keysymForAndroidKey(uint16_t keyCode, uint16_t scanCode, uint32_t* keysy
         if (keyCode == 0)
             return KResultFail;
         if (debugVerbose())
-            logMessage("VLKeymap", nullptr, kLogDebug, "found key %d -> %d", static_cast<int32_t>(scanCode),
-                       static_cast<int32_t>(keyCode));
+            debugPrint("found key %d -> %d", static_cast<int32_t>(scanCode), static_cast<int32_t>(keyCode));
     }
     for (const CodePair& pair : kAndroidKeyCodes) {
         if (pair.from == keyCode) {

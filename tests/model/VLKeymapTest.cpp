@@ -5,6 +5,7 @@
 #include "connection/RFBKeymapStrings.h"
 #include "connection/VLKeyTables.h"
 #include "connection/VLKeymap.h"
+#include "core/KDebug.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,24 @@ TEST(VLKeyTables, AndroidKeys) {
         EXPECT_EQ(c.result, keysymForAndroidKey(c.keyCode, c.scanCode, &keysym)) << c.keyCode << "/" << c.scanCode;
         EXPECT_EQ(c.keysym, keysym) << c.keyCode << "/" << c.scanCode;
     }
+}
+
+// A key that came with its scan code only is reported on the plain debug output, and only when
+// the debug level is raised above 2.
+TEST(VLKeyTables, AndroidScanCodeLookupPrintsOnlyWhenTheDebugLevelIsRaised) {
+    const int32_t level = debugLevel();
+    uint32_t keysym = kUntouched;
+    ::testing::internal::CaptureStdout();
+    keysymForAndroidKey(0, 28, &keysym);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().find("found key"), std::string::npos);
+
+    setDebugLevel(3);
+    ::testing::internal::CaptureStdout();
+    keysymForAndroidKey(0, 28, &keysym);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    setDebugLevel(level);
+    EXPECT_NE(printed.find("found key 28 -> 66\n"), std::string::npos) << printed;
+    EXPECT_EQ(0xFF0Du, keysym);
 }
 
 // ---- The keymap.
