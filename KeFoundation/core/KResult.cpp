@@ -26,6 +26,8 @@ const char* resultDescription(KResult code) {
         return "Not found";
     case KResultInsufficientData:
         return "Insufficient data";
+    // The codes that resultFromErrno gives for socket and file calls each have a text: a
+    // session that ends on one shows the user that text, and "Unknown" would tell them nothing.
     case KResultBadDescriptor:
         return "Bad descriptor";
 

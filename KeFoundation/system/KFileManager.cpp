@@ -150,6 +150,8 @@ KResult KFileManager::contentsAtPath(KString* path, KSmartPtr<KMutableData>& dat
     if (size > kLargestWholeFile)
         return KResultFileTooLarge;
     data = KMutableData::dataWithLength(size);
+    // An empty file is empty data; a read of nothing would answer the end of the file and make
+    // it look unreadable.
     if (size == 0)
         return KResultOK;
     r = handle->seekToFileOffset(0);
