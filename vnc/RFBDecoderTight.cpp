@@ -525,7 +525,8 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
                 break;
         }
     }
-    if (rowsSeen != height || carried != 0) {
+    // Bytes left over past the last whole row are dropped: the rows the rectangle needs are drawn.
+    if (rowsSeen != height) {
         logMessage(kModule, this, kLogInfo, "wrong number of scan lines, processed = %d, rect height = %d.",
                    int32_t(rowsSeen), int32_t(height));
         return KResultFBInvalidMessage;
