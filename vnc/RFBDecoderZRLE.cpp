@@ -281,6 +281,8 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
     uint32_t tilePixels[kTileSize * kTileSize];
     RFBFramebuffer* fb = framebuffer();
     // Everything below comes from memory: the framebuffer stays locked for the whole rectangle.
+    // The layer draws the framebuffer under this mutex, so it also keeps half-written tiles off
+    // the screen, for the palette and run tiles as for the raw and solid ones.
     KLocker<RFBFramebuffer> locker(*fb);
     // Rows that take the wire's pixels are written in place: 3-byte CPIXELs widened into a 32-bit
     // bitmap, 16-bit words as they are into a 16-bit one.
