@@ -34,6 +34,7 @@ uint32_t widen565(uint32_t v) {
 
 uint32_t widen555(uint32_t v) { return rgba(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3); }
 
+// The bits are repeated, as the canvas widens BGR233, rather than shifted: white stays white.
 uint32_t widenBGR233(uint32_t v) { return kpixel::rgb332To32(uint8_t(v), false); }
 
 int32_t clampPrediction(int32_t v, int32_t max) { return v < 0 ? 0 : v > max ? max : v; }

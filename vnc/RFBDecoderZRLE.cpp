@@ -39,7 +39,8 @@ uint32_t widen555(uint32_t v) {
     return r << 3 | g << 3 << 8 | b << 3 << 16 | 0xFF000000u;
 }
 
-// As a word of the frame buffer's 32-bit layout (blue first in a BGRA32 one).
+// As a word of the frame buffer's 32-bit layout (blue first in a BGRA32 one), the bits repeated
+// as the canvas widens BGR233 rather than shifted, so that white stays white.
 uint32_t widenBGR233(uint32_t v, bool blueFirst) { return kpixel::rgb332To32(uint8_t(v), blueFirst); }
 
 // A run of one pixel, 16 bytes a store (four 32-bit or eight 16-bit pixels): two stores at a
