@@ -497,8 +497,14 @@ bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBApp
         }
         KSmartPtr<KMutableData> block = KMutableData::dataWithCapacity(want + RFBAppleFileCopy::dataBlockHead);
         RFBAppleFileCopy::appendDataBlock(block.get(), chunk.data(), uint32_t(want));
+        // A chunk the connection did not take ends the session: the server would get a file with a
+        // hole in it, and every later chunk would go the same way.
         if (send(RFBAppleFileCopyFileData, block.get()) != KResultOK) {
             failFromTransmitter(errorFailed);
+            ok = false;
+            break;
+        }
+        if (threadCancelled()) {
             ok = false;
             break;
         }
@@ -842,7 +848,8 @@ KResult RFBAppleFileTransferSession::handleSessionEnd() {
             return KResultFail;
         }
     }
-    logMessage(kModule, this, kLogDebug, "moving resulting item from %s to %s.", name.c_str(), target.c_str());
+    logMessage(kModule, this, kLogDebug, "moving resulting item from %s to %s.",
+               (m_localFolder + "/" + m_containerName + "/" + name).c_str(), (m_localFolder + "/" + target).c_str());
     // The folders are dated once the move, which may touch them, is done.
     while (m_folders.size() > 1)
         finishCurrentFolder();
@@ -907,7 +914,7 @@ void RFBAppleFileTransferSession::finishCurrentFolder() {
 void RFBAppleFileTransferSession::removeContainer() {
     closeFolders();
     logMessage(kModule, this, kLogDebug, "removing container folder %s.",
-               m_containerName.empty() ? "(null)" : m_containerName.c_str());
+               m_containerName.empty() ? "(null)" : (m_localFolder + "/" + m_containerName).c_str());
     if (!m_containerName.empty() && m_localFolderFd >= 0)
         removeTree(m_localFolderFd, m_containerName);
     m_containerName.clear();

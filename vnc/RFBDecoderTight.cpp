@@ -34,6 +34,7 @@ uint32_t widen565(uint32_t v) {
 
 uint32_t widen555(uint32_t v) { return rgba(((v >> 10) & 31) << 3, ((v >> 5) & 31) << 3, (v & 31) << 3); }
 
+// The bits are repeated, as the canvas widens BGR233, rather than shifted: white stays white.
 uint32_t widenBGR233(uint32_t v) { return kpixel::rgb332To32(uint8_t(v), false); }
 
 int32_t clampPrediction(int32_t v, int32_t max) { return v < 0 ? 0 : v > max ? max : v; }
@@ -525,7 +526,8 @@ KResult RFBDecoderTight::decodeBasic(uint8_t control, int64_t x, int64_t y, int6
                 break;
         }
     }
-    if (rowsSeen != height || carried != 0) {
+    // Bytes left over past the last whole row are dropped: the rows the rectangle needs are drawn.
+    if (rowsSeen != height) {
         logMessage(kModule, this, kLogInfo, "wrong number of scan lines, processed = %d, rect height = %d.",
                    int32_t(rowsSeen), int32_t(height));
         return KResultFBInvalidMessage;

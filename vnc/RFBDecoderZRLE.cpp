@@ -39,7 +39,8 @@ uint32_t widen555(uint32_t v) {
     return r << 3 | g << 3 << 8 | b << 3 << 16 | 0xFF000000u;
 }
 
-// As a word of the frame buffer's 32-bit layout (blue first in a BGRA32 one).
+// As a word of the frame buffer's 32-bit layout (blue first in a BGRA32 one), the bits repeated
+// as the canvas widens BGR233 rather than shifted, so that white stays white.
 uint32_t widenBGR233(uint32_t v, bool blueFirst) { return kpixel::rgb332To32(uint8_t(v), blueFirst); }
 
 // A run of one pixel, 16 bytes a store (four 32-bit or eight 16-bit pixels): two stores at a
@@ -281,6 +282,8 @@ KResult RFBDecoderZRLE::decodeRectangle(int64_t x, int64_t y, int64_t width, int
     uint32_t tilePixels[kTileSize * kTileSize];
     RFBFramebuffer* fb = framebuffer();
     // Everything below comes from memory: the framebuffer stays locked for the whole rectangle.
+    // The layer draws the framebuffer under this mutex, so it also keeps half-written tiles off
+    // the screen, for the palette and run tiles as for the raw and solid ones.
     KLocker<RFBFramebuffer> locker(*fb);
     // Rows that take the wire's pixels are written in place: 3-byte CPIXELs widened into a 32-bit
     // bitmap, 16-bit words as they are into a 16-bit one.

@@ -127,7 +127,8 @@ VLDecoderMVS::VLDecoderMVS()
     }
     std::memset(m_huffmanValues, 0, sizeof m_huffmanValues);
     std::memcpy(m_huffmanValues, kdct::kLumaACSymbols, sizeof kdct::kLumaACSymbols);
-    m_lumaAC.build(kdct::kLumaACCounts, m_huffmanValues);
+    if (m_lumaAC.build(kdct::kLumaACCounts, m_huffmanValues) != kdct::HuffmanCodes::kBuilt)
+        logMessage(kModule, nullptr, kLogDebug, "fail");
     std::memset(m_blocks, 0, sizeof m_blocks);
     std::memset(m_tile, 0, sizeof m_tile);
     logMessage(kModule, nullptr, kLogDebug, "initialized.");

@@ -418,6 +418,21 @@ TEST(RFBAppleFileTransfer, DownloadsOfFoldersLinksAndCompressedDataKeepTheTreeAn
             splits.push_back(line.message);
     EXPECT_EQ(splits, (std::vector<std::string>{"name: [report.pdf], [vldownload].", "name: [report], [pdf].",
                                                 "name: [photos], [vldownload]."}));
+    // The move and the container's removal name their full paths.
+    std::vector<std::string> moves;
+    for (const LogLine& line : gLog)
+        if (line.module == "AFTSession" && (line.message.rfind("moving resulting item", 0) == 0 ||
+                                            line.message.rfind("removing container folder", 0) == 0))
+            moves.push_back(line.message);
+    const std::string target = s.folders.target.string();
+    EXPECT_EQ(moves,
+              (std::vector<std::string>{
+                  "moving resulting item from " + target + "/report.pdf.vldownload/report.pdf to " + target +
+                      "/report 2.pdf.",
+                  "removing container folder " + target + "/report.pdf.vldownload.",
+                  "moving resulting item from " + target + "/photos 1.vldownload/photos to " + target + "/photos.",
+                  "removing container folder " + target + "/photos 1.vldownload.",
+              }));
 }
 
 TEST(RFBAppleFileTransfer, DownloadsPlaceItemsByTheLow16BitsOfTheirLevel) {

@@ -158,6 +158,37 @@ TEST(RFBDecoderTight, HostileRectanglesFailWithoutWritingOutside) {
     }
 }
 
+// Inflated bytes past the rectangle's last whole row are dropped; the rows are drawn and the
+// stream goes on in step with the next rectangle.
+TEST(RFBDecoderTight, APartialRowAfterTheLastRowIsDropped) {
+    Format f = format32();
+    Screen screen(f.framebufferFormat, 24, 24);
+    Deflater stream;
+    Bytes wire = {0x00};
+    Bytes z = stream.compress(Bytes(size_t(3 * 8 * 8 + 5), 0x40));  // 8 rows and 5 bytes more
+    appendCompactLength(wire, z.size());
+    append(wire, z);
+    const size_t first = wire.size();
+    wire.push_back(0x00);
+    z = stream.compress(Bytes(size_t(3 * 4 * 4), 0x80));
+    appendCompactLength(wire, z.size());
+    append(wire, z);
+    KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+    KSmartPtr<RFBDecoderTight> decoder = attachedTight(screen, source);
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 8, 8, 8, 8));
+    EXPECT_EQ(first, bytesConsumed(source));
+    ASSERT_EQ(0, decoder->decode(f.pixelFormat, 0, 0, 4, 4));
+    EXPECT_EQ(wire.size(), bytesConsumed(source));
+    int wrong = 0;
+    for (int64_t y = 0; y < 8; ++y)
+        for (int64_t x = 0; x < 8; ++x)
+            wrong += screen.word(8 + x, 8 + y) != 0xFF404040u;
+    for (int64_t y = 0; y < 4; ++y)
+        for (int64_t x = 0; x < 4; ++x)
+            wrong += screen.word(x, y) != 0xFF808080u;
+    EXPECT_EQ(0, wrong);
+}
+
 // A reset stream starts again with a header of its own, which is checked like the first.
 TEST(RFBDecoderTight, AResetStreamsHeaderIsCheckedAgain) {
     Format f = format32();
