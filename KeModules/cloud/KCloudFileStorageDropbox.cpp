@@ -229,7 +229,8 @@ KSmartPtr<KDictionary> KCloudFileStorageDropbox::dropboxSignInResult(KURL* url, 
             result->setObjectForKey(error, KSTR("errorDescription"));
         return result;
     }
-    if (!state || utf8(state.get()) != "oauth2:" + expected)
+    // The state splits at ':' into exactly "oauth2" and the expected value.
+    if (!state || expected.find(':') != std::string::npos || utf8(state.get()) != "oauth2:" + expected)
         return result;
     if (KSmartPtr<KString> token = parameter(parameters.get(), "oauth_token_secret"))
         result->setObjectForKey(token, KSTR("accessToken"));
