@@ -229,7 +229,8 @@ KSmartPtr<KDictionary> KCloudFileStorageDropbox::dropboxSignInResult(KURL* url, 
             result->setObjectForKey(error, KSTR("errorDescription"));
         return result;
     }
-    if (!state || utf8(state.get()) != "oauth2:" + expected)
+    // The state splits at ':' into exactly "oauth2" and the expected value.
+    if (!state || expected.find(':') != std::string::npos || utf8(state.get()) != "oauth2:" + expected)
         return result;
     if (KSmartPtr<KString> token = parameter(parameters.get(), "oauth_token_secret"))
         result->setObjectForKey(token, KSTR("accessToken"));
@@ -431,7 +432,8 @@ void KCloudFileStorageDropbox::loadState() {
         KSmartPtr<KArray> list = saved->arrayForKey(KSTR(name));
         for (uint64_t i = 0; list && i < list->count(); i++) {
             KSmartPtr<KString> path = list->stringAtIndex(i);
-            // A state file is ours, but a path in it still has to stay beneath the mirror.
+            // A state file is ours, but a path in it still has to stay beneath the mirror; a path
+            // queued twice would only be pushed twice.
             if (path && !relativePathFromServer("/" + utf8(path.get())).empty() && !into->containsObject(path))
                 into->addObject(path);
         }
@@ -462,6 +464,8 @@ void KCloudFileStorageDropbox::saveState() {
 
 // ---- Content hash.
 
+// Each call has hashers of its own, so that a hash can be taken of bytes in memory (a download)
+// without the storage at hand.
 std::string KCloudFileStorageDropbox::contentHashOfBytes(const void* bytes, uint64_t length) {
     KSmartPtr<KSHA> file = KSHA::sha256();
     KSmartPtr<KSHA> block = KSHA::sha256();

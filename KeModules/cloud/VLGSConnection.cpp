@@ -406,6 +406,9 @@ void VLGSConnection::processRegisterReply(VLGSMessage* message, KDictionary* rep
     if (KSmartPtr<KNumber> timeout = reply->objectOfClassForKey<KNumber>(KSTR("conninfo_timeout"))) {
         m_hasConnInfoTimeout = true;
         m_connInfoTimeout = static_cast<double>(timeout->longValue());
+    } else {
+        m_hasConnInfoTimeout = false;
+        m_connInfoTimeout = -1.0;
     }
     m_agents = reply->objectOfClassForKey<KArray>(KSTR("agents"));
     KSmartPtr<KNumber> multiview = reply->objectOfClassForKey<KNumber>(KSTR("multiview"));
@@ -537,6 +540,8 @@ void VLGSConnection::reachabilityChanged(bool reachable) {
 
 void VLGSConnection::ping() {
     logMessage(kModule, this, kLogDebug, "start client ping [%p]", static_cast<void*>(this));
+    // An unanswered ping is cancelled, not just let go: its late reply would start a second
+    // chain of pings.
     if (m_pingMessage)
         m_pingMessage->cancel();
     m_pingMessage = createMessage(KSTR("ping"), nullptr, false);

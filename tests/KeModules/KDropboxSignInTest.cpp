@@ -85,6 +85,8 @@ TEST_F(KDropboxSignInTest, AnAnswerIsTakenOnlyWithTheStateItWasAskedWith) {
          nullptr, nullptr},
         {"connect answer, three parts", "db-t7wq3nd0xrz4hsb://1/connect?oauth_token_secret=S3c&state=oauth2:abc:d",
          "abc", nullptr, nullptr},
+        {"connect answer, a state of three parts",
+         "db-t7wq3nd0xrz4hsb://1/connect?oauth_token_secret=S3c&state=oauth2:a:b", "a:b", nullptr, nullptr},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -561,6 +561,35 @@ TEST_F(CloudTest, RegisterSendsTheDeviceAndReadsTheSessionComputerAndUser) {
     EXPECT_EQ(LogCapture::text().find("cookie-sess"), std::string::npos);
 }
 
+// A restart without a reconnect in between (new tokens) must not keep what the earlier reply
+// said and the new one leaves out.
+TEST_F(CloudTest, ARegisterReplyForgetsWhatTheEarlierOneSaidAndThisOneLeavesOut) {
+    KSmartPtr<KMutableDictionary> full = registerReplyDictionary(1);
+    full->setObjectForKey(KNumber::numberWithLongLong(90), KSTR("conninfo_timeout"));
+    full->setObjectForKey(dictionary({{"is_active", KNumber::trueNumber()}}), KSTR("hub_info"));
+    full->setObjectForKey(dictionary({{"email", text("ann@example.test")}}), KSTR("user_info"));
+    service.setReply("/api/register", plistReply(full));
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connection->hasConnInfoTimeout());
+    ASSERT_TRUE(connection->hubInfo());
+
+    KSmartPtr<KMutableDictionary> bare = registerReplyDictionary(1);
+    // Values of the wrong class count as absent.
+    bare->setObjectForKey(text("90"), KSTR("conninfo_timeout"));
+    bare->setObjectForKey(text("hub"), KSTR("hub_info"));
+    service.setReply("/api/register", plistReply(bare));
+    const size_t registers = service.requestsTo("/api/register").size();
+    connection->setTokens(KSTR("tok"), nullptr);
+    ASSERT_TRUE(main.pumpUntil([&] {
+        return service.requestsTo("/api/register").size() == registers + 1 &&
+               connection->connState() == VLGSConnectionStateConnected;
+    }));
+    EXPECT_FALSE(connection->hasConnInfoTimeout());
+    EXPECT_DOUBLE_EQ(connection->connInfoTimeout(), -1.0);
+    EXPECT_FALSE(connection->hubInfo());
+    EXPECT_FALSE(connection->userInfo());
+}
+
 TEST_F(CloudTest, TheLoginStatusOfTheRegisterReplyDecidesTheLoginState) {
     struct Case {
         int loginStatus;  // 2: absent
