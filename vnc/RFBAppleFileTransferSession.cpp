@@ -320,12 +320,12 @@ void RFBAppleFileTransferSession::failFromTransmitter(uint16_t code) {
 
 void RFBAppleFileTransferSession::transmitterMain() {
     // The thread retains this session (its selector's target) until it ends.
+    logMessage(kModule, this, kLogDebug, "TX: start.");
     {
         KLocker<KRecursiveMutex> locker(m_lock);
         if (m_manager)
             m_manager->transmitterStarted(m_sessionID);
     }
-    logMessage(kModule, this, kLogDebug, "TX: start.");
     uint64_t size = 0, files = 0, folders = 0;
     countItems(m_localPath, &size, &files, &folders);
     {
