@@ -592,6 +592,8 @@ KResult KKeychainCloud::updateItem(KDictionary* query, KDictionary* attributes) 
         }
         KResult written = KResultOK;
         KSmartPtr<KString> name = writeItemFile(item, &written);
+        // The local keychain is left as it is too: the caller learns of the failure and both
+        // sides keep the same version of the item.
         if (!name)
             return written;
         item->setObjectForKey(name.get(), key("path").get());

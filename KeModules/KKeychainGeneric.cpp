@@ -146,18 +146,34 @@ KSmartPtr<KMutableDictionary> KKeychainGeneric::fileQuery(KDictionary* query) {
 
 KSmartPtr<KDictionary> KKeychainGeneric::attributesOfItem(KDictionary* fileItem) {
     KSmartPtr<KMutableDictionary> attributes = KMutableDictionary::dictionary();
-    for (const KeyPair& pair : kKeys) {
-        if (pair.attribute == kKKeychainAttrData)
+    KDictionaryIterator iterator(fileItem, true);
+    KSmartPtr<KObject> value;
+    while (KSmartPtr<KObject> name = iterator.nextKeyWithValue(value)) {
+        const KeyPair* known = nullptr;
+        for (const KeyPair& pair : kKeys) {
+            if (name->isEqual(key(pair.file).get())) {
+                known = &pair;
+                break;
+            }
+        }
+        if (!known) {
+            KString* text = kQueryClass<KString>(name);
+            logMessage(kModule, nullptr, kLogInfo, "Unknown attribute %s", text ? text->UTF8String() : "(null)");
             continue;
-        KSmartPtr<KObject> value = fileItem->objectForKey(key(pair.file).get());
-        if (!value)
+        }
+        // The payload stays inside: attributes never carry it.
+        if (known->attribute == kKKeychainAttrData)
             continue;
-        if (pair.attribute == kKKeychainAttrClass) {
-            if (!value->isEqual(key(kFileClassGenericPassword).get()))
+        if (known->attribute == kKKeychainAttrClass) {
+            if (!value->isEqual(key(kFileClassGenericPassword).get())) {
+                KString* text = kQueryClass<KString>(value);
+                logMessage(kModule, nullptr, kLogInfo, "Unknown class attribute value %s",
+                           text ? text->UTF8String() : "(null)");
                 continue;
+            }
             value = key(kKKeychainClassGenericPassword);
         }
-        attributes->setObjectForKey(value.get(), key(pair.attribute).get());
+        attributes->setObjectForKey(value.get(), key(known->attribute).get());
     }
     return attributes;
 }
@@ -431,6 +447,8 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
         logMessage(kModule, nullptr, kLogDebug, "new %K", path);
         items = KMutableArray::array();
     }
+    // The items read stay readable when the key is refused; writes wait for a data key.
+    m_items = items;
     if (!fileKey || fileKey->length() != 16) {
         logMessage(kModule, nullptr, kLogInfo, "failed to set key, failing");
         return KResultFail;
@@ -438,7 +456,6 @@ KResult KKeychainGeneric::setKeychainFilePath(KString* path, KData* fileKey, KSt
     const auto* keyBytes = static_cast<const uint8_t*>(fileKey->bytes());
     m_fileKey.assign(keyBytes, keyBytes + 16);
     m_fileKek = fileKeyEncryptionKey(m_fileKey);
-    m_items = items;
     if (!infoPath)
         return KResultOK;
     if (existsInSomeGeneration(files, infoPath, kGenerations)) {
@@ -534,6 +551,8 @@ KResult KKeychainGeneric::changePassword(KString* password) {
 
 bool KKeychainGeneric::isPasswordProtected() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    // True from the open on when the file key does not open the info file, also before the
+    // password unlocked it: a locked keychain is a protected one.
     return m_passwordProtected;
 }
 

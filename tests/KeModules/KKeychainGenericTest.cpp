@@ -217,6 +217,54 @@ TEST(KKeychainGeneric, FilesOfTheOlderFormStayReadable) {
     EXPECT_EQ(fileText(files.path("keychain.plist")).find("in the clear"), std::string::npos);
 }
 
+TEST(KKeychainGeneric, AttributesLeaveOutAndLogWhatHasNoNameOutsideTheFile) {
+    Files files;
+    KSmartPtr<KMutableArray> items = KMutableArray::array();
+    KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
+    item->setObjectForKey(KSTR("kKKeychainGenericClassGenericPassword"), KSTR("kKKeychainGenericClass"));
+    item->setObjectForKey(KSTR("svc"), KSTR("kKKeychainGenericService"));
+    item->setObjectForKey(bytes("in the clear"), KSTR("kKKeychainGenericData"));
+    item->setObjectForKey(KSTR("from a newer version"), KSTR("kKKeychainGenericColour"));
+    items->addObject(item);
+    KSmartPtr<KMutableDictionary> other = KMutableDictionary::dictionary();
+    other->setObjectForKey(KSTR("kKKeychainGenericClassInternetPassword"), KSTR("kKKeychainGenericClass"));
+    other->setObjectForKey(KSTR("svc2"), KSTR("kKKeychainGenericService"));
+    items->addObject(other);
+    ASSERT_EQ(KPropertyListWriter::writeToFile(items, files.dir.kpath("keychain.plist")), 0);
+
+    // A file key the keychain cannot take leaves it closed, its items still readable.
+    KSmartPtr<KKeychainGeneric> shortKey = kNew<KKeychainGeneric>();
+    EXPECT_EQ(shortKey->setKeychainFilePath(files.dir.kpath("keychain.plist"), KData::dataWithBytes(kFileKey, 15),
+                                            files.dir.kpath("keychaininfo.plist")),
+              KResultFail);
+    EXPECT_EQ(textOf(shortKey->genericPasswordForService(KSTR("svc")).get()), "in the clear");
+    EXPECT_FALSE(shortKey->isWritable());
+
+    KSmartPtr<KKeychainGeneric> keychain = files.open();
+    LogRecorder& log = programLog();
+    ASSERT_EQ(keychain->setGenericPassword(bytes("secret"), KSTR("ann")), 0);
+    KSmartPtr<KArray> found;
+    ASSERT_EQ(keychain->copyAllItemAttributes(nullptr, found), 0);
+    ASSERT_EQ(found->count(), 3u);
+    std::string names;
+    for (uint64_t i = 0; i < found->count(); i++) {
+        KDictionary* attributes = kQueryClass<KDictionary>(found->objectPointerAtIndex(i));
+        ASSERT_TRUE(attributes);
+        KDictionaryIterator keys(attributes, true);
+        while (KSmartPtr<KObject> name = keys.next())
+            names += std::string(kQueryClass<KString>(name)->UTF8String()) + " ";
+        names += "| ";
+    }
+    // The class of another kind is left out, the payload and its encryption flag too.
+    EXPECT_NE(names.find("class"), std::string::npos);
+    EXPECT_EQ(names.find("data"), std::string::npos) << names;
+    EXPECT_EQ(names.find("kKKeychainGeneric"), std::string::npos) << names;
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Unknown attribute kKKeychainGenericColour"), std::string::npos);
+    EXPECT_NE(text.find("Unknown attribute kKKeychainGenericIsEncrypted2"), std::string::npos);
+    EXPECT_NE(text.find("Unknown class attribute value kKKeychainGenericClassInternetPassword"), std::string::npos);
+}
+
 TEST(KKeychainGeneric, APasswordKeyIsSaltedAndTheOlderDerivationIsReplacedAtUnlock) {
     Files files;
     KSmartPtr<KKeychainGeneric> keychain = files.open();
