@@ -631,6 +631,8 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     m_errorReported = false;
     m_pendingError = false;
     // The new session's server may make its desktop at another size: the owner is asked again.
+    // The view stays resizeable, though: the server repeats that only after its first picture,
+    // and that first picture is where the reconnection ends and sends the view's size again.
     m_displays.forgetDesktopSize();
     m_pressedKeysyms.clear();
     m_reconnectMessage = message;

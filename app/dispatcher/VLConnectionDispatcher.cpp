@@ -561,9 +561,8 @@ void VLConnectionDispatcher::processArguments(KArray* arguments) { processArgume
 bool VLConnectionDispatcher::processArgumentList(KArray* arguments) {
     if (!arguments)
         return false;
-    // The count only: arguments may be URLs with credentials. At the info level, so that the
-    // program's own output shows what a start was given.
-    logMessage(kModule, this, kLogInfo, "processing %d argument(s).", int(arguments->count()));
+    // The count only: arguments may be URLs with credentials.
+    logMessage(kModule, this, kLogDebug, "processing %d argument(s).", int(arguments->count()));
     bool usable = false;
     KSmartPtr<KMutableArray> urls = KMutableArray::array();
     for (uint64_t i = 0; i < arguments->count(); ++i) {

@@ -356,44 +356,42 @@ void limitSoftwareRasterizerThreads() {
         setenv("LP_NUM_THREADS", "2", 1);
 }
 
-void registerWebEngineScheme(const char* scheme) {
-    // The scheme's class lives in the web engine's core, which the program has loaded already;
-    // the QML module's names come after it only for a build whose core lacks the class, as
-    // loading that module maps a dozen more libraries before the first window.
-    static const char* const kLibraries[] = {"libQt5WebEngineCore.so.5", "libQt5WebEngine.so", "libQt5WebEngine.so.5",
-                                             "libQt5WebEngine.so.5.12", "libQt5WebEngine.so.5.11"};
+void registerWebEngineSchemeFrom(const std::vector<const char*>& libraries, const char* scheme) {
     // QWebEngineUrlScheme(const QByteArray&), ~QWebEngineUrlScheme(), registerScheme(const&).
     typedef void (*Constructor)(void* self, const QByteArray& name);
     typedef void (*Destructor)(void* self);
     typedef void (*Register)(const void* scheme);
-    KSmartPtr<KDLL> library;
-    Constructor construct = nullptr;
-    Destructor destroy = nullptr;
-    Register registerScheme = nullptr;
-    for (const char* name : kLibraries) {
-        KSmartPtr<KDLL> candidate = KDLL::create();
-        if (!candidate || candidate->load(KString::constantString(name).get()) != 0)
+    for (const char* name : libraries) {
+        KSmartPtr<KDLL> library = KDLL::create();
+        if (!library || library->load(KString::constantString(name).get()) != 0)
             continue;
-        construct = reinterpret_cast<Constructor>(
-            candidate->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeC2ERK10QByteArray").get()));
-        destroy = reinterpret_cast<Destructor>(
-            candidate->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeD2Ev").get()));
-        registerScheme = reinterpret_cast<Register>(
-            candidate->symbol(KString::constantString("_ZN19QWebEngineUrlScheme14registerSchemeERKS_").get()));
-        if (construct && destroy && registerScheme) {
-            library = candidate;
-            break;
-        }
-    }
-    if (!library) {
-        logMessage("App", nullptr, kLogDebug, "failed to install web scheme.");
+        // The first library that opens decides: a web engine without the scheme's class (before
+        // Qt 5.12) has it in none of its libraries, and the program runs on without the scheme.
+        auto construct = reinterpret_cast<Constructor>(
+            library->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeC2ERK10QByteArray").get()));
+        auto destroy = reinterpret_cast<Destructor>(
+            library->symbol(KString::constantString("_ZN19QWebEngineUrlSchemeD2Ev").get()));
+        auto registerScheme = reinterpret_cast<Register>(
+            library->symbol(KString::constantString("_ZN19QWebEngineUrlScheme14registerSchemeERKS_").get()));
+        if (!construct || !destroy || !registerScheme)
+            return;
+        // The object is one d-pointer; room to spare.
+        alignas(16) unsigned char storage[64];
+        construct(storage, QByteArray(scheme));
+        registerScheme(storage);
+        destroy(storage);
         return;
     }
-    // The object is one d-pointer; room to spare.
-    alignas(16) unsigned char storage[64];
-    construct(storage, QByteArray(scheme));
-    registerScheme(storage);
-    destroy(storage);
+    logMessage("App", nullptr, kLogDebug, "failed to install web scheme.");
+}
+
+void registerWebEngineScheme(const char* scheme) {
+    // The scheme's class lives in the web engine's core, which the program has loaded already;
+    // the QML module's names come after it only for a build whose core goes by another name, as
+    // loading that module maps a dozen more libraries before the first window.
+    registerWebEngineSchemeFrom({"libQt5WebEngineCore.so.5", "libQt5WebEngine.so", "libQt5WebEngine.so.5",
+                                 "libQt5WebEngine.so.5.12", "libQt5WebEngine.so.5.11"},
+                                scheme);
 }
 
 KSmartPtr<KString> appcastLocationFromArguments(KArray* arguments) {

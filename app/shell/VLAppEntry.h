@@ -46,6 +46,9 @@ void limitSoftwareRasterizerThreads();
 // Before the Qt application exists, as the web engine requires. Looks in the libraries the
 // program has loaded first, loading one only where none of them holds the scheme's class.
 void registerWebEngineScheme(const char* scheme);
+// The same from the first of these libraries that opens; without one, "failed to install web
+// scheme." is logged.
+void registerWebEngineSchemeFrom(const std::vector<const char*>& libraries, const char* scheme);
 // The shared objects the process has loaded, by path.
 std::set<std::string> loadedSharedObjectPaths();
 // The value of the last "--appcast?VALUE" argument, or null.

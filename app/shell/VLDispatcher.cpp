@@ -36,7 +36,7 @@ void VLDispatcher::terminate() { logMessage("Dispatcher", this, kLogInfo, "termi
 
 void VLDispatcher::processArguments(KArray* arguments) {
     // Arguments may hold connection URLs with credentials: only their number is logged.
-    logMessage("Dispatcher", this, kLogInfo, "processing %d argument(s).", arguments ? int(arguments->count()) : 0);
+    logMessage("Dispatcher", this, kLogDebug, "processing %d argument(s).", arguments ? int(arguments->count()) : 0);
 }
 
 KSmartPtr<KObject> VLDispatcher::focusedViewer() { return nullptr; }

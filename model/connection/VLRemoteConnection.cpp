@@ -173,7 +173,8 @@ KResult VLRemoteConnection::movePointer(uint8_t buttons, int64_t x, int64_t y) {
 
 KResult VLRemoteConnection::dockBounce(int32_t edge) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    // The viewer offers the action only while a renderer is attached.
+    // The viewer offers the action only while a renderer is attached; without one there is no
+    // desktop whose edges the pointer could reach, so it is an error and no pointer moves.
     if (!m_renderer)
         return KResultFail;
     KIntRect desktop = m_renderer->desktopRect();

@@ -225,7 +225,7 @@ KSmartPtr<KString> VLNetScannerInet::pageURL(KString* base, KString* path, KMuta
         listed->addEntriesFromDictionary(extra);
     KSmartPtr<KMutableString> url = KMutableString::mutableString();
     url->appendString(base);
-    if (path && path->length()) {
+    if (path) {
         url->appendString(path);
         url->appendString(KSTR("/"));
     }
@@ -252,7 +252,8 @@ KSmartPtr<KString> VLNetScannerInet::hubURL(KString* pagePath) {
     KSmartPtr<KMutableDictionary> listed = KMutableDictionary::mutableDictionary();
     if (KSmartPtr<KString> session = m_connection ? m_connection->sessionID() : nullptr)
         listed->setObjectForKey(session, KSTR("sessionid"));
-    return pageURL(hub ? hub->stringForKey(KSTR("hub_url")) : nullptr, pagePath, listed, nullptr, nullptr);
+    KString* page = pagePath && pagePath->length() ? pagePath : nullptr;
+    return pageURL(hub ? hub->stringForKey(KSTR("hub_url")) : nullptr, page, listed, nullptr, nullptr);
 }
 
 KSmartPtr<KString> VLNetScannerInet::loginURL(KDictionary* parameters) {
@@ -282,7 +283,9 @@ KSmartPtr<KString> VLNetScannerInet::controlsURL(KString* actionPath, KString* m
         listed->setObjectForKey(machineUID, KSTR("machineuid"));
     if (KSmartPtr<KString> session = m_connection ? m_connection->sessionID() : nullptr)
         listed->setObjectForKey(session, KSTR("sessionid"));
-    return pageURL(hub ? hub->stringForKey(KSTR("controls_url")) : nullptr, actionPath, listed, parameters,
+    // An action page always ends in "/", also one without an action path.
+    KSmartPtr<KString> path = actionPath ? KSmartPtr<KString>(actionPath) : KSTR("");
+    return pageURL(hub ? hub->stringForKey(KSTR("controls_url")) : nullptr, path, listed, parameters,
                    "final action url: %s.");
 }
 

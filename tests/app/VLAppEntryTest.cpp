@@ -8,6 +8,7 @@
 #include "shell/VLAppDirectories.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
+#include "../KeFoundation/TestLogCapture.h"
 #include "../support/TestSkips.h"
 #include "../support/XvfbServer.h"
 
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <set>
@@ -161,6 +163,31 @@ TEST(AppEntry, TheWebSchemeIsRegisteredWithoutLoadingALibrary) {
     for (const std::string& path : after)
         EXPECT_TRUE(before.count(path)) << path << " was loaded to register the scheme";
     EXPECT_EQ(QWebEngineUrlScheme::schemeByName("velmora-entry-test").name(), QByteArray("velmora-entry-test"));
+}
+
+// The first library that opens decides: one without the scheme's class leaves the scheme out,
+// quietly, even when a later name would hold it; only when none opens is that logged.
+TEST(AppEntry, TheFirstWebEngineLibraryThatOpensDecidesTheScheme) {
+    const char kFailure[] = "failed to install web scheme.";
+    const struct {
+        const char* name;
+        std::vector<const char*> libraries;
+        bool registered;
+        bool logged;
+    } kCases[] = {
+        {"velmora-first-without-class", {"libz.so.1", "libQt5WebEngineCore.so.5"}, false, false},
+        {"velmora-none-opens", {"libvelmora-no-such-library.so"}, false, true},
+        {"velmora-later-opens", {"libvelmora-no-such-library.so", "libQt5WebEngineCore.so.5"}, true, false},
+    };
+    for (const auto& each : kCases) {
+        LogCapture capture;
+        registerWebEngineSchemeFrom(each.libraries, each.name);
+        const bool logged =
+            std::any_of(gLog.begin(), gLog.end(), [&](const LogLine& line) { return line.message == kFailure; });
+        EXPECT_EQ(each.logged, logged) << each.name;
+        EXPECT_EQ(each.registered, QWebEngineUrlScheme::schemeByName(each.name).name() == QByteArray(each.name))
+            << each.name;
+    }
 }
 
 TEST(AppEntry, TheWebEngineKeepsItsSandboxUnlessRoot) {

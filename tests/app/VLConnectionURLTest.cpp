@@ -6,7 +6,12 @@
 #include "AppTestDoubles.h"
 #include "application/KAppSettings.h"
 #include "core/KArray.h"
+#include "core/KLog.h"
 #include "serverlist/VLServerList.h"
+
+#include "../KeFoundation/TestLogCapture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -158,7 +163,15 @@ TEST_F(DispatcherURLTest, CommandLinesWaitForTheStartAndSkipOptions) {
     // Later lines are handled at once; a line of options only is not usable.
     KSmartPtr<KMutableArray> options = KMutableArray::array();
     options->addObject(KSTR("--klog:stderr"));
-    EXPECT_FALSE(m_dispatcher->processArgumentList(options));
+    {
+        LogCapture capture;
+        EXPECT_FALSE(m_dispatcher->processArgumentList(options));
+        // The count is a detail of the dispatcher's work, shown with its other debug lines.
+        const auto line = std::find_if(gLog.begin(), gLog.end(),
+                                       [](const LogLine& each) { return each.message == "processing 1 argument(s)."; });
+        ASSERT_NE(line, gLog.end());
+        EXPECT_EQ(line->level, kLogDebug);
+    }
     KSmartPtr<KMutableArray> second = KMutableArray::array();
     second->addObject(KSTR("vnc://fake.invalid:5901"));
     m_dispatcher->handleArgumentList(second);

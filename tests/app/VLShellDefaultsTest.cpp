@@ -54,6 +54,10 @@ TEST(VLShellDefaults, TheDispatcherBaseHoldsNoConnectionsAndEndsItsStartWithTheM
                                            "terminating: no connections."};
     EXPECT_EQ(want, shellDefaultsLines("Dispatcher"));
     for (const LogLine& line : gLog)
+        if (line.message == "processing 1 argument(s).") {
+            EXPECT_EQ(kLogDebug, line.level);
+        }
+    for (const LogLine& line : gLog)
         EXPECT_EQ(std::string::npos, line.message.find("secret")) << line.message;
 }
 

@@ -260,6 +260,13 @@ TEST_F(VLNetScannerInetTest, PageAddressesCarryTheSessionAndTheLogDoesNot) {
     KSmartPtr<KString> action = scanner->controlsURL(KSTR("reboot"), KSTR("m-1"), nullptr);
     ASSERT_TRUE(action);
     EXPECT_EQ(0u, std::string(action->UTF8String()).find("https://hub.test/controls/reboot/?"));
+    // Without an action path the page still ends in "/".
+    KSmartPtr<KString> empty = KSTR("");
+    for (KString* path : {empty.get(), static_cast<KString*>(nullptr)}) {
+        KSmartPtr<KString> bare = scanner->controlsURL(path, KSTR("m-1"), nullptr);
+        ASSERT_TRUE(bare);
+        EXPECT_EQ(0u, std::string(bare->UTF8String()).find("https://hub.test/controls//?")) << text(bare);
+    }
     EXPECT_FALSE(scanner->hubURL(nullptr));  // no hub address in this account's information
     EXPECT_TRUE(scanner->isAccountActive());
     const std::string logged = LogLines::text();

@@ -425,6 +425,8 @@ void VLHistoryListModel::reapplySelection() {
 }
 
 void VLHistoryListModel::clearSelection(bool repaint) {
+    // Nothing selected: the previous anchors keep naming the rows last marked, so that the next
+    // marking repaints them too, rather than being overwritten with nothing.
     if (!m_topAnchor.isSet() || !m_bottomAnchor.isSet())
         return;
     const int a = rowForKey(m_topAnchor.messageUid);

@@ -47,11 +47,12 @@ QString vlElidedName(const QString& text, int width, const QFont& font) {
         const QString next = text.mid(i, length);
         // Measured with the "..." in place: advances do not simply add up between glyphs.
         if (metrics.horizontalAdvance(result + next + ellipsis) > width)
-            break;
+            return result + ellipsis;
         result += next;
         i += length;
     }
-    return result + ellipsis;
+    // Nothing was cut: an empty name stays empty, even in a row too narrow for any text.
+    return result;
 }
 
 VLGroupListModel::VLGroupListModel(VLServerListView* serverListView, QObject* parent)

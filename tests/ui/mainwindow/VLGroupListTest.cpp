@@ -156,6 +156,8 @@ TEST(GroupListElisionTest, NamesAreCutBetweenCodePoints) {
     const QString fits = QStringLiteral("Work");
     EXPECT_EQ(fits, vlElidedName(fits, metrics.horizontalAdvance(fits), font));
     EXPECT_EQ("...", vlElidedName(fits, -1, font));
+    // An empty name has nothing to cut, even where the row leaves no room at all.
+    EXPECT_EQ(QString(), vlElidedName(QString(), -1, font));
     const QString mixed = QStringLiteral("a") + emoji.repeated(30) + QStringLiteral("b") + emoji.repeated(30);
     for (int width = 0; width < metrics.horizontalAdvance(mixed); width += 3) {
         const QString cut = vlElidedName(mixed, width, font);
