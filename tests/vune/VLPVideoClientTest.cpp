@@ -3,10 +3,14 @@
 // connection's start video, a KVS stream draws into the frame buffer and is acknowledged, the
 // pointer cache serves its slots, an H.264 stream (made by ffmpeg) goes through the software
 // decoder to the video layer, and a raw YUV stream is refused with an error to show.
-#include "display/VLPVideoClient.h"
+
+// Before the module's header, which brings Qt's emit macro.
+#include "serialization/KBinaryEncoder.h"
+
 #include "VLPKVSTestEncoder.h"
 #include "VUNERegistry.h"
 #include "display/MHEVCDecoderParams.h"
+#include "display/VLPVideoClient.h"
 
 #include "LogRecorder.h"
 #include "TestPaths.h"
@@ -41,6 +45,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 K_CLASS_STATICS(TestVideoClient);
@@ -563,6 +568,51 @@ TEST(VLPVideoClient, ThePointerPositionGoesIntoTheRecordingOnly) {
     live->recordCursorLocation(1, 2);
     EXPECT_TRUE(live->sentTypes().empty());
     live->stop();
+}
+
+// The requests answer KResultNotReady until the module was started and 0 afterwards; the layer
+// size is the video layer's, else the frame-buffer layer's, else 0 x 0; and a message of a type
+// that names nothing still goes into the recording, as every message whose type could be read.
+TEST(VLPVideoClient, RequestsWaitForTheStartAndTheLayerSizeAndRecordingFollowTheLayersAndTypes) {
+    KSmartPtr<KMutableData> file = KMutableData::mutableData();
+    KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(KDataOutputStream::initWithData(file.get()).get());
+    KSmartPtr<VLPVideoClient> module = kNew<VLPVideoClient>(false, recording.get());
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    const auto requests = [&] {
+        return std::vector<KResult>{module->setScreenSize(800, 600), module->setScreenLocked(true, nullptr),
+                                    module->setDisplayMode(1, 2),
+                                    module->startVideo(frameBuffer.get(), 1, 0, 32, 16, {0, 0, 32, 16}, 1)};
+    };
+    EXPECT_EQ(std::vector<KResult>(4, KResultNotReady), requests());
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
+    ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr));
+    EXPECT_EQ(std::vector<KResult>(4, KResultOK), requests());
+
+    const auto layerSize = [&] {
+        const KIntSize size = module->layerSize();
+        return std::make_pair(size.width, size.height);
+    };
+    EXPECT_EQ(std::make_pair(int64_t(0), int64_t(0)), layerSize());
+    KSmartPtr<TestVideoLayer> pictures = kNew<TestVideoLayer>();
+    pictures->setFrame({0, 0, 32, 16});
+    module->setFrameBufferLayer(pictures.get());
+    EXPECT_EQ(std::make_pair(int64_t(32), int64_t(16)), layerSize());
+    KSmartPtr<TestVideoLayer> video = kNew<TestVideoLayer>();
+    video->setFrame({10, 20, 64, 48});
+    module->setVideoLayer(video.get());
+    EXPECT_EQ(std::make_pair(int64_t(64), int64_t(48)), layerSize());
+
+    KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
+    ASSERT_EQ(KResultOK, encoder->encodeUInt8(255, 0));
+    KSmartPtr<KMutableData> message = encoder->buffer();
+    const uint64_t before = file->length();
+    EXPECT_EQ(KResultOK, module->handleMessage(static_cast<const uint8_t*>(message->bytes()), message->length()));
+    const auto* begin = static_cast<const uint8_t*>(file->bytes());
+    const std::vector<uint8_t> written(begin + before, begin + file->length());
+    const auto* bytes = static_cast<const uint8_t*>(message->bytes());
+    EXPECT_NE(std::search(written.begin(), written.end(), bytes, bytes + message->length()), written.end())
+        << "the message of type 255 is not in the recording";
+    module->stop();
 }
 
 // H.264 is offered only with a video layer, a decoder that reports its size and the entry's

@@ -132,6 +132,7 @@ void VLPVideoClient::channelClosed() {
 void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
     Lock lock(m_moduleMutex);
     logMessage(kModule, this, kLogDebug, "video dest %p", static_cast<void*>(destination));
+    // A channel the server refused gets no writer: nothing is sent on it.
     if (result < 0) {
         logMessage(kModule, this, kLogDebug, "video open failed");
         reportError(result, nullptr);
@@ -163,6 +164,8 @@ void VLPVideoClient::channelDataReceived(uint64_t channel, const uint8_t* bytes,
 }
 
 KResult VLPVideoClient::sendMessage(KObject* message) {
+    if (m_channel < 0)
+        return KResultNotReady;
     std::vector<uint8_t> bytes;
     const KResult r = VLPVideoMessages::encode(message, &bytes);
     if (r < 0)
@@ -184,7 +187,9 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     KSmartPtr<KObject> message;
     const int64_t arrival = monotonicMicroseconds();
     const KResult r = VLPVideoMessages::decode(bytes, length, &type, &message);
-    if (type != 0xFF && m_recording && m_channel >= 0)
+    // Type 255 names no message: it was read when the decoder found no class for it.
+    const bool typeRead = type != 0xFF || r == KResultNotImplemented;
+    if (typeRead && m_recording && m_channel >= 0)
         m_recording->writeChannelData(uint64_t(m_channel), bytes, length);
     if (r == KResultNotImplemented || type == kVLPVideoFrameMarker || type == kVLPVideoClientHello ||
         type == kVLPVideoClientInfo || type == kVLPVideoFrameAck || type == kVLPVideoLockScreen ||
@@ -606,6 +611,8 @@ KResult VLPVideoClient::showPicture(KMediaSample* picture) {
 void VLPVideoClient::countFrame() {
     ++m_framesCounted;
     const int64_t now = monotonicMicroseconds();
+    // The first second runs from the first frame: measured from the clock's origin, the first
+    // rate would be close to nothing.
     if (m_rateUpdateTime == 0)
         m_rateUpdateTime = now;
     if (now - m_rateUpdateTime > 1000000) {
@@ -993,6 +1000,18 @@ void VLPVideoClient::setDisplayRect(const KIntRect& rect) {
 KIntRect VLPVideoClient::displayRect() {
     Lock lock(m_moduleMutex);
     return m_displayRect;
+}
+
+KIntSize VLPVideoClient::layerSize() {
+    Lock lock(m_moduleMutex);
+    KObject* pictures = m_frameBufferLayer ? m_frameBufferLayer.get() : m_givenLayer.get();
+    VLPLayer* layer = m_videoLayer ? m_videoLayer.get()
+                      : pictures   ? kQueryClass<VLPLayer>(static_cast<MObject*>(pictures))
+                                   : nullptr;
+    if (!layer)
+        return KIntSize{0, 0};
+    KLocker<KRecursiveMutex> layerLock(layer->lockObject());
+    return layer->frame().size();
 }
 
 bool VLPVideoClient::showsVideo() {

@@ -112,6 +112,9 @@ public:
     // its own size.
     void setDisplayRect(const KIntRect& rect);
     KIntRect displayRect();
+    // The size of the video layer, else of the frame-buffer layer, as its frame says; 0 x 0
+    // without either.
+    KIntSize layerSize();
     // Whether the current stream is shown through the video layer, not the frame buffer.
     bool showsVideo();
     // Lets the worker go on: past the wait after display information or a stream's first frame,
@@ -121,6 +124,8 @@ public:
     KSmartPtr<KObject> frameBufferLayer();
     void stop();
 
+    // The requests below answer KResultNotReady before the module was started; once started they
+    // answer 0 (a played channel sends nothing).
     // While the session is recorded, the local pointer's position goes into the recording as a
     // cursor location of this channel, which its playback shows; nothing goes to the server.
     void recordCursorLocation(double x, double y);

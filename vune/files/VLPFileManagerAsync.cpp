@@ -145,6 +145,8 @@ public:
         if (lastReport != 0 && now - lastReport < kStatsReportIntervalMicroseconds)
             return;
         lastReport = now;
+        // Posted to the main thread like the completions: the panes that ask for the figures
+        // live there, and a plain selector performed here would run on the worker.
         VLPFileJobPostCompletion(progressSelectors, static_cast<MVLPFileJobPathStats*>(this), stats);
     }
 
