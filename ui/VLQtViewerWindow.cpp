@@ -55,8 +55,9 @@ int32_t rendererButton(Qt::MouseButton button) {
 
 KPoint viewPoint(const QPointF& point) { return KPoint{point.x(), point.y()}; }
 
-// The pen's place on the local screen, rounded half away from zero.
-int32_t screenCoordinate(double value) { return int32_t(std::lround(value)); }
+// The pen's place on the local screen, rounded to the closest integer with halves upwards (a
+// screen left of or above the primary one has negative coordinates: -3.5 gives -3).
+int32_t screenCoordinate(double value) { return int32_t(std::floor(value + 0.5)); }
 
 uint16_t penKind(const QTabletEvent& event) { return event.pointerType() == QTabletEvent::Eraser ? 2 : 1; }
 
