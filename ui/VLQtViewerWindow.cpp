@@ -39,17 +39,22 @@ namespace {
 
 const char* const kModule = "Viewer";
 
-// The renderer's button numbers: 1 left, 2 middle, 3 right.
+// The renderer's button numbers: 1 left, 2 middle, 3 right, 4 back, 5 forward; any further
+// button of the mouse counts as the middle one.
 int32_t rendererButton(Qt::MouseButton button) {
     switch (button) {
+    case Qt::NoButton:
+        return -1;
     case Qt::LeftButton:
         return 1;
-    case Qt::MiddleButton:
-        return 2;
     case Qt::RightButton:
         return 3;
+    case Qt::BackButton:
+        return 4;
+    case Qt::ForwardButton:
+        return 5;
     default:
-        return -1;
+        return 2;
     }
 }
 
