@@ -99,8 +99,8 @@ KGLTabletProximityRecord tabletProximityRecord(const QTabletEvent& event) {
     record.y = event.posF().y();
     record.globalX = screenCoordinate(event.globalPosF().x());
     record.globalY = screenCoordinate(event.globalPosF().y());
-    record.tiltX = double(float(event.xTilt()) / 60.0f);
-    record.tiltY = double(float(event.yTilt()) / 60.0f);
+    record.tiltX = event.xTilt() / 60.0;
+    record.tiltY = event.yTilt() / 60.0;
     return record;
 }
 

@@ -163,12 +163,12 @@ TEST_F(ViewerTablet, PenEventsOfTheWindowArriveAtTheServerAsPenMessages) {
           {191, 121},
           QTabletEvent::Eraser,
           0,
-          0,
-          0,
+          -6,
+          12,
           0,
           Qt::NoButton,
           Qt::NoButton},
-         "proximity entering=0 mask=153 kind=2 @ global=191,121 tilt=0,0"},
+         "proximity entering=0 mask=153 kind=2 @ global=191,121 tilt=-0.1,0.2"},
     };
     std::vector<std::string> expected;
     for (const Row& row : rows) {
