@@ -39,24 +39,30 @@ namespace {
 
 const char* const kModule = "Viewer";
 
-// The renderer's button numbers: 1 left, 2 middle, 3 right.
+// The renderer's button numbers: 1 left, 2 middle, 3 right, 4 back, 5 forward; any further
+// button of the mouse counts as the middle one.
 int32_t rendererButton(Qt::MouseButton button) {
     switch (button) {
+    case Qt::NoButton:
+        return -1;
     case Qt::LeftButton:
         return 1;
-    case Qt::MiddleButton:
-        return 2;
     case Qt::RightButton:
         return 3;
+    case Qt::BackButton:
+        return 4;
+    case Qt::ForwardButton:
+        return 5;
     default:
-        return -1;
+        return 2;
     }
 }
 
 KPoint viewPoint(const QPointF& point) { return KPoint{point.x(), point.y()}; }
 
-// The pen's place on the local screen, rounded half away from zero.
-int32_t screenCoordinate(double value) { return int32_t(std::lround(value)); }
+// The pen's place on the local screen, rounded to the closest integer with halves upwards (a
+// screen left of or above the primary one has negative coordinates: -3.5 gives -3).
+int32_t screenCoordinate(double value) { return int32_t(std::floor(value + 0.5)); }
 
 uint16_t penKind(const QTabletEvent& event) { return event.pointerType() == QTabletEvent::Eraser ? 2 : 1; }
 
@@ -93,8 +99,8 @@ KGLTabletProximityRecord tabletProximityRecord(const QTabletEvent& event) {
     record.y = event.posF().y();
     record.globalX = screenCoordinate(event.globalPosF().x());
     record.globalY = screenCoordinate(event.globalPosF().y());
-    record.tiltX = double(float(event.xTilt()) / 60.0f);
-    record.tiltY = double(float(event.yTilt()) / 60.0f);
+    record.tiltX = event.xTilt() / 60.0;
+    record.tiltY = event.yTilt() / 60.0;
     return record;
 }
 

@@ -13,6 +13,8 @@ KSmartPtr<KGLTouch> KGLTouch::touchWithPhase(int32_t phase, KPoint location, flo
     touch->phase = phase;
     touch->location = location;
     touch->startLocation = location;
+    // Stamped on the scene clock that the recognizers and the frame loop read (and tests
+    // drive), not on the wall clock, so a touch's time compares with theirs.
     touch->timestamp = kglClockNow();
     touch->pressure = pressure;
     touch->maximumPressure = maximumPressure;

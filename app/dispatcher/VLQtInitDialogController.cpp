@@ -282,6 +282,8 @@ void VLQtInitDialogController::installContent(QWidget* widget) {
     m_actionButton->setDefault(true);
     m_dismissButton->setDefault(false);
     m_dismissButton->setAutoDefault(false);
+    // Pending events are not let through before the dialog takes its size: a click among them
+    // could answer or replace the form being installed.
     m_dialog->layout()->invalidate();
     m_dialog->adjustSize();
     // Wrapped text takes its height from the width the dialog really has, which its minimum

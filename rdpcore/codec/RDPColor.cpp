@@ -341,6 +341,8 @@ uint8_t* image_convert(const uint8_t* src, uint8_t* dst, int width, int height, 
     switch (group) {
     case 1:
         handled = dstBpp == 8 || dstBpp == 15 || dstBpp == 16 || dstBpp == 32;
+        // Indices have no colour without a palette: the pixels are left as they are, as for a
+        // pair of depths that is not converted.
         if (dstBpp != 8 && (!context || !context->palette))
             handled = false;
         break;

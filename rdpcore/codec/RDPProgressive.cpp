@@ -338,20 +338,22 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteRe
         const size_t start = r.position();
         const uint16_t type = r.u16le();
         const uint32_t len = r.u32le();
-        if (len > r.remaining() + 6 || len < 6)
+        if (len > r.remaining() + 6)
             return kProgressiveBlockTooLong;
-        KByteReader b(r.current() - 6, len);
-        b.skip(6);
-        r.skip(len - 6);
         const bool upgrade = type == PROGRESSIVE_WBT_TILE_UPGRADE;
         const bool first = type == PROGRESSIVE_WBT_TILE_FIRST;
         if (type != PROGRESSIVE_WBT_TILE_SIMPLE && !first && !upgrade)
             return kProgressiveUnknownBlock;
+        // A length below the fixed part (even below the block's own header) is the tile block's
+        // fault, reported before anything of it is read.
         const uint32_t fixed = upgrade ? 26 : first ? 23 : 22;
         if (len < fixed)
             return upgrade ? kProgressiveUpgradeTileTooShort
                    : first ? kProgressiveFirstTileTooShort
                            : kProgressiveSimpleTileTooShort;
+        KByteReader b(r.current() - 6, len);
+        b.skip(6);
+        r.skip(len - 6);
         const uint8_t qY = b.u8(), qCb = b.u8(), qCr = b.u8();
         const uint16_t xIdx = b.u16le(), yIdx = b.u16le();
         // Both indices inside the grid: a wrapped product could name a tile elsewhere.
@@ -578,11 +580,13 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
     while (r.remaining() >= 6) {
         const uint16_t type = r.u16le();
         const uint32_t len = r.u32le();
-        if (len < 6 || len - 6 > r.remaining())
+        if (len >= 6 && len - 6 > r.remaining())
             return kProgressiveBlockTooLong;
-        KByteReader b(r.current() - 6, len);
-        b.skip(6);
-        r.skip(len - 6);
+        // A length below the block's own six header bytes is the length fault of its type (the
+        // checks below all fail it before anything is read); the block then has no body.
+        const uint32_t body = len >= 6 ? len - 6 : 0;
+        KByteReader b(r.current(), body);
+        r.skip(body);
         switch (type) {
         case PROGRESSIVE_WBT_SYNC:
             if (len != 12)
@@ -593,7 +597,7 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
                 return kProgressiveSyncVersion;
             break;
         case PROGRESSIVE_WBT_FRAME_BEGIN:
-            if (len < 12)
+            if (len >= 6 && len < 12)
                 return kProgressiveFrameBeginTooShort;
             if (len != 12)
                 return kProgressiveBlockLengthMismatch;

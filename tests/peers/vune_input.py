@@ -31,6 +31,12 @@ def _real(v):
     return ("%.2f" % v).rstrip("0").rstrip(".") if isinstance(v, float) else str(v)
 
 
+# Twelve significant digits: a value that went through a single-precision float on its way
+# shows it (-0.1 as -0.100000001490).
+def _fine(v):
+    return ("%.12g" % v) if isinstance(v, float) else str(v)
+
+
 class InputChannel:
     def __init__(self, session, channel, run, log, types=(12, 13, 14), later_types=None, allowed=True):
         self.session = session
@@ -95,11 +101,11 @@ class InputChannel:
             log("input-pen-point x=%s y=%s mask=%d kind=%d down=%d buttons=%d pressure=%s tag=%d tilt=%s,%s "
                 "rotation=%s global=%d,%d timed=%d" % (
                     _real(_value(f, 1)), _real(_value(f, 2)), _value(f, 5), _value(f, 6), _value(f, 7), _value(f, 8),
-                    _real(_value(f, 11, 0.0)), _value(f, 4), _real(_value(f, 9, 0.0)), _real(_value(f, 10, 0.0)),
+                    _real(_value(f, 11, 0.0)), _value(f, 4), _fine(_value(f, 9, 0.0)), _fine(_value(f, 10, 0.0)),
                     _real(_value(f, 13, 0.0)), _value(f, 14, 0), _value(f, 15, 0), int(_value(f, 3, 0.0) > 0)))
         elif t == 13:
             log("input-pen-proximity entering=%d mask=%d kind=%d x=%s y=%s global=%d,%d tilt=%s,%s" % (
                 _value(f, 1), _value(f, 4), _value(f, 5), _real(_value(f, 6, 0.0)), _real(_value(f, 7, 0.0)),
-                _value(f, 8, 0), _value(f, 9, 0), _real(_value(f, 10, 0.0)), _real(_value(f, 11, 0.0))))
+                _value(f, 8, 0), _value(f, 9, 0), _fine(_value(f, 10, 0.0)), _fine(_value(f, 11, 0.0))))
         else:
             log("input-unknown type=%d" % t)

@@ -1,7 +1,8 @@
 // The session window over a VUNE session with the tests' own VUNE server (tests/peers/vune-peer.py),
-// handed the pointer events Qt gives it: a double click with the primary button reaches the scene
-// as a double tap of one finger (other buttons do not), and the pointer leaving the window takes
-// the hover off whatever the scene showed under it.
+// handed the pointer events Qt gives it: every mouse button reaches the scene by its number, a
+// double click with the primary button reaches the scene as a double tap of one finger (other
+// buttons do not), and the pointer leaving the window takes the hover off whatever the scene
+// showed under it.
 #include "UITestEnvironment.h"
 #include "VUNEViewerFixture.h"
 #include "ViewerTestSupport.h"
@@ -32,6 +33,16 @@ public:
     std::vector<std::string> taps;
 };
 
+K_CLASS_STATICS(ButtonRecorder);
+
+class ButtonRecorder : public KInherits<KObject, ButtonRecorder_statics::typeNameVal> {
+public:
+    void button(int64_t, int64_t, int32_t number, bool pressed, bool) {
+        buttons.push_back(std::to_string(number) + (pressed ? " down" : " up"));
+    }
+    std::vector<std::string> buttons;
+};
+
 class VLQtViewerPointer : public VUNEViewerFixture {
 protected:
     void SetUp() override {
@@ -44,6 +55,15 @@ protected:
 
     VLQtViewerWindow* session() const { return m_viewer->frames().front()->session(); }
     VLGLRenderer* renderer() const { return session()->renderer(); }
+
+    void click(Qt::MouseButton button, QPointF at) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, session()->mapToGlobal(at.toPoint()), button, button,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(session(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, session()->mapToGlobal(at.toPoint()), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(session(), &release);
+    }
 
     void doubleClick(Qt::MouseButton button, QPointF at) {
         QMouseEvent event(QEvent::MouseButtonDblClick, at, session()->mapToGlobal(at.toPoint()), button, button,
@@ -64,6 +84,28 @@ TEST_F(VLQtViewerPointer, ADoubleClickIsADoubleTapOfTheScene) {
     EXPECT_TRUE(recorder->taps.empty()) << "only the primary button's double click is a tap";
     doubleClick(Qt::LeftButton, at);
     EXPECT_EQ(recorder->taps, std::vector<std::string>({std::to_string(remote.x) + "," + std::to_string(remote.y)}));
+}
+
+// The scene numbers the buttons 1 left, 2 middle, 3 right, 4 back and 5 forward; a mouse's
+// further buttons count as the middle one.
+TEST_F(VLQtViewerPointer, EveryMouseButtonReachesTheSceneByItsNumber) {
+    if (IsSkipped())
+        return;
+    KSmartPtr<ButtonRecorder> recorder = kNew<ButtonRecorder>();
+    renderer()->pointerButtonHandlers.push_back(kSelector(recorder.get(), &ButtonRecorder::button));
+    const QPointF at(session()->width() / 2.0, session()->height() / 2.0);
+    const struct {
+        Qt::MouseButton button;
+        int32_t number;
+    } rows[] = {{Qt::RightButton, 3},   {Qt::MiddleButton, 2}, {Qt::BackButton, 4},
+                {Qt::ForwardButton, 5}, {Qt::ExtraButton3, 2}, {Qt::TaskButton, 2}};
+    std::vector<std::string> expected;
+    for (const auto& row : rows) {
+        click(row.button, at);
+        expected.push_back(std::to_string(row.number) + " down");
+        expected.push_back(std::to_string(row.number) + " up");
+    }
+    EXPECT_EQ(recorder->buttons, expected);
 }
 
 TEST_F(VLQtViewerPointer, LeavingTheWindowEndsTheHover) {

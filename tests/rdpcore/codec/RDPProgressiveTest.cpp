@@ -188,6 +188,11 @@ TEST(RDPProgressiveTest, RefusesUpgradesBeforeAFirstPassAndMalformedBlocks) {
     Region badQuantIndex = up;
     badQuantIndex.tiles = firstTile(0, 0, 0xFF, {Bytes{}, Bytes{}, Bytes{}});
     badQuantIndex.tiles[6] = 1;  // quantIdxY 1 of one set
+    // Blocks whose length is below their own six header bytes: each type's length fault.
+    Region shortSimpleTile = up;
+    shortSimpleTile.tiles = Bytes{0xC5, 0xCC, 4, 0, 0, 0};
+    Region shortUpgradeTile = up;
+    shortUpgradeTile.tiles = Bytes{0xC7, 0xCC, 0, 0, 0, 0};
     struct Case {
         const char* name;
         Bytes message;
@@ -213,6 +218,14 @@ TEST(RDPProgressiveTest, RefusesUpgradesBeforeAFirstPassAndMalformedBlocks) {
          }(),
          -1003},
         {"trailing bytes", Bytes{1, 2, 3}, -1041},
+        {"sync claiming 4 bytes", Bytes{0xC0, 0xCC, 4, 0, 0, 0}, -1004},
+        {"frame begin claiming 0 bytes", Bytes{0xC1, 0xCC, 0, 0, 0, 0}, -1040},
+        {"frame end claiming 5 bytes", Bytes{0xC2, 0xCC, 5, 0, 0, 0}, -1008},
+        {"context claiming 2 bytes", Bytes{0xC3, 0xCC, 2, 0, 0, 0}, -1009},
+        {"region claiming 5 bytes", Bytes{0xC4, 0xCC, 5, 0, 0, 0}, -1011},
+        {"unknown block claiming 0 bytes", Bytes{0x34, 0x12, 0, 0, 0, 0}, -1039},
+        {"simple tile claiming 4 bytes", regionBlock(shortSimpleTile), -1022},
+        {"upgrade tile claiming 0 bytes", regionBlock(shortUpgradeTile), -1032},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
