@@ -505,6 +505,7 @@ bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region, std::vector<K
         for (const RFBFramebufferMove& move : m_uploadedMoves)
             step(move);
         if (takesFrameBuffer) {
+            kglDamageAddAll(parts, m_readAhead);
             for (const RFBFramebufferMove& move : m_frameBuffer->moves())
                 step(RFBFramebufferMove{
                     KIntRect{move.source.x - shown.x, move.source.y - shown.y, move.source.width, move.source.height},
@@ -513,6 +514,7 @@ bool VLGLTiledSprite::predictDamage(std::vector<KIntRect>* region, std::vector<K
             changed = paintedRegion(changedRectNonatomic(), m_frameBuffer->paintedRects(), m_frameBuffer->dirtyRect());
         }
     } else if (takesFrameBuffer || !m_consumesDirtyRect) {
+        kglDamageAddAll(parts, m_readAhead);
         changed = m_consumesDirtyRect
                       ? changedRegion(changedRectNonatomic(), m_frameBuffer->dirtyRects(), m_frameBuffer->dirtyRect())
                       : changedRegion(changedRectNonatomic(), {}, KIntRect{0, 0, 0, 0});
@@ -699,6 +701,9 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         rebuild = true;
     }
     m_partsUploadedLast = false;
+    // What was read ahead of the moves taken now waits no longer.
+    std::vector<KIntRect> readAhead;
+    readAhead.swap(m_readAhead);
     if (rebuild || (flags && (*flags & kVLGLLayoutReuploadAll)))
         m_staleInTiles.clear();
     if (rebuild) {
@@ -742,6 +747,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         // them), then what was painted.
         const KIntRect area{0, 0, shown.width, shown.height};
         std::vector<KIntRect> readNow;
+        kglDamageAddAll(m_uploadedDamage, readAhead);
         for (const RFBFramebufferMove& move : moves) {
             const RFBFramebufferMove inArea{
                 KIntRect{move.source.x - shown.x, move.source.y - shown.y, move.source.width, move.source.height},
@@ -771,6 +777,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
             subtractFromStale(m_staleInTiles, read);
         uploads = readNow;
     } else {
+        kglDamageAddAll(m_uploadedDamage, readAhead);
         kglDamageAddAll(m_uploadedDamage, cuts);
     }
     m_changedRect = KIntRect{0, 0, 0, 0};
@@ -839,6 +846,9 @@ void VLGLTiledSprite::uploadStaleParts(KGLStateManager* state, KGLRenderInfo* in
     // Another bitmap is read whole at the next update.
     if (!bitmap || bitmap != m_bitmap.get() || grid().rebuildMark)
         return;
+    // The bitmap may be ahead of the tiles: an update put in since the last was taken (or being
+    // put in) moved pixels the window will move again once the tiles take it.
+    const bool ahead = m_frameBuffer->isUpdateInProgress() || !m_frameBuffer->moves().empty();
     // The counts of the last update stay what they were.
     const bool partsLast = m_partsUploadedLast;
     std::vector<int64_t> lastUploaded;
@@ -849,11 +859,15 @@ void VLGLTiledSprite::uploadStaleParts(KGLStateManager* state, KGLRenderInfo* in
     m_lastUploaded.swap(lastUploaded);
     m_partsUploadedLast = partsLast;
     if (!taken) {
+        if (ahead)
+            kglDamageAdd(m_readAhead, kglDamageBounds(m_staleInTiles));
         addDirtyRectNonatomic(kglDamageBounds(m_staleInTiles));
         m_staleInTiles.clear();
         updateTiles();
         return;
     }
+    if (ahead)
+        kglDamageAddAll(m_readAhead, parts);
     subtractFromStale(m_staleInTiles, reach);
 }
 

@@ -182,6 +182,11 @@ private:
     // moves that the window made, read from the bitmap only when a drawing may show them, since
     // the window already shows them. Rebuilds and whole uploads empty it.
     std::vector<KIntRect> m_staleInTiles;
+    // Stale parts read while the bitmap held moves the tiles had not taken yet (tiled-area
+    // pixels, y from the top): the window may show them moved already, and it moves them again
+    // with those moves. The update that takes the moves counts them as damage before its moves,
+    // which carry them where the window takes them.
+    std::vector<KIntRect> m_readAhead;
     std::vector<KGLDamageMove> m_drawnMoves;
     // How the sprite was last drawn into the window.
     KGLDamageDrawing m_lastDrawing;

@@ -381,9 +381,14 @@ bool VLQtViewerWindow::drawFrame() {
         ++m_partialPresents;
         const std::vector<KGLDamageMove>& moves = m_renderer->frameMoves();
         if (m_context->presentMovesAndRects(moves.data(), moves.size(), damage.data(), damage.size()) < 0) {
-            // The window lost what the moves needed (a hidden part): the next frame is drawn whole.
+            // The window lost what the moves needed (a hidden part): the next frame is drawn and
+            // presented whole, also when nothing changes any more, since this one reached the
+            // window only in part.
             m_presentWhole = true;
             m_backBufferKept = false;
+            if (KGLRenderManager* manager = m_renderer->renderManager())
+                manager->setNeedsDisplay(true);
+            frameWanted();
             return true;
         }
         for (const KGLDamageMove& move : moves)

@@ -15,6 +15,7 @@
 #include "VLGLCursor.h"
 #include "VLGLDimmer.h"
 #include "VLGLFrameBufferLayer.h"
+#include "VLGLLayerHolder.h"
 #include "VLGLReconnectScreen.h"
 #include "VLGLRenderer.h"
 #include "VLGLTiledSprite.h"
@@ -27,6 +28,7 @@
 #include "imaging/KColor.h"
 #include "scene/KGLEffect.h"
 #include "scene/KGLEvent.h"
+#include "scene/KGLSceneObject.h"
 #include "scene/KGLShaderCreator.h"
 
 #include <X11/Xlib.h>
@@ -38,6 +40,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -645,6 +648,127 @@ TEST(VLGLRendererWindow, AnUpdateHalfPutInIsShownOnlyOnceItIsAllIn) {
     EXPECT_EQ(drawKeptFrame(window, frameBuffer, &damage), 0);
     ASSERT_EQ(window.renderer->frameMoves().size(), 1u);
     EXPECT_TRUE(kglDamageContains(kglDamageBounds(damage), KIntRect{0, 0, 100, 16}));
+}
+
+namespace {
+
+// Runs a step once, inside the next frame's drawing, after the layers were laid out and before
+// the frame buffer's sprite is drawn: what a protocol thread does when it puts an update in
+// while the renderer draws.
+K_CLASS_STATICS(DrawingStep);
+class DrawingStep : public KInherits<KGLSceneObject, DrawingStep_statics::typeNameVal> {
+public:
+    void render(KGLRenderInfo*) override {
+        std::function<void()> run;
+        run.swap(step);
+        if (run)
+            run();
+    }
+    std::function<void()> step;
+};
+
+// What a window shows that moves its own pixels as the frame says and then takes the frame's
+// damage from the back buffer, top row first, as frameBufferPixels gives a picture.
+struct ModelWindow {
+    int64_t width, height;
+    std::vector<uint32_t> pixels;
+
+    void present(const std::vector<KGLDamageMove>& moves, const std::vector<KIntRect>& damage) {
+        // Window pixels count rows from the bottom.
+        const auto top = [this](const KIntRect& rect) { return height - rect.y - rect.height; };
+        for (const KGLDamageMove& move : moves) {
+            const std::vector<uint32_t> before = pixels;
+            for (int64_t y = 0; y < move.source.height; ++y)
+                for (int64_t x = 0; x < move.source.width; ++x)
+                    pixels[size_t((top(move.destination) + y) * width + move.destination.x + x)] =
+                        before[size_t((top(move.source) + y) * width + move.source.x + x)];
+        }
+        const std::vector<uint32_t> back = readFrameBuffer(int(width), int(height));
+        for (const KIntRect& rect : damage) {
+            const KIntRect cut = KIntRect::intersection(rect, KIntRect{0, 0, width, height});
+            for (int64_t y = top(cut); y < top(cut) + cut.height; ++y)
+                for (int64_t x = cut.x; x < cut.x + cut.width; ++x)
+                    pixels[size_t(y * width + x)] = back[size_t(y * width + x)];
+        }
+    }
+
+    // The first pixel that differs from the picture, opaque, or empty.
+    std::string differenceFrom(const std::vector<uint32_t>& picture) const {
+        std::vector<uint32_t> shown = pixels, wanted = picture;
+        for (uint32_t& pixel : shown)
+            pixel |= 0xFF000000u;
+        for (uint32_t& pixel : wanted)
+            pixel |= 0xFF000000u;
+        return firstDifference(shown, wanted, int(width));
+    }
+};
+
+}  // namespace
+
+// A terminal scrolls twice, and the second scroll is put into the frame buffer while a frame
+// draws the first: the rows the frame reads from the frame buffer then show the second scroll
+// already. The next frame moves the window's rows for the second scroll as well, and what the
+// window shows after it is still the frame buffer's picture, pixel for pixel.
+TEST(VLGLRendererWindow, AScrollPutInWhileAFrameDrawsThePreviousOneIsMovedInTheWindowOnce) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(640, 240, kRendererActualSize | kRendererNotObserving);
+    ASSERT_EQ(window.surface.failure(), "");
+    KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 240);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 640, 240});
+    window.renderer->setDesktopRect(KIntRect{0, 0, 640, 240});
+    window.renderer->addLayer(layer);
+    ModelWindow shown{640, 240, frameBufferPixels(frameBuffer)};
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, shown.pixels, 640, 240), "");
+    // Drawn before the frame buffer's sprite: the holder's first object holds the layers' shadows.
+    KSmartPtr<DrawingStep> during = kNew<DrawingStep>();
+    during->setDefaultsFromRenderManager(window.renderer->renderManager());
+    KSmartPtr<KArray> holderObjects = window.renderer->layerHolder()->subObjects();
+    ASSERT_TRUE(holderObjects && holderObjects->count() > 0);
+    auto* first = kQueryClass<KGLSceneObject>(holderObjects->objectPointerAtIndex(0));
+    ASSERT_NE(first, nullptr);
+    first->addSubObject(during);
+    for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
+        window.surface.context()->swapBuffers();
+    shown.pixels = frameBufferPixels(frameBuffer);
+    ASSERT_EQ(drawUntilShown(window.renderer, window.surface, shown.pixels, 640, 240), "");
+    window.surface.context()->makeCurrent();
+
+    // One line's scroll of 16 rows and the new line, as a server sends it.
+    const auto scroll = [&](uint32_t seed) {
+        {
+            KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+            ASSERT_EQ(frameBuffer->copyRect(0, 0, KIntRect{0, 16, 640, 224}), 0);
+            frameBuffer->addMovedRect(KIntRect{0, 0, 640, 224});
+        }
+        fill(frameBuffer, 0, 224, 640, 16, seed);
+    };
+    const auto keptFrame = [&] {
+        window.renderer->setBackBufferKept(true);
+        window.renderer->setWindowMovesEnabled(true);
+        const bool drawn = window.renderer->renderFrame();
+        window.renderer->setBackBufferKept(false);
+        window.renderer->setWindowMovesEnabled(false);
+        glFinish();
+        std::vector<KIntRect> damage;
+        if (!drawn)
+            return std::string("nothing drawn");
+        if (!window.renderer->frameDamageRects(&damage))
+            return std::string("the frame's damage is not known");
+        shown.present(window.renderer->frameMoves(), damage);
+        return std::string();
+    };
+    for (uint32_t line = 0; line < 3; ++line) {
+        SCOPED_TRACE("line " + std::to_string(line));
+        scroll(30 + 2 * line);
+        during->step = [&, line] { scroll(31 + 2 * line); };
+        ASSERT_EQ(keptFrame(), "");
+        EXPECT_FALSE(during->step) << "the second scroll came in while the frame drew";
+        EXPECT_FALSE(window.renderer->frameMoves().empty());
+        ASSERT_EQ(keptFrame(), "");
+        EXPECT_FALSE(window.renderer->frameMoves().empty());
+        EXPECT_EQ(shown.differenceFrom(frameBufferPixels(frameBuffer)), "");
+    }
 }
 
 // A scroll under the pointer's picture: the rows the window moves carry the picture's pixels,

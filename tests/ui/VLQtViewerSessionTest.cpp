@@ -794,6 +794,70 @@ TEST_P(VLQtViewerOnServer, TheLastOfABurstOfUpdatesIsAlwaysShown) {
     EXPECT_TRUE(pumpUntil([&] { return shownGrey(608, 408, 0xEE); }, 10000)) << "a lone update was not drawn";
 }
 
+// A move the window cannot make (part of its source lies under a window over the session area,
+// so the window has no pixels to copy there) on a session that rests afterwards: the frame is
+// drawn and presented whole next, without any further change, and shows what the move and the
+// update's other parts brought.
+TEST_P(VLQtViewerOnServer, AMoveTheWindowCannotMakeIsShownWholeOnARestingSession) {
+    VLGLLayerHolder* holder = session()->renderer()->layerHolder();
+    ASSERT_NE(holder, nullptr);
+    KSmartPtr<KArray> layers = holder->layers();
+    VLGLFrameBufferLayer* layer = nullptr;
+    for (uint64_t i = 0; layers && i < layers->count() && !layer; ++i)
+        layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i));
+    ASSERT_NE(layer, nullptr);
+    KSmartPtr<RFBFramebuffer> buffer = layer->frameBuffer();
+    ASSERT_TRUE(buffer);
+    // Grey levels look the same in every channel order.
+    const auto shownGrey = [&](int x, int y, uint32_t level) {
+        return (shownAt(x, y) & 0xFFFFFFu) == level * 0x010101u;
+    };
+    const KIntRect source{40, 300, 200, 60}, destination{40, 100, 200, 60}, painted{400, 400, 16, 16};
+    {
+        KLocker<KRecursiveMutex> locker(buffer->mutex());
+        buffer->fillRectWithPixel(0xFF505050u, source.x, source.y, source.width, source.height);
+        buffer->addDirtyRect(source);
+    }
+    layer->invalidateRect(source);
+    ASSERT_TRUE(pumpUntil([&] { return shownGrey(140, 330, 0x50); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000));
+    // A frame presented in part first: the next one draws over the back buffer it kept, and only
+    // such a frame moves the window's pixels.
+    const uint64_t partials = session()->partialPresents();
+    {
+        KLocker<KRecursiveMutex> locker(buffer->mutex());
+        buffer->fillRectWithPixel(0xFF707070u, 600, 100, 16, 16);
+        buffer->addDirtyRect(KIntRect{600, 100, 16, 16});
+    }
+    layer->invalidateRect(KIntRect{600, 100, 16, 16});
+    ASSERT_TRUE(pumpUntil([&] { return shownGrey(608, 108, 0x70) && session()->partialPresents() > partials; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000));
+    Display* viewerDisplay = XOpenDisplay(testDisplay().c_str());
+    ASSERT_NE(viewerDisplay, nullptr);
+    const Window cover =
+        XCreateSimpleWindow(viewerDisplay, Window(session()->winId()), int(source.x), int(source.y), 60, 60, 0, 0, 0);
+    XMapWindow(viewerDisplay, cover);
+    XSync(viewerDisplay, False);
+    const uint64_t wholeBefore = session()->renderer()->framesDrawn();
+    // As a protocol's thread puts an update in: the copy and a painted part, then the layer told.
+    {
+        KLocker<KRecursiveMutex> locker(buffer->mutex());
+        ASSERT_EQ(buffer->copyRect(destination.x, destination.y, source), 0);
+        buffer->addMovedRect(destination);
+        buffer->fillRectWithPixel(0xFFA0A0A0u, painted.x, painted.y, painted.width, painted.height);
+        buffer->addDirtyRect(painted);
+    }
+    layer->invalidateRect(destination);
+    layer->invalidateRect(painted);
+    EXPECT_TRUE(pumpUntil([&] { return shownGrey(408, 408, 0xA0); }, 10000)) << "the painted part was not shown";
+    // The moved rows beside the cover: where the window could copy, and where it could not.
+    EXPECT_TRUE(shownGrey(200, 130, 0x50));
+    EXPECT_TRUE(shownGrey(70, 130, 0x50));
+    EXPECT_GT(session()->renderer()->framesDrawn(), wholeBefore);
+    XDestroyWindow(viewerDisplay, cover);
+    XCloseDisplay(viewerDisplay);
+}
+
 // Typed keys reach the server only while the session is controlled and has the focus: observing
 // or with the focus elsewhere, nothing the user types arrives.
 // While nothing changes the window asks the renderer for no frames and ticks at its idle rate;
