@@ -227,6 +227,7 @@ void VLGLScrollRenderer::setDockImages(KBitmap* left, KBitmap* right, KBitmap* b
 void VLGLScrollRenderer::setDefaultsFromRenderManager(KGLRenderManager* manager) {
     KGLRenderTree::setDefaultsFromRenderManager(manager);
     for (KSmartPtr<VLGLDock>& dock : m_docks) {
+        // A replaced dock leaves the tree too, so that only the new four are drawn.
         if (dock)
             dock->removeFromParent();
         dock = kNew<VLGLDock>();

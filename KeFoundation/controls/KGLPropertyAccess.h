@@ -8,6 +8,7 @@
 #include "core/KNull.h"
 #include "core/KNumber.h"
 
+// A queued null reads as null, not as the stored value: it is what the key is about to take.
 inline KSmartPtr<KObject> kglPendingValue(KGLObject* object, int32_t key) {
     KGLRenderManager* manager = object->renderManager();
     if (!manager)
@@ -22,6 +23,7 @@ inline KSmartPtr<KObject> kglPendingValue(KGLObject* object, int32_t key) {
     return pending;
 }
 
+// A queued value of another class reads as null too, for the same reason.
 template <class T>
 KSmartPtr<T> kglPendingObject(KGLObject* object, int32_t key) {
     KSmartPtr<KObject> value = kglPendingValue(object, key);

@@ -419,6 +419,7 @@ void KGLRenderManager::queueEntry(KGLStateTransactionEntry* entry) {
 void KGLRenderManager::addPropertyTransaction(KGLObject* object, KObject* value, int32_t key) {
     if (!object || key < 0 || key >= kGLPropertyKeyCount)
         return;
+    // Without transactions a missing value arrives as the empty value a queued entry would carry.
     changeLocked([&] { object->setValueForKey(value ? value : static_cast<KObject*>(KNull::null().get()), key); },
                  [&] { queueLocked(KGLStateTransactionEntry::entryWithValue(object, value, key)); });
 }
@@ -755,6 +756,8 @@ void KGLRenderManager::commitRequestedTransactions() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_main.list.empty())
         return;
+    // Active even when every row is empty: an entry finished at once has left its row but still
+    // needs its last step to leave the list.
     m_workingActive = true;
     for (int32_t key = 0; key < kGLPropertyKeyCount; ++key) {
         std::vector<KGLStateTransactionEntry*>& row = m_main.rows[key];

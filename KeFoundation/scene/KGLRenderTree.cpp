@@ -467,6 +467,8 @@ void KGLRenderTree::renderSubObject(KGLSceneObject* object, KGLRenderInfo* info)
     KGLShadedObject* shaded = kQueryClass<KGLShadedObject>(object);
     if (!info->picking || !shaded || shaded->secondEffectNonatomic())
         object->render(info);
+    // The children follow their parent, as the prepare walk visited them; a nested tree draws its
+    // own in its render.
     if (kQueryClass<KGLRenderTree>(object))
         return;
     for (uint64_t i = 0;; ++i) {
