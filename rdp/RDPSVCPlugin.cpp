@@ -113,6 +113,8 @@ void RDPSVCPlugin::svc_plugin_process_received(const uint8_t* data, size_t lengt
         return;
     }
 
+    // The buffer is not grown past the announced total: such a message could only end at a size
+    // other than its total, and is dropped at its last chunk anyway (below).
     if (length > m_messageTotal - m_message->position()) {
         logMessage(kModule, this, kLogWarn, "svc_plugin_process_received: message longer than its total %llu dropped",
                    static_cast<unsigned long long>(m_messageTotal));

@@ -768,7 +768,9 @@ KResult RFBNetworkDest::sendUltraExtendedClientCutText(uint32_t caps, KData* dat
         c.u32be(caps);
         r = write(c.data(), c.size());
     }
-    if (r == KResultOK && data && length > 0)
+    // Data that is there but empty still makes its (empty) write, as the other messages' parts
+    // do; it shows once writes become packets.
+    if (r == KResultOK && data)
         r = write(data->bytes(), length);
     return r;
 }

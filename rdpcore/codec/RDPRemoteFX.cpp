@@ -2,6 +2,7 @@
 
 #include "RDPPrimitives.h"
 #include "RDPRegistryKeys.h"
+#include "RDPRemoteFXEncoder.h"
 #include "RDPSystemInfo.h"
 #include "streams/KBitStreamReader.h"
 #include "streams/KByteReader.h"
@@ -865,7 +866,9 @@ RFX_CONTEXT* rfx_context_new(uint32_t mode) {
     rfx_context_set_pixel_format(context, 0);
     context->state = RFX_STATE_SEND_HEADERS;
     context->dequantize = rfx_quantization_decode;
+    context->quantize = rfx_quantization_encode;
     context->inverseDwt = rfx_dwt_2d_decode;
+    context->forwardDwt = rfx_dwt_2d_encode;
     return context;
 }
 

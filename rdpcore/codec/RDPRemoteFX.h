@@ -160,9 +160,9 @@ struct RFX_CONTEXT {
     uint8_t quantIdxCr;
     uint32_t headerBlocks;
     rfx_quantization_fn dequantize;
-    rfx_quantization_fn quantize;  // encoder side; not installed by the decoder
+    rfx_quantization_fn quantize;  // encoder side
     rfx_dwt_fn inverseDwt;
-    rfx_dwt_fn forwardDwt;  // encoder side; not installed by the decoder
+    rfx_dwt_fn forwardDwt;  // encoder side
     RFX_CONTEXT_PRIV* priv;
 };
 

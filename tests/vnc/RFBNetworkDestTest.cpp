@@ -330,6 +330,47 @@ TEST(RFBNetworkDest, PacketFramingSizesDigestsAndChainsEveryWrite) {
     }
 }
 
+// Each write of a message is a packet of its own, also an empty one that the message makes.
+TEST(RFBNetworkDest, PacketFramingSendsOnePacketPerWriteOfAMessage) {
+    const uint8_t key[16] = {};
+    struct Case {
+        const char* name;
+        std::function<KResult(RFBNetworkDest*)> send;
+        std::vector<size_t> payloads;
+    } cases[] = {
+        {"Ultra extended cut text without data",
+         [](RFBNetworkDest* d) { return d->sendUltraExtendedClientCutText(7, nullptr); },
+         {8, 4}},
+        {"Ultra extended cut text with empty data",
+         [](RFBNetworkDest* d) { return d->sendUltraExtendedClientCutText(7, dataOf("").get()); },
+         {8, 4, 0}},
+        {"Ultra extended cut text with data",
+         [](RFBNetworkDest* d) { return d->sendUltraExtendedClientCutText(7, dataOf("abc").get()); },
+         {8, 4, 3}},
+        {"ClientCutText without text", [](RFBNetworkDest* d) { return d->sendClientCutText("", 0); }, {8, 0}},
+    };
+    for (const Case& cs : cases) {
+        KSmartPtr<KAESCryptorCBC> sender = KAESCryptorCBC::cryptorWithKey(key, 128, nullptr);
+        KSmartPtr<KAESCryptorCBC> receiver = KAESCryptorCBC::cryptorWithKey(key, 128, nullptr);
+        Capture c;
+        ASSERT_EQ(c.dest->setPacketCipher(sender.get()), KResultOK);
+        ASSERT_EQ(cs.send(c.dest.get()), KResultOK) << cs.name;
+        const std::string out = c.bytes();
+        std::vector<size_t> payloads;
+        size_t at = 0;
+        while (at + 2 <= out.size()) {
+            const uint32_t S = uint32_t(uint8_t(out[at])) << 8 | uint8_t(out[at + 1]);
+            ASSERT_LE(at + 2 + S, out.size()) << cs.name;
+            std::vector<uint8_t> body(out.begin() + long(at) + 2, out.begin() + long(at) + 2 + S);
+            ASSERT_EQ(receiver->decryptBytes(body.data(), body.size(), nullptr), KResultOK);
+            payloads.push_back(size_t(body[0] << 8 | body[1]));
+            at += 2 + S;
+        }
+        EXPECT_EQ(at, out.size()) << cs.name;
+        EXPECT_EQ(payloads, cs.payloads) << cs.name;
+    }
+}
+
 TEST(RFBNetworkDest, PacketFramingSplitsAWriteLongerThanOnePacket) {
     const uint8_t key[16] = {};
     KSmartPtr<KAESCryptorCBC> sender = KAESCryptorCBC::cryptorWithKey(key, 128, nullptr);

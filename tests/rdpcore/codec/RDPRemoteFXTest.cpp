@@ -2,6 +2,7 @@
 
 #include "RDPObjectPool.h"
 #include "RDPRegistryKeys.h"
+#include "RDPRemoteFXEncoder.h"
 #include "RFXTestEncoder.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +141,11 @@ TEST_F(RDPRemoteFXTest, ContextDefaultsPixelFormatsAndReset) {
     EXPECT_EQ(c->pixelFormat, 0);
     EXPECT_EQ(c->bitsPerPixel, 32u);
     EXPECT_EQ(c->headerBlocks, 0u);
-    EXPECT_TRUE(c->dequantize);
-    EXPECT_TRUE(c->inverseDwt);
+    // A new context starts with the scalar steps in its four slots.
+    EXPECT_EQ(c->dequantize, rfx_quantization_decode);
+    EXPECT_EQ(c->inverseDwt, rfx_dwt_2d_decode);
+    EXPECT_EQ(c->quantize, rfx_quantization_encode);
+    EXPECT_EQ(c->forwardDwt, rfx_dwt_2d_encode);
     EXPECT_TRUE(privOf(c.get())->UseThreads);
     EXPECT_GE(privOf(c.get())->MinThreadCount, 1u);
     EXPECT_EQ(privOf(c.get())->MaxThreadCount, 0u);
