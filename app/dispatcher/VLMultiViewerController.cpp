@@ -301,6 +301,7 @@ void VLMultiViewerController::reconnect(int32_t index, bool clearCommonCredentia
     old->drop();
     KSmartPtr<VLMultiViewerConnection> tile = makeTile(settings);
     m_connections->replaceObjectAtIndexWithObject(uint64_t(index), tile);
+    // The renderer before the start, as in establishConnections.
     attachRenderer(index, tile);
     tile->establish();
     updateItemActions(index);
@@ -712,6 +713,7 @@ void VLMultiViewerController::droppedServers(KArray* uids) {
         m_front->setItemCount(int32_t(m_connections->count()), true);
         m_front->setItemTitle(index, itemTitle(settings));
         setItemStatus(index, status("Connecting..."), true, false);
+        // The renderer before the start, as in establishConnections.
         attachRenderer(index, tile);
         tile->establish();
     }

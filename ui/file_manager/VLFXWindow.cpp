@@ -590,6 +590,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     if (isLocal) {
         KSmartPtr<KDeviceInfo> device = KDeviceInfo::sharedInfo();
         computerName = device ? qtText(device->machineName()) : QString();
+        // A machine that gives no name of its own is shown by its host name.
         if (computerName.isEmpty())
             computerName = QSysInfo::machineHostName();
     } else {
