@@ -470,6 +470,7 @@ void VLServerConnection::deactivate() {
     logMessage(kModule, this, kLogDebug, "setting connection state to deactivated.");
     m_state = kVLServerConnectionDeactivated;
     rendererRelinquishesFocus();
+    // A session being dropped keeps no focus: keys and buttons still held are let go on the server.
     setFocused(false);
 }
 
@@ -1115,6 +1116,8 @@ void VLServerConnection::onRDPCertificateRequest(VLRemoteConnection* source, KSt
                                                  KSSLCertificate* certificate, bool changed) {
     if (!isCurrent(source))
         return;
+    // Only whether the certificate changed is logged, never the certificate: enough to follow why
+    // the user was asked.
     logMessage(kModule, this, kLogDebug, "CALLBACK: request RDP certificate acceptance, changed %d.", int(changed));
     if (m_initDelegate)
         m_initDelegate->requestRDPCertificateAcceptance(this, host, certificate, changed, 0);

@@ -346,9 +346,7 @@ void VLHistoryListModel::setDialog(VLChatDialog* dialog) {
     if (m_bridge)
         m_bridge->setCurrentDialog(m_dialog);
     emitTitleSubtitle();
-    m_topAnchor = m_bottomAnchor = m_previousTopAnchor = m_previousBottomAnchor = VLHistorySelectionAnchor();
-    m_pressPoint = m_dragPoint = QPoint(-1, -1);
-    m_pressRow = m_dragRow = -1;
+    resetSelection();
     m_rowByUid.clear();
     m_scrollValue = 0;
     m_historyRequestPending = false;

@@ -187,3 +187,28 @@ TEST_F(HistorySelection, ReWrappingKeepsTheSelectedText) {
     pane->setDialog(nullptr);
     EXPECT_FALSE(model()->hasSelection());
 }
+
+TEST_F(HistorySelection, ShowingADialogUnmarksAndRepaintsTheSelectedRowsBeforeTheReset) {
+    const int hi = rowOf(QStringLiteral("Hi there"));
+    const int hello = rowOf(QStringLiteral("hello world"));
+    drag(at(hi, 0, 40), hi, at(hello, 0, 60), hello);
+    ASSERT_TRUE(model()->hasSelection());
+    // The rows repainted before the reset, as the model told them.
+    QList<QPair<int, int>> repainted;
+    bool resetSeen = false;
+    {
+        QObject context;
+        QObject::connect(model(), &QAbstractItemModel::dataChanged, &context,
+                         [&](const QModelIndex& from, const QModelIndex& to) {
+                             if (!resetSeen)
+                                 repainted.append(qMakePair(from.row(), to.row()));
+                         });
+        QObject::connect(model(), &QAbstractItemModel::modelAboutToBeReset, &context, [&] { resetSeen = true; });
+        model()->setDialog(hand.dialog("c1"));
+    }
+    EXPECT_TRUE(resetSeen);
+    ASSERT_FALSE(repainted.isEmpty());
+    EXPECT_EQ(repainted.first(), qMakePair(std::min(hi, hello), std::max(hi, hello)));
+    EXPECT_FALSE(model()->hasSelection());
+    EXPECT_EQ(row(hi).value(QStringLiteral("topSelectedLine")).toInt(), -1);
+}
