@@ -1286,8 +1286,17 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         // is held here).
         self->m_inputCapabilitiesArrived = true;
     });
-    input->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
+    input->addErrorSubscriber([self](VLPClientModule* module, KResult code, const char* text) {
         logMessage(kModule, nullptr, kLogDebug, "input failed, continuing (%d, %s)", int(code), text ? text : "");
+        // The session goes on without input: nothing is sent on the failed channel any more. The
+        // module, which reports with its lock held (it comes before this connection's), is kept
+        // alive by its reporting until it returns.
+        KSmartPtr<VLPInputClient> failed;
+        {
+            KLocker<KRecursiveMutex> lock(self->m_mutex);
+            if (self->m_input && static_cast<VLPClientModule*>(self->m_input.get()) == module)
+                failed = std::move(self->m_input);
+        }
         self->m_inputReady = true;
     });
     input->startWithTransport(heldSource.get(), heldDestination.get());
