@@ -360,6 +360,16 @@ KResult VLVUNEConnectionDisplays::displayInfoProblem(const VLPVideoClient::Displ
 void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
                                              const VLPVideoClient::DisplayInfo& info) {
     VLRemoteConnectionVLP& c = m_connection;
+    {
+        // The module's lock (held here) comes before the connection's.
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        if (c.m_stopped)
+            return;
+        if (module != c.m_mainVideo.get()) {
+            logMessage(kModule, &c, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
+            return;
+        }
+    }
     const KIntRect& physical = info.physicalRect;
     const KIntRect& logical = info.logicalRect;
     logMessage(kModule, &c, kLogDebug, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d",
