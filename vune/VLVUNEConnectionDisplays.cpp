@@ -270,6 +270,7 @@ KResult VLVUNEConnectionDisplays::setServerScale(int32_t display, double scale) 
         m_pendingScales[display] = scale;
         return KResultOK;
     }
+    // A played recording's video is what was recorded: a scale cannot change it.
     if (takeServerScale(display, scale) && c.m_state > VLRemoteConnectionVLP::stateWaitFirstFrame && !c.m_stopped &&
         !c.m_playback.isPlayer())
         restartScaledVideo();
@@ -396,6 +397,7 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
             logMessage(kModule, &c, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
             return;
         }
+        // The renderer is the owner's, set before the start: none is made here.
         m_displayInfo = info;
         m_hasDisplayInfo = true;
         m_sessionInfoReceived = true;

@@ -546,6 +546,7 @@ void VLPClientAsyncImpl::selectSession(KString* sessionID) {
 }
 
 void VLPClientAsyncImpl::sessionSelect(KString* sessionID) {
+    // One answer per list: a late or repeated choice must not start the session a second time.
     if (m_state != stateWaitSessionList)
         return;
     if (!sessionID) {
