@@ -696,3 +696,13 @@ KSmartPtr<VLPTransportDest> VLPClientAsyncImpl::transportDestination() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_destination;
 }
+
+KSmartPtr<KInputStream> VLPClientAsyncImpl::inputStream() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_input;
+}
+
+KSmartPtr<KOutputStream> VLPClientAsyncImpl::outputStream() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_output;
+}
