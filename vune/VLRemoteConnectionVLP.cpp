@@ -1090,6 +1090,8 @@ void VLRemoteConnectionVLP::onClientStarted() {
     }
     const std::vector<int64_t> features = m_client->serverFeatures();
     m_serverFeatureHasZero = std::find(features.begin(), features.end(), 0) != features.end();
+    // A session authenticated by its token may get no new one: the old one stays good for the
+    // next reconnection.
     if (KSmartPtr<KData> token = m_client->authData())
         m_sessionToken = token;
     m_recordingPart.sessionStarted(m_client.get());
@@ -1126,6 +1128,8 @@ bool VLRemoteConnectionVLP::channelsReady() {
 }
 
 void VLRemoteConnectionVLP::onChannelsStarted() {
+    // A client that failed has left its error pending, which the thread handles before this; the
+    // client is not asked itself (its lock comes before this connection's).
     if (m_stopped || !m_client)
         return;
     setState(stateChannelsStarted);
@@ -1286,8 +1290,17 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         // is held here).
         self->m_inputCapabilitiesArrived = true;
     });
-    input->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
+    input->addErrorSubscriber([self](VLPClientModule* module, KResult code, const char* text) {
         logMessage(kModule, nullptr, kLogDebug, "input failed, continuing (%d, %s)", int(code), text ? text : "");
+        // The session goes on without input: nothing is sent on the failed channel any more. The
+        // module, which reports with its lock held (it comes before this connection's), is kept
+        // alive by its reporting until it returns.
+        KSmartPtr<VLPInputClient> failed;
+        {
+            KLocker<KRecursiveMutex> lock(self->m_mutex);
+            if (self->m_input && static_cast<VLPClientModule*>(self->m_input.get()) == module)
+                failed = std::move(self->m_input);
+        }
         self->m_inputReady = true;
     });
     input->startWithTransport(heldSource.get(), heldDestination.get());
@@ -1799,6 +1812,7 @@ bool VLRemoteConnectionVLP::inputServerCapsFlag() {
 void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportDest* destination) {
     if (m_clipboard || m_stopped)
         return;
+    // A session that only watches gives the remote computer nothing, its clipboard neither.
     if ((m_options & VLRemoteConnectionOptionClipboardAllowed) == 0 || m_observeMode) {
         logMessage(kModule, this, kLogDebug, "not starting cb, it's disabled");
         m_clipboardDone = true;

@@ -270,6 +270,7 @@ KResult VLVUNEConnectionDisplays::setServerScale(int32_t display, double scale) 
         m_pendingScales[display] = scale;
         return KResultOK;
     }
+    // A played recording's video is what was recorded: a scale cannot change it.
     if (takeServerScale(display, scale) && c.m_state > VLRemoteConnectionVLP::stateWaitFirstFrame && !c.m_stopped &&
         !c.m_playback.isPlayer())
         restartScaledVideo();
@@ -360,6 +361,16 @@ KResult VLVUNEConnectionDisplays::displayInfoProblem(const VLPVideoClient::Displ
 void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuffer* frameBuffer,
                                              const VLPVideoClient::DisplayInfo& info) {
     VLRemoteConnectionVLP& c = m_connection;
+    {
+        // The module's lock (held here) comes before the connection's.
+        KLocker<KRecursiveMutex> lock(c.m_mutex);
+        if (c.m_stopped)
+            return;
+        if (module != c.m_mainVideo.get()) {
+            logMessage(kModule, &c, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
+            return;
+        }
+    }
     const KIntRect& physical = info.physicalRect;
     const KIntRect& logical = info.logicalRect;
     logMessage(kModule, &c, kLogDebug, "Got display info phys %d:%d %d:%d log %d:%d %d:%d hasCustom %d",
@@ -379,6 +390,8 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
     }
     VideoTarget target;
     KSmartPtr<VLPInputClient> input;
+    KIntRect resized{0, 0, 0, 0};
+    bool startVideo = false;
     {
         // The module's lock (held here) comes before the connection's.
         KLocker<KRecursiveMutex> lock(c.m_mutex);
@@ -386,6 +399,7 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
             logMessage(kModule, &c, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
             return;
         }
+        // The renderer is the owner's, set before the start: none is made here.
         m_displayInfo = info;
         m_hasDisplayInfo = true;
         m_sessionInfoReceived = true;
@@ -404,23 +418,45 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
             logMessage(kModule, &c, kLogDebug, "bad display info, failing");
             return;
         }
-        // Before the session waits for its first frame the information is only kept: the
-        // connection's thread moves the session on once its channels have started, and the video
-        // starts when the owner has heard of the authentication.
-        if (c.m_state < VLRemoteConnectionVLP::stateWaitFirstFrame) {
-            c.m_condition->broadcast();
-            return;
+        // All displays at once: the whole desktop is shown, the main display where it lies. A
+        // desktop whose size changed while it was shown (a display more or less, or displays of
+        // another size) is told to the viewer.
+        const KIntRect desktop = m_displayInfo.logicalRect;
+        if (m_allDisplays && c.m_renderer && desktop.width > 0 && desktop.height > 0) {
+            const KIntRect before = c.m_renderer->desktopRect();
+            if (before.width != desktop.width || before.height != desktop.height) {
+                c.m_renderer->setIsMerged(m_allDisplaysMerged);
+                c.m_renderer->setDesktopRect(desktop);
+                if (c.m_firstFrameShown) {
+                    for (VLPLayer* layer : {c.m_mainLayer.get(), c.m_mainVideoLayer.get()})
+                        if (layer)
+                            layer->setFrame(m_mainDisplayRect);
+                    if (before.width > 0 && before.height > 0)
+                        resized = desktop;
+                }
+            }
         }
-        performSelectorsWithObject(c.settingsObservers, &c);
-        // The owner chooses the desktop's size; the video starts with the answer.
-        if (requestDesktopSize())
-            return;
-        if (m_displayInfo.hasCustom && !m_allDisplays && !c.m_playback.isPlayer() &&
-            c.m_state == VLRemoteConnectionVLP::stateWaitDesktopSize)
-            return;
-        input = c.m_input;
+        if (c.m_state < VLRemoteConnectionVLP::stateWaitFirstFrame) {
+            // Before the session waits for its first frame the information is only kept: the
+            // connection's thread moves the session on once its channels have started, and the
+            // video starts when the owner has heard of the authentication.
+            c.m_condition->broadcast();
+        } else {
+            performSelectorsWithObject(c.settingsObservers, &c);
+            // The owner chooses the desktop's size; the video starts with the answer.
+            const bool waitsForSize =
+                requestDesktopSize() || (m_displayInfo.hasCustom && !m_allDisplays && !c.m_playback.isPlayer() &&
+                                         c.m_state == VLRemoteConnectionVLP::stateWaitDesktopSize);
+            if (!waitsForSize) {
+                input = c.m_input;
+                startVideo = true;
+            }
+        }
     }
-    startMainVideo(module, frameBuffer, target, input.get());
+    if (startVideo)
+        startMainVideo(module, frameBuffer, target, input.get());
+    if (resized.width > 0)
+        c.sizeObservers.perform(static_cast<VLRemoteConnection*>(&c), resized.width, resized.height);
 }
 
 int64_t VLVUNEConnectionDisplays::displayToTell(VLPInputClient* input, VLPInputClient* started, int64_t shown) {

@@ -106,7 +106,8 @@ After the hello a synchronous client may ask for relays to TCP ports instead
   stream of media format 999 in place of the second KVS frame), and the video faults after the
   first KVS frame (tests/peers/vune_video.py send_faults: cursor-too-large, cursor-short,
   kvs-huge-rect, repeat-bad-frame), clipboard-huge-field (tests/peers/vune_clipboard.py),
-  refuse-file (the file channel's opening is answered with -5), refuse-with-text (wrong
+  refuse-file (the file channel's opening is answered with -5), refuse-input (likewise the input
+  channel's), refuse-with-text (wrong
   credentials are refused with -14 and the text "Logon is not permitted at this time of day"), relay-status (a relay to a port
   where nothing listens is refused with -10147, tests/peers/vune_relay.py). With
   drop among them (commas combine faults) the running
@@ -577,7 +578,8 @@ class Session:
                 channel, pos = read_zv(body, 0)
                 name, _ = read_counted(body, pos)
                 log(self.run, "channel-open channel=%d name=%s" % (channel, name.decode("utf-8", "replace")))
-                refused = name == b"FILE" and "refuse-file" in self.opts.fault.split(",")
+                faults = self.opts.fault.split(",")
+                refused = (name == b"FILE" and "refuse-file" in faults) or (name == b"INPUT" and "refuse-input" in faults)
                 self.send(51, zv(channel) + zv(-5 if refused else 0))
                 if name == b"FILE" and self.opts.file_root and not refused:
                     self.files = vune_files.ChannelServer(channel, self.opts.file_root, self.opts.file_fault)
@@ -587,7 +589,7 @@ class Session:
                 if name == b"SOUND":
                     self.channels[channel] = vune_sound.SoundChannel(self, channel, self.run, log,
                                                                      self.opts.sound_codec, gap=self.opts.sound_gap)
-                if name == b"INPUT":
+                if name == b"INPUT" and not refused:
                     self.channels[channel] = vune_input.InputChannel(self, channel, self.run, log,
                                                                      self.opts.input_types,
                                                                      self.opts.input_types_later,

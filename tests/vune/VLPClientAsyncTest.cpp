@@ -5,6 +5,8 @@
 
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
+#include "crypto/KCryptInputStream.h"
+#include "crypto/KCryptOutputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,39 @@ TEST_F(HandshakeFixture, AnAuthenticationWithoutAKeyFailsInsteadOfRunningInTheCl
     EXPECT_EQ(errors, (std::vector<KResult>{KResultVLPNoSessionKey}));
     const std::vector<uint32_t> types = writtenTypes();
     EXPECT_EQ(std::count(types.begin(), types.end(), uint32_t(VLPMessageEncryptionRequest)), 0);
+}
+
+// With a pre-shared key the session's streams become the crypt streams once the server has
+// answered the encryption request, and the client information is the first message written
+// through them.
+TEST_F(HandshakeFixture, TheEncryptionReplySwitchesTheClientToTheCryptStreams) {
+    KSmartPtr<KInputStream> plainInput = client->inputStream();
+    KSmartPtr<KOutputStream> plainOutput = client->outputStream();
+    ASSERT_TRUE(plainInput && plainOutput);
+    const uint8_t key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    KSmartPtr<KData> keyData = KData::dataWithBytes(key, sizeof key);
+    TearDown();
+    written->setLength(0);
+    destination = kNew<VLPTransportDest>();
+    source = kNew<VLPTransportSrc>(destination.get());
+    client = kNew<VLPClientAsyncImpl>();
+    client->setStreams(plainInput.get(), KOutputStream::outputStreamToData(written.get()).get(), keyData.get());
+    client->start(101, nullptr, source.get(), destination.get());
+    plainOutput = client->outputStream();
+    hello("VLP001.004.000");
+    send(VLPMessageAuthTypes, {0x02, 0});
+    KSmartPtr<VLPClientAuthCredentials> none = kNew<VLPClientAuthCredentials>(0, nullptr, nullptr, nullptr, false);
+    client->setCredentials(none.get());
+    send(VLPMessageAuthResult, {0, 0, 0, 0, 0});
+    EXPECT_EQ(client->state(), VLPClientAsyncImpl::stateWaitEncryption);
+    EXPECT_EQ(client->inputStream().get(), plainInput.get());
+    EXPECT_EQ(client->outputStream().get(), plainOutput.get());
+    send(VLPMessageEncryptionReply, {0, 0, 0, 0, 1});
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(client->state(), VLPClientAsyncImpl::stateWaitServerInfo);
+    EXPECT_EQ(client->cipher(), VLPClientAsyncImpl::CipherStream);
+    EXPECT_TRUE(kQueryClass<KCryptInputStream>(static_cast<KObject*>(client->inputStream().get())));
+    EXPECT_TRUE(kQueryClass<KCryptOutputStream>(static_cast<KObject*>(client->outputStream().get())));
 }
 
 TEST_F(HandshakeFixture, MalformedMessagesFailWithTheirCodes) {

@@ -1843,6 +1843,29 @@ TEST_F(VUNEPeerTest, FeatureZeroOrARefusedInputPermissionLimitsTheInput) {
     }
 }
 
+// A server that refuses the input channel leaves a session that plays without input: the failed
+// module is let go, so nothing is sent on the refused channel, the keys typed are dropped without
+// an error, and the input does not count as limited.
+TEST_F(VUNEPeerTest, ARefusedInputChannelIsLetGoAndTheSessionPlaysWithoutInput) {
+    options.fault = "refuse-input";
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    Session session;
+    startSession(session, passwordEntry().get());
+    ASSERT_TRUE(
+        waitUntil([&] { return session.connection->framesShown() >= 1 && session.connection->isInputReady(); }, 30))
+        << peer.logText();
+    EXPECT_FALSE(session.connection->inputClient());
+    EXPECT_FALSE(session.connection->isInputLimited());
+    EXPECT_EQ(KResultOK, session.connection->sendKeyEvent(0x61, true, 0, 0));
+    EXPECT_EQ(KResultOK, session.connection->sendKeyEvent(0x61, false, 0, 0));
+    const std::string log = programLog().text();
+    EXPECT_NE(log.find("input failed, continuing"), std::string::npos) << log;
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+    endSession(session);
+}
+
 // The viewer asks whether the server takes fine wheel deltas; until the session's first frame is
 // validated the answer is no, even with the input channel's capabilities already in.
 TEST_F(VUNEPeerTest, FineWheelDeltasAreTakenOnlyOnceTheFirstFrameIsValidated) {

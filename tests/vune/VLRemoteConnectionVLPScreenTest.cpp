@@ -9,6 +9,7 @@
 
 #include "VLRemoteConnectionVLP.h"
 #include "connection/MVLDesktopSize.h"
+#include "connection/MVLPRenderer.h"
 #include "connection/MVLPrinting.h"
 #include "connection/MVLScreenLocking.h"
 #include "connection/MVLViewResize.h"
@@ -85,6 +86,10 @@ public:
         lockStates.push_back(locked);
     }
     void settingsChanged(VLRemoteConnection*) { ++settingsChanges; }
+    void desktopSize(VLRemoteConnection*, int64_t width, int64_t height) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        desktopSizes.push_back({width, height});
+    }
     // The first picture holds the session until its owner has made the viewer; with
     // continueOnFrame the recorder lets it go on at once, as the dispatcher does.
     void frame(VLRemoteConnection* connection) {
@@ -108,6 +113,7 @@ public:
     std::vector<std::pair<int64_t, int64_t>> positions;
     std::vector<bool> visibilities;
     std::vector<bool> lockStates;
+    std::vector<std::pair<int64_t, int64_t>> desktopSizes;
     std::atomic<int> settingsChanges{0};
     std::mutex m_lock;
 };
@@ -151,6 +157,7 @@ struct VUNEScreenTest : ::testing::Test {
         vune->cursorPositionObservers.addObserver(kSelector(recorder, &ScreenRecorder::position));
         vune->cursorVisibilityObservers.addObserver(kSelector(recorder, &ScreenRecorder::visibility));
         vune->settingsObservers.addObserver(kSelector(recorder, &ScreenRecorder::settingsChanged));
+        vune->sizeObservers.addObserver(kSelector(recorder, &ScreenRecorder::desktopSize));
         vune->authObservers.addObserver(kSelector(recorder, &ScreenRecorder::auth));
         vune->screenLockObservers().addObserver(kSelector(recorder, &ScreenRecorder::lockState));
         vune->framebufferObservers.addObserver(kSelector(recorder, &ScreenRecorder::frame));
@@ -296,6 +303,63 @@ TEST_F(VUNEScreenTest, AResizeableServerMakesItsDesktopAtTheViewsSize) {
         30))
         << logs(peer);
     EXPECT_EQ(peer.lines("video-screen-size").size(), 2u) << peer.logText();
+}
+
+namespace {
+
+K_CLASS_STATICS(DesktopRenderer);
+
+// A renderer that keeps only the desktop's rectangle it is given.
+class DesktopRenderer : public KInheritsImplements1<KObject, MVLPRenderer, DesktopRenderer_statics::typeNameVal> {
+public:
+    KIntRect desktopRect() override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_desktop;
+    }
+    KIntRect setDesktopRect(KIntRect rect) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_desktop = rect;
+        return rect;
+    }
+
+private:
+    std::mutex m_lock;
+    KIntRect m_desktop{0, 0, 0, 0};
+};
+
+}  // namespace
+
+// All displays shown at once: when the remote desktop changes its size while the session plays
+// (here its two displays take the view's size), the whole new desktop is shown and the viewer is
+// told its size.
+TEST_F(VUNEScreenTest, AllDisplaysShownAtOnceTellTheViewerOfTheDesktopsNewSize) {
+    options.videoEvents = "resizeable";
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer(peer, options);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    Session session;
+    makeSession(session, peer);
+    ASSERT_TRUE(session.connection);
+    VLRemoteConnectionVLP* vune = session.connection.get();
+    KSmartPtr<DesktopRenderer> renderer = kNew<DesktopRenderer>();
+    vune->setRenderer(renderer.get());
+    session.recorder->continueOnFrame = true;
+    ASSERT_EQ(vune->start(), KResultOK);
+    ASSERT_TRUE(reaches(session, VLRemoteConnectionVLP::statePlaying)) << logs(peer);
+    ASSERT_TRUE(waitUntil([&] { return vune->isViewResizeSupported(); }, 20)) << logs(peer);
+    ASSERT_TRUE(waitUntil([&] { return renderer->desktopRect().width == 128; }, 20)) << logs(peer);
+    EXPECT_EQ(renderer->desktopRect().height, 40);
+    vune->setViewSize(100, 60);
+    ASSERT_TRUE(peer.waitForLine("video-screen-size width=100 height=60", 10)) << logs(peer);
+    ASSERT_TRUE(waitUntil([&] { return !session.recorder->get(session.recorder->desktopSizes).empty(); }, 20))
+        << logs(peer);
+    EXPECT_EQ(session.recorder->get(session.recorder->desktopSizes),
+              (std::vector<std::pair<int64_t, int64_t>>{{200, 60}}));
+    const KIntRect desktop = renderer->desktopRect();
+    EXPECT_EQ(desktop.width, 200);
+    EXPECT_EQ(desktop.height, 60);
 }
 
 // Without the server's word no size is asked for.

@@ -546,6 +546,7 @@ void VLPClientAsyncImpl::selectSession(KString* sessionID) {
 }
 
 void VLPClientAsyncImpl::sessionSelect(KString* sessionID) {
+    // One answer per list: a late or repeated choice must not start the session a second time.
     if (m_state != stateWaitSessionList)
         return;
     if (!sessionID) {
@@ -694,4 +695,14 @@ KSmartPtr<VLPTransportSrc> VLPClientAsyncImpl::transportSource() {
 KSmartPtr<VLPTransportDest> VLPClientAsyncImpl::transportDestination() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_destination;
+}
+
+KSmartPtr<KInputStream> VLPClientAsyncImpl::inputStream() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_input;
+}
+
+KSmartPtr<KOutputStream> VLPClientAsyncImpl::outputStream() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_output;
 }

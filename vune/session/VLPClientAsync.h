@@ -94,6 +94,9 @@ public:
     KSmartPtr<KString> errorText();
     KSmartPtr<VLPTransportSrc> transportSource();
     KSmartPtr<VLPTransportDest> transportDestination();
+    // The streams the session runs on now: the crypt streams once the stream cipher is on.
+    KSmartPtr<KInputStream> inputStream();
+    KSmartPtr<KOutputStream> outputStream();
 
     // ---- Observers, filled by the owner before start.
     std::function<void(KArray* types)> onAuthTypes;
