@@ -17,6 +17,8 @@ KResult KUDPDestStream::write(const void* bytes, uint64_t length) {
     KSmartPtr<KUDPEvent> wake;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
+        // Nothing drains a cancelled stream any more: refusing the bytes tells the writer so,
+        // where taking them would lose them unseen.
         if (m_cancelled)
             return KResultCancelled;
         if (length == 0)
