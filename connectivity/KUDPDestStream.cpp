@@ -17,6 +17,8 @@ KResult KUDPDestStream::write(const void* bytes, uint64_t length) {
     KSmartPtr<KUDPEvent> wake;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
+        // Nothing drains a cancelled stream any more: refusing the bytes tells the writer so,
+        // where taking them would lose them unseen.
         if (m_cancelled)
             return KResultCancelled;
         if (length == 0)
@@ -94,6 +96,8 @@ KResult KUDPDestStream::waitForSpace(uint64_t limit, int64_t timeoutMicroseconds
 
 KResult KUDPDestStream::hasSpace() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    // Against the size asked for, not the ring's capacity: a burst that grew the ring does not
+    // raise what writers may queue after it.
     return m_ring.length() < m_bufferSize ? KResultOK : KResultInProgress;
 }
 

@@ -484,6 +484,7 @@ KResult KUDPSender::writeDatagram(const uint8_t* bytes, uint32_t length) {
     uint64_t sent = 0;
     const KResult r = m_udp->sendTo(bytes, length, &sent, m_peer.get());
     if (r == KResultBufferFull || r == KResultInProgress) {
+        logMessage(kModule, this, kLogDebug, "in progress");
         m_inProgress++;
         return KResultInProgress;
     }

@@ -143,6 +143,7 @@ bool rdpGdi::init(rdpContext* ctx, uint32_t flags) {
     rfx = rfx_context_new(0);
     if (!nsc || !rfx)
         return false;
+    // The RemoteFX decoder follows the desktop size, here and on every resize.
     rfx_context_reset(rfx, uint32_t(width), uint32_t(height));
     return true;
 }

@@ -5,9 +5,15 @@
 #include "KUDPCC.h"
 #include "KUDPTestSupport.h"
 
-#include "core/KData.h"
+#include "../KeFoundation/TestThreadLogCapture.h"
 
+#include "core/KData.h"
+#include "net/KSocketPosix.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 using namespace kudptest;
 
@@ -83,7 +89,54 @@ struct Fixture {
     std::vector<KUDPPacket> written() { return peer.drain(0.1); }
 };
 
+// A UDP socket whose next sends fail with the given code, as a full send buffer does; loopback
+// never fills one.
+K_CLASS_STATICS(CloggedUDPSocket);
+class CloggedUDPSocket : public KInherits<KSocketPosix, CloggedUDPSocket_statics::typeNameVal> {
+public:
+    using KInherits<KSocketPosix, CloggedUDPSocket_statics::typeNameVal>::KInherits;
+    static KSmartPtr<CloggedUDPSocket> make() {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        return kNew<CloggedUDPSocket>(fd, IPPROTO_UDP);
+    }
+    KResult sendTo(const void* bytes, uint64_t length, uint64_t* sent, KSocketEndpoint* endpoint) override {
+        if (clogged > 0) {
+            clogged--;
+            return code;
+        }
+        return KSocketPosix::sendTo(bytes, length, sent, endpoint);
+    }
+    int clogged = 0;
+    KResult code = KResultInProgress;
+};
+
 }  // namespace
+
+// A datagram the socket cannot take now is no failure: it is logged as in progress, and the ack
+// waits as the pending one until the socket takes it.
+TEST(KUDPSender, AnAckTheSocketCannotTakeIsLoggedInProgressAndKeptPending) {
+    for (KResult code : {KResultInProgress, KResultBufferFull}) {
+        SCOPED_TRACE(code);
+        RawPeer peer;
+        KSmartPtr<CloggedUDPSocket> udp = CloggedUDPSocket::make();
+        KSmartPtr<KUDPManualClock> clock = kNew<KUDPManualClock>(100.0);
+        auto sender = kNew<KUDPSender>(udp.get(), peer.address().get(), KUDPPacketSize, KUDPDefaultWindow, clock.get());
+        LogCapture log;
+        udp->code = code;
+        udp->clogged = 1;
+        KUDPPacket ack = ackOf(5, 1, {});
+        EXPECT_EQ(sender->sendAck(ack, true, false), KResultOK);
+        EXPECT_EQ(log.linesOf("KUDPSender"), (std::vector<std::string>{"in progress", "in progress on ack",
+                                                                       "can't send ack now, in progress, pending"}));
+        EXPECT_TRUE(peer.drain(0.1).empty());
+        ack = ackOf(6, 2, {});
+        EXPECT_EQ(sender->sendAck(ack, true, false), KResultOK);
+        std::vector<KUDPPacket> written = peer.drain(0.1);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].sequence, 6);
+    }
+}
 
 TEST(KUDPSender, AckRetiresAcknowledgesAndRetransmitsTheGapOnce) {
     Fixture f;

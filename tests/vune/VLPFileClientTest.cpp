@@ -1,6 +1,7 @@
 // The remote file client's jobs against replies written as the remote file service sends them:
 // matching by job id, the greeting, refused replies, cancellation and stop.
 #include "files/VLPFileClient.h"
+#include "../KeFoundation/TestThreadLogCapture.h"
 #include "FileServiceTestSupport.h"
 #include "MStreamPriority.h"
 #include "files/VLPFileClientShare.h"
@@ -104,6 +105,20 @@ TEST_F(VLPFileClientTest, WaitsForTheGreetingAndFailsOnAnyOtherFirstMessage) {
     EXPECT_EQ(feed(m_client, caps), 0);
     EXPECT_EQ(m_receiver->started, 1);
     EXPECT_EQ(m_client->serverCapability(), 5);
+}
+
+TEST_F(VLPFileClientTest, AChannelThatFailsToOpenIsLoggedBeforeTheStopHandlersHearOfIt) {
+    LogCapture log;
+    std::vector<std::string> errors;
+    std::vector<std::string> loggedBefore;
+    m_client->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
+        loggedBefore = LogCapture::linesOf("VLPFileClient");
+        errors.push_back(std::to_string(code) + " " + text);
+    });
+    m_client->channelOpened(nullptr, 1, KResultHostDown);
+    EXPECT_EQ(errors, (std::vector<std::string>{"-107 open channel fail"}));
+    EXPECT_EQ(loggedBefore, (std::vector<std::string>{"file open failed"}));
+    EXPECT_EQ(LogCapture::linesOf("VLPFileClient"), (std::vector<std::string>{"file open failed"}));
 }
 
 TEST_F(VLPFileClientTest, AnyFirstMessageButTheCapabilitiesFailsEvenOneThatDoesNotDecode) {

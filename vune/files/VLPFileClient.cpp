@@ -457,11 +457,13 @@ void VLPFileClient::channelClosed() {
 }
 
 void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channel, KResult result) {
-    VLPClientModule::channelOpened(destination, channel, result);
     if (result < 0) {
+        // Logged before the stop handlers hear of it: they may tear the session down.
         logMessage(kModule, this, kLogDebug, "file open failed");
+        VLPClientModule::channelOpened(destination, channel, result);
         return;
     }
+    VLPClientModule::channelOpened(destination, channel, result);
     logMessage(kModule, this, kLogDebug, "file opened");
     {
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
