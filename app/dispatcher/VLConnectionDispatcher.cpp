@@ -573,6 +573,7 @@ bool VLConnectionDispatcher::processArgumentList(KArray* arguments) {
         if (trimmed->hasPrefix(KSTR("-")))
             continue;
         bool isDirectory = false;
+        // A folder is no connection file: it is left to the URL check, which drops it.
         if (KFileManager::defaultManager()->fileExistsAtPath(argument, &isDirectory) && !isDirectory) {
             usable = openConnectionFile(argument) || usable;
             continue;

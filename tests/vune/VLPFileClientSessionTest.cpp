@@ -312,9 +312,24 @@ TEST_F(VLPFileClientSessionTest, RefusesALevelAboveTheDestinationAndDataWithoutA
     SetUp();
     data("stray");
     EXPECT_EQ(result(), KResultFileNoSuchFile);
+    // Data that no file took is not counted as received.
+    EXPECT_EQ(m_client->bytesReceived(), 0);
     VLPFileSessionProgress progress;
     auto read = m_client->read(1, 0, nullptr, 0);
     EXPECT_EQ(m_client->sessionProgress(read, progress), KResultNotFound);
+}
+
+// A finish naming a job that is no session is refused with a status and leaves that job waiting
+// for its own answer.
+TEST_F(VLPFileClientSessionTest, AFinishForAnotherJobLeavesThatJobRunning) {
+    finish();
+    EXPECT_EQ(result(), KResultOK);
+    EXPECT_FALSE(m_client->hasActiveJobs());
+    auto open = m_client->open(KSTR("/remote/file"), 1, 1);
+    open->start();
+    ASSERT_TRUE(m_client->hasActiveJobs());
+    EXPECT_EQ(feed(VLPFileMessageSessionFinish(m_id + 1)), 0);
+    EXPECT_TRUE(m_client->hasActiveJobs());
 }
 
 }  // namespace

@@ -952,11 +952,11 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
                        static_cast<long long>(id));
             return KResultOK;
         }
-        m_bytesReceived += static_cast<int64_t>(data->dataLength);
         if (session->fileDescriptor < 0) {
             failSession(id, KResultFileNoSuchFile, session);
             return KResultOK;
         }
+        m_bytesReceived += static_cast<int64_t>(data->dataLength);
         if (data->dataLength > static_cast<uint64_t>(session->size - session->written)) {
             logMessage(kModule, this, kLogDebug, "Mismated written file size, fail");
             failSession(id, KResultIncomplete, session);
@@ -1005,8 +1005,8 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     case VLPFileMessageTypeSessionFinish: {
         if (!session) {
             logMessage(kModule, this, kLogDebug, "Bad session for finish %lld", static_cast<long long>(id));
+            // Another job of that id is no session: it stays and waits for its own answer.
             failSession(id, KResultNotFound, nullptr);
-            endJob(job);
             return KResultOK;
         }
         logMessage(kModule, this, kLogDebug, "Session finish %lld", static_cast<long long>(id));
@@ -1050,6 +1050,10 @@ KSmartPtr<MVLPFileJobSession> VLPFileClient::sendSession(KArray* localPaths, KSt
     auto job = makeJob<VLPFileClientSessionJob>(this, id, message);
     job->isSend = true;
     job->localPaths = localPaths;
+    auto remote = kNew<KMutableArray>();
+    if (remoteFolder)
+        remote->addObject(remoteFolder);
+    job->remotePaths = remote;
     return job;
 }
 
@@ -1059,6 +1063,7 @@ void VLPFileClient::runWorker() {
         if (KThread::isCurrentThreadCancelled())
             return;
         while (!m_sendQueue.empty()) {
+            // Taken off before it runs: stop may empty the queue while the lock is released.
             KSmartPtr<VLPFileClientSessionJob> session = m_sendQueue.front();
             m_sendQueue.pop_front();
             runSendSession(session);
@@ -1158,6 +1163,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
     }
     auto* kind = static_cast<MVLPFileJobSession*>(session);
     bool isDirectory = false;
+    // A link is sent as a link even when what it points to is gone.
     bool isLink = manager->isSymbolicLinkAtPath(full);
     if (!isLink && !manager->fileExistsAtPath(full, &isDirectory))
         return KResultFail;
