@@ -479,8 +479,10 @@ void VLServerListTableView::selectionChanged(const QItemSelection& selected, con
 
 QItemSelectionModel::SelectionFlags VLServerListTableView::selectionCommand(const QModelIndex& index,
                                                                             const QEvent* event) const {
+    // A click on no cell (an empty place in the last grid row, or below the last row) keeps
+    // the selection as it is.
     VLServerListModel* listModel = serverListModel();
-    if (listModel && index.isValid() && !listModel->isCellIndex(index))
+    if (listModel && !listModel->isCellIndex(index))
         return QItemSelectionModel::NoUpdate;
     return QTableView::selectionCommand(index, event);
 }

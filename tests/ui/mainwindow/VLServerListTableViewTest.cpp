@@ -220,3 +220,38 @@ TEST_F(VLServerListTableViewTest, SelectionIsRestoredAfterAResortAndAModeSwitch)
     for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
         EXPECT_TRUE(model->isCellIndex(index));
 }
+
+TEST_F(VLServerListTableViewTest, AClickOnNoCellKeepsTheSelection) {
+    // Four computers: the grid's second row has one tile and two empty places.
+    VLServerListTableView* view = makeView(4, VLServerListModel::ListMode);
+    const auto uidOf = [this](const char* name) {
+        return model->cellAt(positionOf(QString::fromUtf8(name))).value(kVLServerListCellDataUID).toString();
+    };
+    const int modes[] = {VLServerListModel::ListMode, VLServerListModel::GridMode, VLServerListModel::TableMode};
+    for (int mode : modes) {
+        view->setViewMode(mode, true);
+        view->selectServers(uidsOf({QStringLiteral("Computer 2")}));
+        ASSERT_EQ(model->selectedServerUIDs(), QList<QString>({uidOf("Computer 2")})) << "mode " << mode;
+
+        const auto indexOf = [this](const char* name) {
+            return model->indexForServerUID(uidsOf({QString::fromUtf8(name)})->stringAtIndex(0));
+        };
+        const QRect last = view->visualRect(indexOf("Computer 4"));
+        QList<QPoint> nowhere = {QPoint(last.left() + 10, last.bottom() + 20)};
+        if (mode == VLServerListModel::GridMode) {
+            ASSERT_FALSE(model->isCellIndex(model->index(1, 1)));
+            nowhere << view->visualRect(model->index(1, 1)).center();
+        }
+        for (const QPoint& point : nowhere) {
+            ASSERT_LT(point.y(), view->viewport()->height()) << "mode " << mode;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+            EXPECT_EQ(model->selectedServerUIDs(), QList<QString>({uidOf("Computer 2")})) << "mode " << mode;
+            EXPECT_FALSE(view->selectionModel()->selectedIndexes().isEmpty()) << "mode " << mode;
+        }
+
+        // A click on a cell still selects that computer alone.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(indexOf("Computer 3")).center());
+        EXPECT_EQ(model->selectedServerUIDs(), QList<QString>({uidOf("Computer 3")})) << "mode " << mode;
+    }
+}
