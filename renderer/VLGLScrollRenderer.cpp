@@ -93,7 +93,10 @@ bool VLGLScrollRenderer::setValueForKey(KObject* value, int32_t key) {
     case VLGLKeyPointerPosition:
         if (point) {
             const KPoint p = point->point();
-            m_pointerMoved = p.x != m_pointerPosition.x || p.y != m_pointerPosition.y;
+            // Only the next edge-speed update clears the flag: a later write of the same spot
+            // within the frame leaves a move still to be measured.
+            if (p.x != m_pointerPosition.x || p.y != m_pointerPosition.y)
+                m_pointerMoved = true;
             m_pointerPosition = p;
         }
         return true;

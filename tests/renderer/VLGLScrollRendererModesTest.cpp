@@ -324,6 +324,23 @@ TEST(VLGLScrollRendererModes, ThePointerNearAnEdgeGivesTheAutoScrollSpeed) {
     }
 }
 
+// A move stays to be measured until the next speed update, also when the same spot is written
+// again before it (a mouse move and a tablet event at one place within a frame).
+TEST(VLGLScrollRendererModes, ARepeatedPointerSpotKeepsTheMoveForTheNextSpeedUpdate) {
+    Scene scene(KRect{0, 0, 800, 600});
+    scene.tree->setValueForKey(KGLNPointValue::valueWith(KPoint{30, 200}), VLGLKeyPointerPosition);
+    scene.tree->setValueForKey(KGLNPointValue::valueWith(KPoint{30, 200}), VLGLKeyPointerPosition);
+    scene.tree->updateEdgeScrollVelocity();
+    EXPECT_FLOAT_EQ(float(scene.tree->edgeScrollVelocity().x), 15);
+    EXPECT_EQ(scene.tree->edgeZones(), 4);
+    // Out of the zones, then the same spot written again: still measured.
+    scene.tree->setValueForKey(KGLNPointValue::valueWith(KPoint{400, 300}), VLGLKeyPointerPosition);
+    scene.tree->setValueForKey(KGLNPointValue::valueWith(KPoint{400, 300}), VLGLKeyPointerPosition);
+    scene.tree->updateEdgeScrollVelocity();
+    EXPECT_EQ(scene.tree->edgeZones(), 0);
+    EXPECT_EQ(scene.tree->edgeScrollVelocity().x, 0);
+}
+
 // Resting near the left edge scrolls left every frame and moves the remote pointer with the
 // content; a pointer that came in inside a zone waits until it has left the zones once.
 TEST(VLGLScrollRendererModes, EdgeAutoScrollMovesTheViewWhileThePointerRests) {
