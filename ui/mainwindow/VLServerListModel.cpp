@@ -992,6 +992,7 @@ bool VLServerListModel::isColumnSortable(int column) const {
 QList<int> VLServerListModel::paddedHeaderColumns() const {
     QList<int> columns;
     const int group = scannerGroup();
+    // Without a scanner (group -1) the table shows no star column either.
     const bool starBeforeName = m_viewMode == TableMode && group != 0 && group != -1;
     for (int c = 0; c <= 6; ++c)
         if (!(c == 1 && starBeforeName))

@@ -62,7 +62,12 @@ VLServerViewController::VLServerViewController(VLServerListView* serverListView,
     m_splitter->setHandleWidth(1);
     m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #ededed; }"));
     m_cloudPolicy = globalPolicyAllowsCloud();
-    m_stack = new VLStackedWidgetWithResizeSignal(m_splitter);
+    // The left column holds the pages; the action pane stands at the right edge.
+    QWidget* leftColumn = new QWidget(m_splitter);
+    QVBoxLayout* leftLayout = new QVBoxLayout(leftColumn);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    m_stack = new VLStackedWidgetWithResizeSignal(leftColumn);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setStyleSheet(
         QStringLiteral("VLStackedWidgetWithResizeSignal { border: none; background-color: white; }"));
@@ -90,7 +95,8 @@ VLServerViewController::VLServerViewController(VLServerListView* serverListView,
     }
     m_scannerPage = new VLInfoPageScanner(m_stack);
     m_stack->addWidget(m_scannerPage);
-    m_splitter->addWidget(m_stack);
+    leftLayout->addWidget(m_stack, 1);
+    m_splitter->addWidget(leftColumn);
     m_splitter->addWidget(m_actionPane->baseWidget());
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
@@ -205,6 +211,8 @@ void VLServerViewController::setScannerUID(KString* scannerUID) {
     KSmartPtr<VLNetScanner> scanner = list ? list->scannerWithUID(scannerUID) : nullptr;
     m_currentScannerUID = scannerUID;
     m_model->selectScanner(scanner.get());
+    // Also without a scanner (a page of the sidebar, a group just removed): the rows of the
+    // scanner left behind are not shown under another selection.
     m_model->updateModel();
     fitTable();
     applyColumnVisibility();
@@ -214,10 +222,11 @@ void VLServerViewController::setScannerUID(KString* scannerUID) {
     if (m_table->selectionModel() && m_model->rowCount() > 0)
         m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
     m_table->reapplySelection();
-    if (scanner && m_serverListView) {
+    KSmartPtr<VLNetScannerView> section =
+        scanner && m_serverListView ? m_serverListView->scannerViewForScanner(scanner.get()) : nullptr;
+    if (section) {
         // The filter shows the search string the list view keeps for this scanner.
-        KSmartPtr<VLNetScannerView> section = m_serverListView->scannerViewForScanner(scanner.get());
-        KSmartPtr<KString> search = section ? section->searchString() : nullptr;
+        KSmartPtr<KString> search = section->searchString();
         m_searchGuard = true;
         m_actionPane->setFilterText(search ? qStringFromKString(search.get()) : QString());
         m_searchGuard = false;
@@ -295,6 +304,7 @@ void VLServerViewController::updateCurrentPage() {
             const int32_t state = cloud ? cloud->cloudState() : 12;
             m_cloudPage->refresh(state == 0 || state == 1 || state == 13);
             m_actionPane->baseWidget()->hide();
+            m_splitter->refresh();
             m_stack->setCurrentWidget(m_cloudPage);
             return;
         } else if (section && m_scannerPage->updateForScannerView(section.get())) {
@@ -388,7 +398,7 @@ void VLServerViewController::setProtocolsColumnVisible(bool visible) {
 
 void VLServerViewController::applyColumnVisibility() {
     // Only the table mode hides columns; the list and the grid show every column they have.
-    if (m_currentScannerUID && m_table->viewMode() == VLServerListModel::TableMode)
+    if (currentScanner() && m_table->viewMode() == VLServerListModel::TableMode)
         m_table->applyColumnVisibility();
 }
 
@@ -477,6 +487,7 @@ void VLServerViewController::searchStringChanged(const QString& text) {
     // Before a sidebar selection there is no section to filter.
     if (m_serverListView && m_currentScannerUID && !isSpecialUID(m_currentScannerUID.get())) {
         m_serverListView->setSearchString(kStringFromQString(text).get());
+        // The list view tells nobody of a new search string: the rows and the page follow it here.
         m_model->updateModel();
         m_table->restoreSelection();
         updateCurrentPage();

@@ -212,6 +212,22 @@ TEST_F(VLServerPagePages, AFilterTypedBeforeAnyGroupIsShownFiltersNothing) {
     view->detach();
 }
 
+TEST_F(VLServerPagePages, ASelectionThatNamesNoScannerLeavesTheTableColumnsShown) {
+    save("Office", "10.0.0.5");
+    KSmartPtr<VLServerListView> view = kNew<VLServerListView>(list.get());
+    view->rebuildSections();
+    {
+        VLServerViewController page(view.get(), nullptr);
+        page.setViewMode(VLServerListModel::TableMode);
+        // A group removed while it was chosen: no scanner, so no column mask to apply.
+        page.setScannerUID(kstr("no-such-scanner").get());
+        for (int column :
+             {VLServerListModel::NameColumn, VLServerListModel::AddressColumn, VLServerListModel::StatusColumn})
+            EXPECT_FALSE(page.tableView()->isColumnHidden(column)) << column;
+    }
+    view->detach();
+}
+
 // A group whose empty view its scanner explains in its own words, or not at all.
 K_CLASS_STATICS(ExplainingGroup);
 class ExplainingGroup : public KInherits<VLNetScannerStored, ExplainingGroup_statics::typeNameVal> {
