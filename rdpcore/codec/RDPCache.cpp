@@ -76,6 +76,7 @@ bool brush_cache_resolve(rdpBrushCache* cache, rdpBrush* brush) {
         // same order type left in the record.
         brush->bpp = 1;
     }
+    // A solid or hatched brush needs no pattern data: its order is drawn as it stands.
     return true;
 }
 

@@ -36,6 +36,7 @@ struct rdpGlyph;
 constexpr uint32_t kRDPBitmapCacheWaitingListIndex = 0x7FFF;
 // A MemBlt from this cache id takes its source from the offscreen cache.
 constexpr uint32_t kRDPBitmapCacheOffscreenId = 0xFF;
+// The bitmap cache capability set describes at most five cells; more in the settings are ignored.
 constexpr uint32_t kRDPBitmapCacheMaxCells = 5;
 constexpr uint32_t kRDPGlyphCacheCount = 10;
 constexpr uint32_t kRDPGlyphFragmentCount = 256;
