@@ -408,6 +408,7 @@ void VLHistoryListModel::setSelection(const VLHistorySelectionAnchor& top, const
     m_bottomAnchor = newBottom;
     markRow(a, m_topAnchor);
     if (a != b) {
+        // Only message rows carry selection marks; date separators between stay unmarked.
         for (int row = a - 1; row > b; --row)
             if (isMessage(m_rows.at(row)))
                 unmarkRow(row, 0, kAllLines);
@@ -467,6 +468,8 @@ void VLHistoryListModel::relayoutSelection() {
         const QStringList trimmed = trimmedLinesOf(row);
         if (lines.isEmpty())
             return anchor;
+        // A side without an offset (its point lay past the text) keeps its line: deriving one from
+        // offset -1 would select the message's first line where nothing was selected.
         if (anchor.topFirstOffset >= 0) {
             anchor.topLine = lineHoldingOffset(lines, anchor.topFirstOffset);
             const int start = lineStart(lines, anchor.topLine);
