@@ -4305,9 +4305,9 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <source>Page loading status: [%1], [0x%2]</source>
+        <source>Page loading status: [%d], [0x%x]</source>
         <extracomment>[qt] Main Window - label</extracomment>
-        <translation>Estado de carga de la página: [%1], [0x%2]</translation>
+        <translation>Estado de carga de la página: [%d], [0x%x]</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>

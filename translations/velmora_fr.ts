@@ -4305,9 +4305,9 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <source>Page loading status: [%1], [0x%2]</source>
+        <source>Page loading status: [%d], [0x%x]</source>
         <extracomment>[qt] Main Window - label</extracomment>
-        <translation>État du chargement de la page : [%1], [0x%2]</translation>
+        <translation>État du chargement de la page : [%d], [0x%x]</translation>
     </message>
     <message>
         <location filename="../app/dispatcher/VLConnectionDispatcher.cpp"/>

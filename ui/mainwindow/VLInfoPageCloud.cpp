@@ -357,10 +357,10 @@ void VLInfoPageCloud::renderProcessTerminated(QWebEnginePage::RenderProcessTermi
                                               int exitCode) {
     logMessage(kModule, this, kLogDebug, "render process terminated: status [%d], exit code [0x%x].",
                int(terminationStatus), exitCode);
-    const QString text = klocalizeQString("Page loading status: [%1], [0x%2]", "[qt] Main Window - label")
-                             .arg(int(terminationStatus))
-                             .arg(QString::number(uint(exitCode), 16));
-    showMessage(text, QString(), false);
+    KSmartPtr<KString> text =
+        KString::stringWithFormat(klocalize("Page loading status: [%d], [0x%x]", "[qt] Main Window - label").get(),
+                                  int(terminationStatus), unsigned(exitCode));
+    showMessage(toQString(text), QString(), false);
 }
 
 void VLInfoPageCloud::reloadButtonClicked() {

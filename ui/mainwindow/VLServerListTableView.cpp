@@ -193,6 +193,8 @@ void VLServerListTableView::resizeEvent(QResizeEvent* event) {
         if (m_shown) {
             FlagGuard guard(&m_columnGuard);
             horizontalHeader()->setStretchLastSection(false);
+            // Fitting refuses to run under the guard, so it is lifted for the fit alone: the
+            // stretch changes around it stay guarded.
             m_columnGuard = false;
             fitColumns(-1);
             m_columnGuard = true;
@@ -202,6 +204,7 @@ void VLServerListTableView::resizeEvent(QResizeEvent* event) {
         const int viewportWidth = viewport()->width();
         if (listModel) {
             const int cellWidth = m_modeCellSize.width();
+            // A list row has no width of its own (-1): it counts as one cell per row.
             int perRow = cellWidth > 0 ? std::max(0, viewportWidth - 16) / cellWidth : 1;
             if (perRow == 0)
                 perRow = 1;
@@ -375,6 +378,7 @@ void VLServerListTableView::restoreSortOrder() {
 
 void VLServerListTableView::sortIndicatorChangedSlot(int logicalIndex, Qt::SortOrder) {
     VLServerListModel* listModel = serverListModel();
+    // The indicator moved by restoring the order itself is not a header click.
     if (listModel && !listModel->isSorting() && !listModel->isColumnSortable(logicalIndex))
         restoreSortOrder();
 }

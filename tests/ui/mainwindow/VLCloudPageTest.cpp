@@ -37,6 +37,7 @@
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QTest>
+#include <QTranslator>
 #include <QUrlQuery>
 #include <QWidget>
 
@@ -522,6 +523,22 @@ TEST_F(CloudPageWebTest, FacesFollowTheCloudState) {
     // Time for a wrong login request: none may come.
     QTest::qWait(200);
     EXPECT_FALSE(served(cloud.get(), "/login"));
+}
+
+// A crashed render process says its status and exit code, in the user's language as in English.
+TEST_F(CloudPageWebTest, ATerminatedRenderProcessShowsItsStatusInTheUsersLanguage) {
+    VLInfoPageCloud page(nullptr);
+    page.renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 0x8b);
+    EXPECT_EQ(VLInfoPageCloud::FaceMessage, page.currentFace());
+    EXPECT_EQ("Page loading status: [2], [0x8b]", page.messagePage()->title().toStdString());
+    EXPECT_TRUE(page.messagePage()->subtitle().isEmpty());
+    EXPECT_FALSE(page.messagePage()->buttonShown());
+    QTranslator catalog;
+    ASSERT_TRUE(catalog.load(QStringLiteral(":/translations/de")));
+    QCoreApplication::installTranslator(&catalog);
+    page.renderProcessTerminated(QWebEnginePage::AbnormalTerminationStatus, 0xff);
+    QCoreApplication::removeTranslator(&catalog);
+    EXPECT_EQ("Ladestatus der Seite: [1], [0xff]", page.messagePage()->title().toStdString());
 }
 
 // Signing in where the cloud cannot be reached (no network: nothing answers at its address): the
