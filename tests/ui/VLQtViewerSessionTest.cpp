@@ -129,6 +129,55 @@ void giveServerPointerBack(const std::string& serverDisplay) {
     XCloseDisplay(server);
 }
 
+// The server's root window under a cursor without pixels for as long as this lives, its own
+// cursor back afterwards. Moved by another client (xdotool), TigerVNC's pointer is drawn into the
+// picture it sends whenever the server decides to: wherever it stands over the root window, and
+// whatever the server decides, the session's picture then holds nothing of it.
+class InvisibleServerPointer {
+public:
+    explicit InvisibleServerPointer(const std::string& serverDisplay) : m_display(XOpenDisplay(serverDisplay.c_str())) {
+        if (!m_display)
+            return;
+        const Window root = DefaultRootWindow(m_display);
+        static const char kClear[1] = {0};
+        const Pixmap empty = XCreateBitmapFromData(m_display, root, kClear, 1, 1);
+        XColor black{};
+        m_cursor = XCreatePixmapCursor(m_display, empty, empty, &black, &black, 0, 0);
+        XFreePixmap(m_display, empty);
+        XDefineCursor(m_display, root, m_cursor);
+        XSync(m_display, False);
+    }
+    ~InvisibleServerPointer() {
+        if (!m_display)
+            return;
+        XUndefineCursor(m_display, DefaultRootWindow(m_display));
+        if (m_cursor)
+            XFreeCursor(m_display, m_cursor);
+        XSync(m_display, False);
+        XCloseDisplay(m_display);
+    }
+    InvisibleServerPointer(const InvisibleServerPointer&) = delete;
+    InvisibleServerPointer& operator=(const InvisibleServerPointer&) = delete;
+
+    // Whether the pointer the server shows now has no pixel (its cursor image read back).
+    bool hidden() const {
+        if (!m_display || !m_cursor)
+            return false;
+        XFixesCursorImage* image = XFixesGetCursorImage(m_display);
+        if (!image)
+            return false;
+        bool clear = true;
+        for (size_t i = 0; i < size_t(image->width) * image->height && clear; ++i)
+            clear = (image->pixels[i] & 0xFF000000u) == 0;
+        XFree(image);
+        return clear;
+    }
+
+private:
+    Display* m_display = nullptr;
+    Cursor m_cursor = 0;
+};
+
 // Opens the viewer of the dispatcher's one session, compares its window with the server's
 // screen, takes a screenshot and closes it; the connection must be gone afterwards.
 void showAndClose(VLConnectionDispatcher* dispatcher, int tolerance, const QString& title) {
@@ -650,9 +699,11 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
         SKIP_OR_FAIL_IN_CI() << "xterm is missing (Debian package xterm)";
     // Right after the window was shown the viewer presents whole for a moment.
     pumpUntil([] { return false; }, 400);
-    // The server's pointer away from the terminal, in the screen's bottom-right corner, and back
-    // afterwards: with a terminal's pointer shape the session shows the pointer's picture in the
-    // screen, which the server's own screen does not.
+    // The server's pointer away from the terminal, in the screen's bottom-right corner over the
+    // root window, and back afterwards; there the server shows no pointer at all. Moved by xdotool,
+    // the pointer's picture may be drawn into the session's screen, which the server's own screen
+    // never holds: the terminal's pointer shape, or the root window's.
+    InvisibleServerPointer invisiblePointer(m_serverDisplay);
     int pointerX = 0, pointerY = 0, serverWidth = 0, serverHeight = 0;
     ASSERT_TRUE(serverPointer(m_serverDisplay, &pointerX, &pointerY));
     ASSERT_FALSE(grab(m_serverDisplay, 0, &serverWidth, &serverHeight).empty());
@@ -662,6 +713,7 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
                                .c_str());
     };
     ASSERT_EQ(movePointer(serverWidth - 1, serverHeight - 1), 0);
+    ASSERT_TRUE(pumpUntil([&] { return invisiblePointer.hidden(); }, 10000)) << "the server still shows its pointer";
     ASSERT_TRUE(sessionAreaShowsServer()) << "with the pointer in the corner: " << m_difference;
     const uint64_t movedBefore = session()->pixelsMoved(), putBefore = session()->pixelsPresented();
     const uint64_t partials = session()->partialPresents();
