@@ -627,6 +627,8 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
     frameBuffer->setComplete(false);
     m_mutex.lock();
     m_clipboardUsable = false;
+    // The new session's clipboard server tells its own capabilities.
+    m_getSetAvailable = false;
     m_inputReady = false;
     m_errorReported = false;
     m_pendingError = false;
@@ -1257,6 +1259,8 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
             self->m_lastError = KString::stringWithUTF8String(text);
         self->m_pendingError = true;
         self->m_pendingErrorCode = code;
+        // The transport is left running: a played file goes on through it after the
+        // reconnection, and the thread's read returns within its time-out to take the error.
         self->m_condition->broadcast();
     });
     if (layer)

@@ -76,7 +76,8 @@ messages as message type=.., close code=.., eof, error what=...
   path, where both ends got the key from the cloud; Diffie-Hellman still carries the credentials.
 
 The clipboard channel ("CLIPBOARD", tests/peers/vune_clipboard.py) takes the client's clipboards
-and offers its own once RUN/clipboard-offer exists ("clipboard-..." lines).
+and offers its own once RUN/clipboard-offer exists ("clipboard-..." lines); while
+RUN/clipboard-silent exists it answers the client's capabilities with nothing.
 
 The sound channel ("SOUND", tests/peers/vune_sound.py) offers PCM and Opus, trains and then plays
 a 440 Hz tone of two seconds (--sound-codec pcm|opus; "sound-..." lines), or with --sound-gap S

@@ -113,6 +113,10 @@ class ClipboardChannel:
             caps = dict(zip([v.decode() for _, v in fields.get(1, [])], [v for _, v in fields.get(2, [])]))
             self.log(self.run, "clipboard-client-caps autoSync=%d fileContract=%d" %
                      (caps.get("autoSyncAvailable", -1), caps.get("fileContract", -1)))
+            if os.path.exists(os.path.join(self.run, "clipboard-silent")):
+                # A server that opens the channel but never tells its own capabilities.
+                self.log(self.run, "clipboard-silent")
+                return
             body = rec_int(0, 1)
             for name, value in (("autoSyncAvailable", 1), ("getSetAvailable", 1), ("supportsPromises", 1),
                                 ("fileContract", 1)) + ((("maxSize", self.max_size),) if self.max_size else ()):

@@ -3128,6 +3128,34 @@ TEST_F(VUNEReconnectTest, AChangedRemoteSessionReopensItsChannelsWithItsMessage)
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
 }
 
+// The clipboard's manual sending and asking are the new session's server's to allow: a server that
+// never tells its capabilities after a reconnection does not inherit the last one's.
+TEST_F(VUNEReconnectTest, AReconnectedClipboardAllowsOnlyWhatItsNewServerTells) {
+    startShownSession(VLRemoteConnectionOptionAutoReconnect | VLRemoteConnectionOptionClipboardAllowed);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    VLRemoteConnectionVLP* c = session.connection.get();
+    ASSERT_TRUE(waitUntil([&] { return c->settings()->clipboardCanSendPromises(); }, 20)) << peer.logText();
+    std::FILE* trigger = std::fopen((peer.runDirectory() + "/clipboard-silent").c_str(), "w");
+    ASSERT_TRUE(trigger);
+    std::fclose(trigger);
+    dropUntilReconnecting();
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds.load() == 1; }, 30))
+        << peer.logText() << programLog().text();
+    ASSERT_TRUE(peer.waitForLine("clipboard-silent", 10)) << peer.logText();
+    // Automatic sync switched on and off again: manual sending is what the server allows.
+    for (const bool sync : {true, false}) {
+        KSmartPtr<VLPSettings> changed(kQueryClass<VLPSettings>(c->settings()));
+        ASSERT_TRUE(changed);
+        changed->setClipboardAutoSyncEnabled(sync);
+        c->applyLiveSettings(changed.get());
+        ASSERT_TRUE(waitUntil([&] { return c->settings()->isClipboardAutoSyncEnabled() == sync; }, 10));
+    }
+    EXPECT_FALSE(c->settings()->clipboardCanUserSend());
+    EXPECT_FALSE(c->settings()->boolForKey(KSTR("clipboard.canUserRequest")));
+    EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
+}
+
 // Failures that must not reconnect end the session with their error: a session whose entry does
 // not reconnect, and a reconnection whose token the server refuses (the user is not asked).
 TEST_F(VUNEReconnectTest, ADropWithoutReconnectionEndsTheSession) {
