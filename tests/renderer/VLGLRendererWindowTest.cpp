@@ -139,6 +139,16 @@ KSmartPtr<RFBFramebuffer> filledFrameBuffer(int64_t width, int64_t height) {
     return frameBuffer;
 }
 
+// A layer that shows the frame buffer over the window's whole desktop, `desktop`.
+KSmartPtr<VLGLFrameBufferLayer> addWholeLayer(RendererTestWindow& window, RFBFramebuffer* frameBuffer,
+                                              const KIntRect& desktop) {
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(desktop);
+    window.renderer->setDesktopRect(desktop);
+    window.renderer->addLayer(layer);
+    return layer;
+}
+
 // Draws one frame over a kept back buffer painted magenta, with the window's moves on; the pixels
 // of the back buffer inside the frame's damage that differ from the frame buffer (whose top-left
 // part the window shows one to one; -1: nothing drawn), and that damage.
@@ -617,10 +627,7 @@ TEST(VLGLRendererWindow, AnUpdateHalfPutInIsShownOnlyOnceItIsAllIn) {
     RendererTestWindow window(640, 240, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 240);
-    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
-    layer->setFrame(KIntRect{0, 0, 640, 240});
-    window.renderer->setDesktopRect(KIntRect{0, 0, 640, 240});
-    window.renderer->addLayer(layer);
+    KSmartPtr<VLGLFrameBufferLayer> layer = addWholeLayer(window, frameBuffer, KIntRect{0, 0, 640, 240});
     const std::vector<uint32_t> before = frameBufferPixels(frameBuffer);
     ASSERT_EQ(drawUntilShown(window.renderer, window.surface, before, 640, 240), "");
     for (int i = 0; i < 50 && window.renderer->renderFrame(); ++i)
@@ -714,10 +721,7 @@ TEST(VLGLRendererWindow, AScrollPutInWhileAFrameDrawsThePreviousOneIsMovedInTheW
     RendererTestWindow window(640, 240, kRendererActualSize | kRendererNotObserving);
     ASSERT_EQ(window.surface.failure(), "");
     KSmartPtr<RFBFramebuffer> frameBuffer = filledFrameBuffer(640, 240);
-    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
-    layer->setFrame(KIntRect{0, 0, 640, 240});
-    window.renderer->setDesktopRect(KIntRect{0, 0, 640, 240});
-    window.renderer->addLayer(layer);
+    KSmartPtr<VLGLFrameBufferLayer> layer = addWholeLayer(window, frameBuffer, KIntRect{0, 0, 640, 240});
     ModelWindow shown{640, 240, frameBufferPixels(frameBuffer)};
     ASSERT_EQ(drawUntilShown(window.renderer, window.surface, shown.pixels, 640, 240), "");
     // Drawn before the frame buffer's sprite: the holder's first object holds the layers' shadows.

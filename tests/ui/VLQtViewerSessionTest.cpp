@@ -782,16 +782,25 @@ TEST_P(VLQtViewerOnServer, AScrollingTerminalIsMovedInTheWindowAndStillShowsTheS
     }
 }
 
+namespace {
+
+// The session's frame-buffer layer, or null.
+VLGLFrameBufferLayer* frameBufferLayerOf(VLQtViewerWindow* window) {
+    VLGLLayerHolder* holder = window->renderer()->layerHolder();
+    KSmartPtr<KArray> layers = holder ? holder->layers() : KSmartPtr<KArray>();
+    VLGLFrameBufferLayer* layer = nullptr;
+    for (uint64_t i = 0; layers && i < layers->count() && !layer; ++i)
+        layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i));
+    return layer;
+}
+
+}  // namespace
+
 // A picture that arrives as many updates close together (as a server sends a scrolled page: the
 // copy, then the tiles it uncovered) is on the screen whole once the last update is in, however
 // the frames group the updates; a lone update after it is shown as well, without any other.
 TEST_P(VLQtViewerOnServer, TheLastOfABurstOfUpdatesIsAlwaysShown) {
-    VLGLLayerHolder* holder = session()->renderer()->layerHolder();
-    ASSERT_NE(holder, nullptr);
-    KSmartPtr<KArray> layers = holder->layers();
-    VLGLFrameBufferLayer* layer = nullptr;
-    for (uint64_t i = 0; layers && i < layers->count() && !layer; ++i)
-        layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i));
+    VLGLFrameBufferLayer* layer = frameBufferLayerOf(session());
     ASSERT_NE(layer, nullptr);
     KSmartPtr<RFBFramebuffer> buffer = layer->frameBuffer();
     ASSERT_TRUE(buffer);
@@ -851,12 +860,7 @@ TEST_P(VLQtViewerOnServer, TheLastOfABurstOfUpdatesIsAlwaysShown) {
 // drawn and presented whole next, without any further change, and shows what the move and the
 // update's other parts brought.
 TEST_P(VLQtViewerOnServer, AMoveTheWindowCannotMakeIsShownWholeOnARestingSession) {
-    VLGLLayerHolder* holder = session()->renderer()->layerHolder();
-    ASSERT_NE(holder, nullptr);
-    KSmartPtr<KArray> layers = holder->layers();
-    VLGLFrameBufferLayer* layer = nullptr;
-    for (uint64_t i = 0; layers && i < layers->count() && !layer; ++i)
-        layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i));
+    VLGLFrameBufferLayer* layer = frameBufferLayerOf(session());
     ASSERT_NE(layer, nullptr);
     KSmartPtr<RFBFramebuffer> buffer = layer->frameBuffer();
     ASSERT_TRUE(buffer);
