@@ -1405,10 +1405,21 @@ TEST_P(VLQtViewerOnServer, AtOneAndAHalfTheSizeTheScrollBarsShowWhileTheViewMove
     frame()->setContentSize(QSize(600, 450));
     ASSERT_TRUE(pumpUntil([&] { return frame()->contentSize() == QSize(600, 450); }, 5000))
         << frame()->contentSize().width() << "x" << frame()->contentSize().height();
-    pumpUntil([] { return false; }, 500);
     const QSize area = frame()->contentSize();
     VLGLScrollRenderer* tree = session()->renderer()->scrollRenderer();
     ASSERT_NE(tree, nullptr);
+    // The view laid out for the new size at 150 % before the pointer moves: an edge speed
+    // measured while the picture still fitted, or in the old frame, stays nil until the pointer
+    // moves again.
+    const auto laidOut = [&] {
+        const KRect placed = session()->renderer()->desktopRectInView();
+        const KRect box = tree->frameNonatomic();
+        return std::abs(session()->renderer()->effectiveScale().x - 1.5) < 1e-6 &&
+               std::abs(placed.width - 1200) < 0.5 && std::abs(placed.height - 900) < 0.5 &&
+               std::abs(box.width - area.width()) < 0.5 && std::abs(box.height - area.height()) < 0.5;
+    };
+    ASSERT_TRUE(pumpUntil(laidOut, 10000)) << session()->renderer()->effectiveScale().x << " in "
+                                           << tree->frameNonatomic().width << "x" << tree->frameNonatomic().height;
     KGLScrollBar* across = tree->horizontalScrollBar();
     KGLScrollBar* down = tree->verticalScrollBar();
     ASSERT_NE(across, nullptr) << "no horizontal scroll bar";
@@ -1432,7 +1443,19 @@ TEST_P(VLQtViewerOnServer, AtOneAndAHalfTheSizeTheScrollBarsShowWhileTheViewMove
          {Corner{"bottom-right", area.width() - 3, area.height() - 3, true}, Corner{"top-left", 2, 2, false}}) {
         SCOPED_TRACE(corner.name);
         rest(area.width() / 2, area.height() / 2);
-        pumpUntil([] { return false; }, 300);
+        // The view sees the pointer away from every edge first, in a frame drawn after the move
+        // reached it: a pointer that comes in at an edge does not scroll until it has left it.
+        EXPECT_TRUE(pumpUntil(
+            [&] {
+                return int(tree->pointerPosition().x) == area.width() / 2 &&
+                       int(tree->pointerPosition().y) == area.height() / 2;
+            },
+            10000))
+            << tree->pointerPosition().x << "," << tree->pointerPosition().y;
+        const uint64_t moved = session()->framesAsked();
+        EXPECT_TRUE(pumpUntil([&] { return session()->framesAsked() > moved && tree->edgeZones() == 0; }, 10000))
+            << "zones " << int(tree->edgeZones());
+        EXPECT_TRUE(laidOut());
         rest(corner.x, corner.y);
         float seen = 0;
         EXPECT_TRUE(pumpUntil(
