@@ -860,6 +860,11 @@ TEST_P(VLQtViewerOnServer, TheLastOfABurstOfUpdatesIsAlwaysShown) {
 // drawn and presented whole next, without any further change, and shows what the move and the
 // update's other parts brought.
 TEST_P(VLQtViewerOnServer, AMoveTheWindowCannotMakeIsShownWholeOnARestingSession) {
+    // The test paints into the session's frame buffer as a protocol's thread would: only a server
+    // that sends nothing while its screen rests leaves those pixels alone. x11vnc sends parts of
+    // its screen again after a client connects, over what the test painted.
+    if (std::string(GetParam().name) != "TigerVNC")
+        GTEST_SKIP() << GetParam().name << " sends its screen again while it rests, over the test's painting";
     VLGLFrameBufferLayer* layer = frameBufferLayerOf(session());
     ASSERT_NE(layer, nullptr);
     KSmartPtr<RFBFramebuffer> buffer = layer->frameBuffer();
