@@ -41,8 +41,8 @@ inline std::string peerStartLog(const std::string& runDirectory) {
     const std::string path = runDirectory + "/start.log";
     std::ifstream log(path);
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    if (text.size() > 2000)
-        text = "..." + text.substr(text.size() - 2000);
+    if (text.size() > 6000)
+        text = "..." + text.substr(text.size() - 6000);
     return path + (text.empty() ? std::string(", which is empty") : ", which ends:\n" + text);
 }
 

@@ -208,7 +208,7 @@ inline void startTightVNC(VNCPeers& peers, const std::string& profiles = "none v
 
 inline bool startX11VNC(VNCPeers& peers, const std::string& profiles) {
     const std::string command = "X11VNC_PROFILES='" + profiles + "' X11VNC_PORT_BASE=" + peers.x11vncBase +
-                                " timeout 120 " + peersScriptDirectory() + "/start-vnc-x11vnc.sh '" +
+                                " timeout 180 " + peersScriptDirectory() + "/start-vnc-x11vnc.sh '" +
                                 peers.runDirectory + "' >>'" + peers.runDirectory + "/start.log' 2>&1";
     const bool ok = runPeerStart(command) == 0;
     peers.readFrom(peers.runDirectory);
