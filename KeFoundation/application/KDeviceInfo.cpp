@@ -163,6 +163,8 @@ KDeviceInfo_Linux::KDeviceInfo_Linux(KAppSettings* settings) : m_settings(settin
 
 void KDeviceInfo_Linux::readSystem() {
     m_osName = KSTR("Linux");
+    // sysconf answers -1 when it cannot tell; the kernel's usual 100 keeps the usage figure
+    // positive instead of dividing by a negative tick rate.
     long ticks = sysconf(_SC_CLK_TCK);
     m_clockTicks = ticks > 0 ? int32_t(ticks) : 100;
     parseCPUInfo(readText("/proc/cpuinfo"));
@@ -321,6 +323,7 @@ double KDeviceInfo_Linux::processCPUUsage() {
     int64_t total = int64_t(user + system);
     double t = now();
     double elapsed = (t - m_lastSampleTime) * m_clockTicks;
+    // Two samples within the clock's resolution measure no time: no usage rather than a division by zero.
     double usage = elapsed > 0 ? double(total - m_lastCPUTicks) / elapsed * 100.0 : 0.0;
     m_lastCPUTicks = total;
     m_lastSampleTime = t;
