@@ -159,12 +159,9 @@ QVariant VLCredentialsModel::data(const QModelIndex& index, int role) const {
 
 QString VLCredentialsModel::displayName(VLSettingsModel* item) const {
     KSmartPtr<KString> text;
-    // A gateway without a host has no title of its own yet: it is shown as a new item.
-    if (VLGatewaySettings* gateway = kQueryClass<VLGatewaySettings>(item)) {
-        const char* hostKey = m_kind == SSHServers ? "ssh.tunnelHost" : "rdp.tsgHost";
-        if (!absentOrEmpty(gateway, hostKey))
-            text = gateway->displayTitle();
-    } else if (VLCommonCredential* credential = kQueryClass<VLCommonCredential>(item))
+    if (VLGatewaySettings* gateway = kQueryClass<VLGatewaySettings>(item))
+        text = gateway->displayTitle();
+    else if (VLCommonCredential* credential = kQueryClass<VLCommonCredential>(item))
         text = credential->name();
     if (text && text->length() > 0)
         return qStringFromKString(text.get());

@@ -245,7 +245,7 @@ TEST_F(ListsFixture, AnSSHTunnelTypedIntoItsFieldsIsStoredOnLeavingWithItsSecret
 
     click("sshAddButton");
     ASSERT_EQ(model()->rowCount(), 1);
-    EXPECT_EQ(rowText(0), QStringLiteral("New SSH tunnel"));
+    EXPECT_EQ(rowText(0), QStringLiteral("<empty host>")) << "a tunnel's title names a missing host";
     EXPECT_EQ(selectedRow(), 0) << "the new row is selected";
     EXPECT_TRUE(edit("sshHostEdit")->isEnabled());
     EXPECT_TRUE(widget<QPushButton>("sshRemoveButton")->isEnabled());
@@ -362,6 +362,7 @@ TEST_F(ListsFixture, IncompleteItemsAskWhileEmptyOnesGoWithoutAWord) {
     click("sshAddButton");
     type("sshPortEdit", "22");
     EXPECT_TRUE(rowIsGray(0));
+    EXPECT_EQ(rowText(0), QStringLiteral("<empty host>:22"));
     answerNextBox(QMessageBox::Ok, &answer);
     clickBelowRows();
     ASSERT_TRUE(answer.seen);
