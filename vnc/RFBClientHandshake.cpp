@@ -302,7 +302,9 @@ KResult RFBClient::serverInitMessage(bool* sessionSelectNeeded, KSmartPtr<KStrin
                    unsigned(format.redMax), unsigned(format.greenMax), unsigned(format.blueMax),
                    unsigned(format.redShift), unsigned(format.greenShift), unsigned(format.blueShift));
 
-    // The renderer learns the size from the session's resize path; the layer is sized here.
+    // The layer is sized here; the renderer is given the desktop once the session's start has
+    // settled it (x11vnc's very tall frame buffers show one screen), so that it lays out once
+    // and never first for a desktop it will not show.
     if (m_framebuffer) {
         KLocker<KRecursiveMutex> fbLocker(m_framebuffer->mutex());
         m_framebuffer->setPhysicalSize(width, height);

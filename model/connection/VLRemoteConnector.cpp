@@ -134,13 +134,12 @@ void VLRemoteConnector::resolveTargetHosts(KSmartPtr<KString>* hostOut, int64_t*
     }
     if (m_hosts) {
         logMessage(kModule, nullptr, kLogDebug, "hosts %K, resolving %K", m_hosts.get(), host.get());
+        // The first element of a non-empty list stands for the host; one that is not an address
+        // text names no host, and the attempt fails rather than reach a computer the list did
+        // not name.
         KSmartPtr<KArray> aliases = host ? m_hosts->objectOfClassForKey<KArray>(host) : nullptr;
-        // Only an address text can stand for the host; anything else in the list is a broken
-        // option, and the host as the entry names it is the better guess.
-        KSmartPtr<KString> alias =
-            aliases && aliases->count() > 0 ? kQueryClass<KString>(aliases->objectPointerAtIndex(0)) : nullptr;
-        if (alias)
-            host = alias;
+        if (aliases && aliases->count() > 0)
+            host = kQueryClass<KString>(aliases->objectPointerAtIndex(0));
     }
     *hostOut = host;
     *portOut = port;
@@ -186,7 +185,9 @@ KResult VLRemoteConnector::wakeAndConnect(bool useProxy, KSocketFactory* socketF
     bool proxied = false;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        // A cancel that came before this attempt found no socket connector to stop.
+        // A cancel that came before this attempt found no socket connector to stop: the attempt
+        // would run its whole connect (30 s an address) with nothing left to end it, so it
+        // ends here.
         if (m_cancelled)
             return KResultCancelled;
         m_socketConnector = connector;

@@ -511,7 +511,7 @@ TEST(VLRemoteConnectorTest, AnEntrysOwnGatewayIsBypassedForLocalServers) {
     }
 }
 
-TEST(VLRemoteConnectorTest, HostAliasesReplaceTheHostOnlyByAnAddressText) {
+TEST(VLRemoteConnectorTest, HostAliasesReplaceTheHostByTheirFirstElement) {
     KSmartPtr<KKeychainMemory> keychain = kNew<KKeychainMemory>();
     KSmartPtr<RFBServerSettings> vnc = vncEntry(keychain, "mac.lan", 5900);
     struct Case {
@@ -525,7 +525,7 @@ TEST(VLRemoteConnectorTest, HostAliasesReplaceTheHostOnlyByAnAddressText) {
         {"an array of addresses: its first", kNew<KArray>(twoAddresses, 2), "10.0.0.8"},
         {"empty array", kNew<KArray>(nullptr, 0), "mac.lan"},
         {"not an array", KSTR("10.0.0.8"), "mac.lan"},
-        {"first element not a string", kNew<KArray>(noStrings, 2), "mac.lan"},
+        {"first element not a string: no host", kNew<KArray>(noStrings, 2), "(null)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,6 +535,11 @@ TEST(VLRemoteConnectorTest, HostAliasesReplaceTheHostOnlyByAnAddressText) {
         int64_t port = 0;
         connector->resolveTargetHosts(&host, &port);
         EXPECT_EQ(text(host), c.host);
+        // No host: the attempt fails at once instead of reaching the entry's own address.
+        if (!host) {
+            EXPECT_EQ(connector->openConnection(false), KResultInvalidArguments);
+            EXPECT_FALSE(connector->inputStream());
+        }
     }
 }
 
