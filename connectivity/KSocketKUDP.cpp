@@ -309,8 +309,10 @@ bool KSocketKUDP::queueAnsweredLocked(KResult r, bool readable, const KUDPPacket
 void KSocketKUDP::failLocked(KResult code) {
     m_state = StateFailed;
     m_error = code == KResultTimeout ? KResultRFBConnectTimeout : code;
+    // Not waiting for the sender's thread: this socket's lock is held, which that thread takes to
+    // report a failure of its own at the same moment. The close waits for it.
     if (m_sender)
-        m_sender->stop();
+        m_sender->stop(false);
     m_readEvent->signal();
     m_writeEvent->signal();
 }

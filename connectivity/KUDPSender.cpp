@@ -67,27 +67,33 @@ void KUDPSender::start() {
     m_thread->start();
 }
 
-void KUDPSender::stop() {
+void KUDPSender::stop(bool wait) {
     KSmartPtr<KThread> thread;
     std::vector<KSmartPtr<KUDPDestStream>> streams;
+    bool first = false;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_stopped)
-            return;
-        logMessage(kModule, this, kLogDebug, "stopping sender");
-        m_stopped = true;
         thread = m_thread;
-        if (thread)
-            thread->cancel();
-        streams = m_streams;
+        if (!m_stopped) {
+            logMessage(kModule, this, kLogDebug, "stopping sender");
+            m_stopped = true;
+            first = true;
+            if (thread)
+                thread->cancel();
+            streams = m_streams;
+        }
     }
-    m_event->signal();
-    m_ackEvent->signal();
-    for (auto& stream : streams)
-        stream->cancel();
-    if (thread && thread.get() != KThread::currentThreadObject())
+    if (first) {
+        m_event->signal();
+        m_ackEvent->signal();
+        for (auto& stream : streams)
+            stream->cancel();
+    }
+    // A thread already joined is not joined again.
+    if (wait && thread && thread.get() != KThread::currentThreadObject())
         thread->join();
-    logMessage(kModule, this, kLogDebug, "stopped sender");
+    if (first)
+        logMessage(kModule, this, kLogDebug, "stopped sender");
 }
 
 void KUDPSender::setFailureHandler(std::function<void(KResult)> handler) {

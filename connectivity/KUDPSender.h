@@ -42,8 +42,9 @@ public:
     ~KUDPSender() override;
 
     void start();
-    // Ends the thread and cancels the streams; from the sender's own thread it does not wait.
-    void stop();
+    // Ends the thread and cancels the streams; from the sender's own thread, or with `wait` false,
+    // it does not wait for the thread to end. A later stop that may wait does wait.
+    void stop(bool wait = true);
     // Called once, on the sender's thread, with the failure's code.
     void setFailureHandler(std::function<void(KResult)> handler);
 
