@@ -443,6 +443,8 @@ std::vector<std::string> qtArgumentVector(int argc, char** argv) {
 }
 
 KSmartPtr<KString> instanceSocketPath() {
+    // Not the shared temporary folder: there another user could take the name first and be
+    // handed this user's command lines, or keep the program from starting.
     KSmartPtr<KString> folder = VLAppDirectories::runtimeDirectory();
     if (!folder)
         return nullptr;
@@ -547,7 +549,9 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
                    helper->buildNumber().get());
     }
 
-    // The keychain file's key: random, made once, kept readable by this user only.
+    // The keychain file's key: random, made once, kept readable by this user only. A key worked
+    // out from the machine's identifier could be worked out by anyone who can read that
+    // identifier, and would protect nothing.
     KResult keyResult = KResultFail;
     KSmartPtr<KData> key = keyPath ? VLKeychainKeyFile::keyAtPath(keyPath.get(), &keyResult) : nullptr;
     KSmartPtr<KKeychain> keychain =

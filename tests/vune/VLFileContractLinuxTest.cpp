@@ -8,6 +8,7 @@
 #include "core/KNumber.h"
 #include "serialization/KPropertyList.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -407,4 +408,58 @@ TEST_F(VLFileContractLinuxTest, RunnerTakesOnlyReceiveContractsAndACancelledDial
     // Without a data source nothing moves.
     m_receiver->setDataSource(nullptr);
     EXPECT_EQ(m_receiver->iterateDownload(false), -50);
+}
+
+TEST_F(VLFileContractLinuxTest, ALongRunOfEmptyFilesIsMadeWithoutDeepeningTheStack) {
+    // Empty files ask for no block: the whole run of them is made by one call, which must not
+    // nest deeper for each of them. On a thread of a small stack, as the channel's may be.
+    const int count = 5000;
+    auto entries = KMutableArray::array();
+    for (int i = 0; i < count; ++i) {
+        auto entry = KMutableDictionary::dictionary();
+        entry->setObjectForKey(str("/e" + std::to_string(i)), KSTR("path"));
+        entry->setLongLongForKey(0, KSTR("size"));
+        entries->addObject(entry);
+    }
+    auto info = KMutableDictionary::dictionary();
+    info->setObjectForKey(entries, KSTR("paths"));
+    info->setObjectForKey(str(m_root + "/from"), KSTR("native_root"));
+    auto sender = kNew<VLFileSendContract>();
+    sender->setContractInfo(info);
+    m_channel = kNew<LoopbackChannel>(sender.get());
+    m_receiver = kQueryClass<VLFileContractLinux>(VLFileContract::create().get());
+    ASSERT_TRUE(m_receiver);
+    m_channel->receiver = m_receiver.get();
+    m_receiver->setID(7);
+    m_receiver->setContractInfo(info);
+    m_receiver->setDataSource(m_channel.get());
+    ASSERT_EQ(::mkdir(to("many").c_str(), 0700), 0);
+    m_receiver->setDestination(str(to("many")));
+
+    struct Run {
+        VLFileContractLinux* contract;
+        KResult result;
+    } run{m_receiver.get(), -1};
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void* argument) -> void* {
+                      auto* each = static_cast<Run*>(argument);
+                      each->result = each->contract->iterateDownload(false);
+                      return nullptr;
+                  },
+                  &run),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(m_receiver->state(), VLFileContractLinux::StateFinished);
+    EXPECT_TRUE(m_channel->requests.empty());
+    EXPECT_TRUE(exists(to("many/e0")));
+    EXPECT_TRUE(exists(to("many/e" + std::to_string(count - 1))));
+    EXPECT_TRUE(noPartLeft());
 }

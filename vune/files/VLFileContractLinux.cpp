@@ -78,6 +78,7 @@ MVLClipboardFileContractDataSource* VLFileContractLinux::dataSource() {
 }
 
 KSmartPtr<KData> VLFileContractLinux::readBlock(int32_t, int64_t, int64_t length) {
+    // The length is the peer's: more than one block's worth is not allocated for it.
     if (length <= 0 || length > kVLFileContractMaximumBlock)
         return nullptr;
     std::vector<uint8_t> zeros(static_cast<size_t>(length), 0);
@@ -363,10 +364,10 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
                 m_pendingIndex = m_fileIndex;
                 break;
             }
-            KResult done = finishFile();
-            if (done != 0 || m_state != StateDownloading)
-                return done;
-            return KResultOK;
+            // An empty file is complete as created: it takes its name here and the walk goes on,
+            // so that a long run of empty files does not nest one call for each.
+            if (!completeOutput())
+                return fail("Failed write file data.", KResultFail);
         }
         if (m_output < 0) {
             if (static_cast<uint64_t>(m_fileIndex) >= count) {
@@ -386,6 +387,8 @@ KResult VLFileContractLinux::iterateDownload(bool blockArrived) {
         if (m_pendingOffset == m_offset && m_pendingIndex == m_fileIndex) {
             if (block->length() == 0)
                 return finishFile();
+            // More than the file's announced size: the peer is out of step with the request, and
+            // the file would grow beyond what was offered. The download ends rather than write it.
             if (static_cast<int64_t>(block->length()) > m_remaining)
                 return fail("EPIC", KResultFail);
             const auto* bytes = static_cast<const uint8_t*>(block->bytes());
@@ -448,21 +451,25 @@ KResult VLFileContractLinux::blockReceived(int32_t, int32_t fileIndex, int64_t o
     return iterateDownload(true);
 }
 
+bool VLFileContractLinux::completeOutput() {
+    bool complete = ::close(m_output) == 0;
+    m_output = -1;
+    int renamed = -1;
+    if (complete)
+        renamed = m_saveMode == SaveOneFile
+                      ? ::renameat(m_outputFolder, m_partName.c_str(), m_outputFolder, m_finalName.c_str())
+                      : ::renameat2(m_outputFolder, m_partName.c_str(), m_outputFolder, m_finalName.c_str(),
+                                    RENAME_NOREPLACE);
+    if (renamed != 0)
+        return false;
+    m_partName.clear();
+    dropOutput(true);
+    return true;
+}
+
 KResult VLFileContractLinux::finishFile() {
-    if (m_output >= 0) {
-        bool complete = ::close(m_output) == 0;
-        m_output = -1;
-        int renamed = -1;
-        if (complete)
-            renamed = m_saveMode == SaveOneFile
-                          ? ::renameat(m_outputFolder, m_partName.c_str(), m_outputFolder, m_finalName.c_str())
-                          : ::renameat2(m_outputFolder, m_partName.c_str(), m_outputFolder, m_finalName.c_str(),
-                                        RENAME_NOREPLACE);
-        if (renamed != 0)
-            return fail("Failed write file data.", KResultFail);
-        m_partName.clear();
-        dropOutput(true);
-    }
+    if (m_output >= 0 && !completeOutput())
+        return fail("Failed write file data.", KResultFail);
     return iterateDownload(false);
 }
 

@@ -63,6 +63,8 @@ public:
 
 private:
     KResult finishFile();
+    // Closes the current file and gives it its own name; false when either fails.
+    bool completeOutput();
     // Ends the download with the error box; removes the unfinished file.
     KResult fail(const char* logLine, KResult code);
     void startProgress();
