@@ -145,15 +145,12 @@ void KGLButton::setImageNonatomic(int32_t key, KBitmap* image) {
     m_images[index] = image;
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
-    // A cleared image leaves the state with a texture of no content: that state shows nothing
-    // rather than falling back to another image.
-    if (!m_textures[index] || (!image && m_textures[index]->hasGPUStorage())) {
-        if (m_textures[index] && manager)
-            manager->releaseOnRenderSide(m_textures[index]);
-        m_textures[index] = state ? state->createTexture(filteringModeNonatomic()) : nullptr;
-    }
-    if (m_textures[index] && image)
-        m_textures[index]->setPixels(image);
+    if (!m_textures[index])
+        m_textures[index] = KGLTexture::textureWithFilteringMode(state, filteringModeNonatomic());
+    // A cleared image empties its state texture, which stays: that state shows nothing rather
+    // than falling back to another image.
+    if (m_textures[index])
+        m_textures[index]->setContent(image);
 }
 
 KGLTexture* KGLButton::stateTexture(int32_t key) const {

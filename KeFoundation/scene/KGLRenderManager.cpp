@@ -879,13 +879,24 @@ void KGLRenderManager::removeAllRenderTrees() {
                  });
 }
 
+template <typename Direct, typename Transacted>
+void KGLRenderManager::editChildren(const Direct& direct, const Transacted& transacted) {
+    // Direct tree changes edit the children themselves, as they do the list of render trees.
+    if (m_directTreeChanges) {
+        if (!isShutDown())
+            direct();
+        return;
+    }
+    changeLocked(direct, transacted);
+}
+
 void KGLRenderManager::addSubObjectToObject(KGLSceneObject* parent, KGLSceneObject* child) {
-    changeLocked([&] { parent->addSubObjectNonatomic(child); },
+    editChildren([&] { parent->addSubObjectNonatomic(child); },
                  [&] { editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->addObject(child); });
 }
 
 void KGLRenderManager::addSubObjectsToObject(KGLSceneObject* parent, KArray* children) {
-    changeLocked(
+    editChildren(
         [&] {
             for (uint64_t i = 0; i < children->count(); ++i)
                 if (KGLSceneObject* child = kQueryClass<KGLSceneObject>(children->objectPointerAtIndex(i)))
@@ -895,12 +906,12 @@ void KGLRenderManager::addSubObjectsToObject(KGLSceneObject* parent, KArray* chi
 }
 
 void KGLRenderManager::removeSubObjectFromObject(KGLSceneObject* parent, KGLSceneObject* child) {
-    changeLocked([&] { parent->removeSubObjectNonatomic(child); },
+    editChildren([&] { parent->removeSubObjectNonatomic(child); },
                  [&] { editableArray(parent, KGLKeySubObjects, parent->subObjectsNonatomic())->removeObject(child); });
 }
 
 void KGLRenderManager::removeAllSubObjectsOfObject(KGLSceneObject* parent) {
-    changeLocked([&] { parent->removeAllSubObjectsNonatomic(); },
+    editChildren([&] { parent->removeAllSubObjectsNonatomic(); },
                  [&] { addPropertyTransaction(parent, KMutableArray::array(), KGLKeySubObjects); });
 }
 

@@ -221,6 +221,9 @@ private:
     // edit() on the holder's list of render trees, or on its pending copy while transactions run.
     template <typename Edit>
     void editRenderTrees(const Edit& edit);
+    // direct() on a scene object's children while direct tree changes are set, else as changeLocked.
+    template <typename Direct, typename Transacted>
+    void editChildren(const Direct& direct, const Transacted& transacted);
     // item (when there is one) added to an observer list under the lock.
     template <class Item>
     void addObserverLocked(std::vector<KSmartPtr<Item>>& list, Item* item);

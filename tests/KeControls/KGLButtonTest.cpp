@@ -236,8 +236,11 @@ TEST_F(ControlDrawFixture, ButtonShowsTheImageOfItsState) {
     button->setEnabled(false);
     EXPECT_EQ(at(draw(), 15, 30), disabled) << "no active disabled image: the disabled one";
     button->setEnabled(true);
+    KSmartPtr<KGLTexture> activeTexture(button->stateTexture(KGLKeyActiveNormalImage));
     button->setNormalImage(nullptr, true);
     EXPECT_EQ(at(draw(), 15, 30), rgba(0, 0, 0)) << "a cleared image shows nothing, no fallback";
+    EXPECT_EQ(button->stateTexture(KGLKeyActiveNormalImage), activeTexture.get()) << "its state texture stays";
+    EXPECT_FALSE(activeTexture->hasGPUStorage()) << "emptied";
 }
 
 TEST_F(ControlDrawFixture, ButtonFilteringReachesTheImagesOfOtherStates) {

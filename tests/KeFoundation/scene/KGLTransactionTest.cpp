@@ -531,6 +531,22 @@ TEST_F(KGLTransactionTest, ListEditsGatherWhileTransactionsRunAndApplyAtOnceOthe
     EXPECT_EQ(manager->renderTrees()->count(), 2u);
     manager->removeAllRenderTrees();
     EXPECT_EQ(manager->renderTrees()->count(), 0u);
+    {
+        KSmartPtr<TestNode> holder = node(), e = node(), f = node();
+        holder->addSubObject(e);
+        EXPECT_EQ(mainRows(), 0u) << "children change in place too";
+        EXPECT_EQ(holder->subObjectsNonatomic()->count(), 1u);
+        EXPECT_EQ(e->parentNonatomic(), holder.get());
+        KSmartPtr<KMutableArray> more = KMutableArray::array();
+        more->addObject(f);
+        holder->addSubObjects(more);
+        EXPECT_EQ(holder->subObjectsNonatomic()->count(), 2u);
+        holder->removeSubObject(e);
+        EXPECT_EQ(holder->subObjectsNonatomic()->count(), 1u);
+        holder->removeAllSubObjects();
+        EXPECT_EQ(holder->subObjectsNonatomic()->count(), 0u);
+        EXPECT_EQ(mainRows(), 0u);
+    }
     manager->setDirectTreeChanges(false);
 
     manager->setTransactionsEnabled(false);
