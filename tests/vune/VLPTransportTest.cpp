@@ -1,7 +1,7 @@
 // The transport over bytes: message frames cut across channel-0 packets, channel data for known
 // and unknown channels (and the byte count that includes both), unknown packet types, the cap on
-// what a peer may make the source hold, a checked frame judged by its header, and the writer's
-// chunks and rate samples.
+// what a peer may make the source hold, a checked frame judged by its header, a pause that holds
+// the packets after it, and the writer's chunks and rate samples.
 #include "session/VLPMultichannelWriter.h"
 #include "session/VLPTransportDest.h"
 #include "session/VLPTransportSrc.h"
@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +180,67 @@ TEST_F(SourceFixture, PauseAndResumeFollowTheirStates) {
     source->cancel();
     EXPECT_TRUE(source->isStopped());
     EXPECT_EQ(source->readOnce(0.01), KResultCancelled);
+}
+
+// A handler that pauses the source on its first packet and notes, for every packet, whether the
+// source was paused when it came.
+K_CLASS_STATICS(PausingHandler);
+class PausingHandler
+    : public KInheritsImplements1<KObject, MVLPTransportCallback, PausingHandler_statics::typeNameVal> {
+public:
+    explicit PausingHandler(VLPTransportSrc* source) : m_source(source) {}
+    void channelDataReceived(uint64_t, const uint8_t*, uint64_t) override {
+        const bool paused = m_source->isPaused();
+        std::lock_guard<std::mutex> lock(m_lock);
+        pausedAtCall.push_back(paused);
+        if (pausedAtCall.size() == 1)
+            m_source->pause();
+        m_changed.notify_all();
+    }
+    void channelEvent() override {}
+    // Until a second packet came, or for a bound long enough that a source which goes on while
+    // paused has delivered it.
+    void waitForSecondPacket() {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return pausedAtCall.size() >= 2; });
+    }
+    std::vector<bool> calls() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return pausedAtCall;
+    }
+
+private:
+    VLPTransportSrc* m_source;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<bool> pausedAtCall;
+};
+
+TEST(VLPTransportSrc, APausedSourceHoldsThePacketsAfterThePauseUntilResumedOrCancelled) {
+    for (const bool resume : {true, false}) {
+        SCOPED_TRACE(resume ? "resumed" : "cancelled");
+        KSmartPtr<VLPTransportSrc> src = kNew<VLPTransportSrc>(nullptr);
+        src->enableTransportPackets();
+        KSmartPtr<PausingHandler> handler = kNew<PausingHandler>(src.get());
+        const uint64_t channel = src->takeNextChannel();
+        src->addHandler(channel, handler.get(), handler.get(), nullptr);
+        // Two packets of a live session read in one step; the first one pauses the session.
+        std::vector<uint8_t> wire;
+        vlpEncodePacket(VLPC_ChannelData, channel, 0, reinterpret_cast<const uint8_t*>("a"), 1, &wire);
+        vlpEncodePacket(VLPC_ChannelData, channel, 0, reinterpret_cast<const uint8_t*>("b"), 1, &wire);
+        std::thread viewer([&] {
+            handler->waitForSecondPacket();
+            if (resume)
+                src->resume();
+            else
+                src->cancel();
+        });
+        const KResult result = src->dispatchTransportPackets(wire.data(), wire.size());
+        viewer.join();
+        EXPECT_EQ(result, resume ? KResultOK : KResultCancelled);
+        // The second packet comes only once resumed, never while paused, and not after a cancel.
+        EXPECT_EQ(handler->calls(), resume ? std::vector<bool>({false, false}) : std::vector<bool>({false}));
+    }
 }
 
 // Collects what the writer puts on the wire.

@@ -49,8 +49,10 @@ void VLPTransportDest::setOutputStream(KOutputStream* output, bool proxyRateInfo
         m_messageOutput = m_socketDest->outputStreamForChannel(0);
         return;
     }
-    // Frames are written straight to the stream, one write each; after the switch to transport
-    // packets the writer's channel 0 is the message output and the writer follows the stream.
+    // Frames are written straight to the stream, one write each, rather than through a
+    // streaming buffer: the handshake sees a failed write at once instead of a success, and
+    // nothing written under the old cipher still waits in a buffer when the stream is switched.
+    // After the switch to transport packets the writer's channel 0 is the message output.
     if (!m_writer)
         m_messageOutput = output;
 }

@@ -523,8 +523,9 @@ KResult VLPTransportSrc::parsePending(Lock& lock) {
         if (r < 0)
             break;
         offset += consumed;
-        if (packet.type >= 128 && m_playback)
-            waitWhilePaused(lock);
+        // A paused session takes nothing more from what it has already read: a session that
+        // waits for its viewer stays at the picture it has shown until it is resumed.
+        waitWhilePaused(lock);
     }
     if (stopped())
         return KResultCancelled;

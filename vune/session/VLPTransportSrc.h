@@ -70,6 +70,9 @@ public:
     typedef std::function<void(uint32_t type, const uint8_t* body, uint64_t length)> MessageListener;
     typedef std::function<void(uint8_t type, uint64_t channel, const uint8_t* data, uint64_t length)> Subscriber;
 
+    // The source keeps its own lock rather than sharing its owner's: whoever pauses, resumes or
+    // cancels it, or restarts a playback (signal), wakes the reading thread through it, and no
+    // caller's lock is ever held while the source waits or calls out.
     explicit VLPTransportSrc(VLPTransportDest* destination);
     ~VLPTransportSrc() override;
 
