@@ -227,7 +227,7 @@ void RDPSettingsMapping::applyCoreSettings(RDPSettings* settings, VLCommonCreden
         core->remoteFxCaptureFlags = 1;
         core->fastPathOutput = true;
         core->colorDepth = 32;
-        core->frameAcknowledge = true;
+        core->frameAcknowledge = 1;
         core->performanceFlags = 0;
         core->largePointer = true;
         KSmartPtr<KString> mode = settings->stringForKey(KSTR("rdp.RemoteFXMode"));

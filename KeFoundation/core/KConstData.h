@@ -7,8 +7,9 @@ K_CLASS_STATICS(KConstData);
 
 class KConstData : public KInherits<KData, KConstData_statics::typeNameVal> {
 public:
-    // A null pointer or a zero length stores no buffer; the given block is then neither kept
-    // nor freed, even when it was to be owned.
+    // A null pointer or a zero length stores no buffer; the given block is then not kept. A
+    // block that was handed over (not borrowed) is freed at once: nobody else owns it, and
+    // keeping none of it must not leak it.
     KConstData(const void* bytes, uint64_t length, bool borrowed);
     ~KConstData() override;
 

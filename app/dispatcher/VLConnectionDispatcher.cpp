@@ -161,6 +161,7 @@ VLConnectionDispatcher::~VLConnectionDispatcher() {
         m_serverList->storageLoadedObservers.remove(this);
     }
     m_serverList = nullptr;
+    m_webAPISwitch = nullptr;
     m_pendingCommandLines = nullptr;
     m_multiViewerControllers = nullptr;
     m_connections = nullptr;
@@ -393,6 +394,10 @@ void VLConnectionDispatcher::setFocusedConnection(VLConnection* record) {
 
 bool VLConnectionDispatcher::focusedConnectionHasKeyboardMode() {
     return m_focusedConnection && m_focusedConnection->serverConnection()->keyboardMode() != 0;
+}
+
+bool VLConnectionDispatcher::isNullModifierKey(KString* key) {
+    return m_focusedConnection && m_focusedConnection->serverConnection()->isModifierDisabled(key);
 }
 
 // ---- Opening and ending.

@@ -149,6 +149,9 @@ public:
     VLConnection* focusedConnection() const { return m_focusedConnection; }
     KMutableArray* connections() const { return m_connections; }
     bool focusedConnectionHasKeyboardMode();
+    // Whether the focused connection's keyboard profile keeps the modifier on this computer
+    // ("modifier_null"); false when nothing is focused.
+    bool isNullModifierKey(KString* key);
 
     // ---- MVLServerConnectionDelegate.
     void connectionError(VLServerConnection* connection, int32_t code) override;

@@ -307,7 +307,7 @@ std::vector<uint8_t> rdpConfirmActive(const rdpSettings& settings, const rdpServ
         count += 2;
     }
     if (settings.frameAcknowledge && server.hasFrameAcknowledge) {
-        capability(caps, kCapFrameAcknowledge, [&](wStream* c) { c->writeU32(2); });
+        capability(caps, kCapFrameAcknowledge, [&](wStream* c) { c->writeU32(settings.frameAcknowledge); });
         ++count;
     }
 

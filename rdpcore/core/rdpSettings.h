@@ -81,7 +81,8 @@ struct rdpSettings {
     bool largePointer = false;
     // largePointerSupportFlags of the large pointer capability: 0x1 up to 96 x 96, 0x2 up to 384 x 384.
     uint32_t largePointerSupportFlags = 0x0001;
-    bool frameAcknowledge = false;
+    // maxUnacknowledgedFrameCount of the frame acknowledge capability; 0: none is sent.
+    uint32_t frameAcknowledge = 0;
     bool frameMarkerCommandEnabled = false;
     bool compressionEnabled = false;
     bool useMultimon = false;

@@ -10,6 +10,7 @@
 #include "dispatcher/VLQtInitDialogController.h"
 #include "dispatcher/VLRFBRequestAdapter.h"
 #include "entries/VLGlobalPolicy.h"
+#include "keyboard/VLKeyMapper.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -384,6 +385,33 @@ TEST_F(DispatcherStateTest, FocusAndInputReachOnlyTheFocusedLiveSession) {
     m_dispatcher->connectionUnfocused(record->serverConnection());
     EXPECT_EQ(m_dispatcher->focusedConnection(), nullptr);
     EXPECT_EQ(m_dispatcher->forwardKeysym(0x61, false), 0);
+}
+
+// The platform keyboard asks the dispatcher whether the focused session's profile keeps a
+// modifier here; with nothing focused, no modifier is kept.
+TEST_F(DispatcherStateTest, OnlyTheFocusedSessionsProfileKeepsAModifierLocal) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    makeLive(record);
+    VLServerConnection* server = record->serverConnection();
+    server->setUpKeyboardProfile();
+    ASSERT_TRUE(server->keyboardProfileName());
+    KSmartPtr<VLKeyMapper> mapper = VLKeyMapper::sharedInstance();
+    ASSERT_TRUE(mapper);
+    KSmartPtr<KMutableDictionary> saved = mapper->modifiersForProfile(server->keyboardProfileName());
+    KSmartPtr<KMutableDictionary> map = KMutableDictionary::dictionary();
+    map->setObjectForKey(KSTR("modifier_null"), KSTR("modifier_win"));
+    mapper->setModifiersForProfile(server->keyboardProfileName(), map, false);
+
+    EXPECT_FALSE(m_dispatcher->isNullModifierKey(KSTR("modifier_win")));
+    m_dispatcher->connectionFocused(server);
+    ASSERT_EQ(m_dispatcher->focusedConnection(), record.get());
+    EXPECT_TRUE(m_dispatcher->isNullModifierKey(KSTR("modifier_win")));
+    EXPECT_FALSE(m_dispatcher->isNullModifierKey(KSTR("modifier_ctrl")));
+    EXPECT_FALSE(m_dispatcher->isNullModifierKey(nullptr));
+    m_dispatcher->connectionUnfocused(server);
+    EXPECT_FALSE(m_dispatcher->isNullModifierKey(KSTR("modifier_win")));
+
+    mapper->setModifiersForProfile(server->keyboardProfileName(), saved, false);
 }
 
 // Dropping the focused session lets the keyboard go: the global input lock ends with it.

@@ -140,10 +140,10 @@ TEST(RDPSettingsMapping, EntryKeysBecomeCoreFields) {
          0,
          [](const rdpSettings& c) {
              return std::to_string(c.performanceFlags) + "|" + yes(c.remoteFxCodec) + yes(c.bitmapCacheV3Enabled) +
-                    yes(c.fastPathOutput) + yes(c.frameAcknowledge) + yes(c.largePointer) + "|" +
+                    yes(c.fastPathOutput) + std::to_string(c.frameAcknowledge) + yes(c.largePointer) + "|" +
                     std::to_string(c.colorDepth) + "|" + std::to_string(c.remoteFxCodecMode);
          },
-         "0|truetruetruetruetrue|32|0"},
+         "0|truetruetrue1true|32|0"},
         {"RemoteFX image mode",
          {{"rdp.enableRemoteFX", b(true)}, {"rdp.RemoteFXMode", s("rdp.RemoteFXMode.image")}},
          0,

@@ -380,7 +380,7 @@ TEST(RDPConnectionPDUTest, ConfirmActiveAnswersWithTheSettingsCapabilities) {
     settings.desktopHeight = 600;
     settings.orderSupport[1] = 1;  // pattern blits
     settings.largePointer = true;
-    settings.frameAcknowledge = true;
+    settings.frameAcknowledge = 1;  // at most one frame unacknowledged
     rdpServerCapabilities server;
     server.shareId = 0x000103EA;
     server.surfaceCommands = 0x52;
@@ -408,6 +408,9 @@ TEST(RDPConnectionPDUTest, ConfirmActiveAnswersWithTheSettingsCapabilities) {
             s->seek(8);
             EXPECT_EQ(s->readU16(), 800);
             EXPECT_EQ(s->readU16(), 600);
+        }
+        if (types.back() == 0x001E) {
+            EXPECT_EQ(s->readU32(), 1u) << "maxUnacknowledgedFrameCount";
         }
         ASSERT_TRUE(s->setPosition(start + length));
     }
