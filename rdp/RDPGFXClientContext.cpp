@@ -324,7 +324,7 @@ bool RDPGFXClientContext::outputToWindow(RDPGFXSurface* s) {
     if (context && context->update)
         context->update->EndPaint.call(context);
     if (resized)
-        local->setContentSize(KIntSize{int64_t(s->width), int64_t(s->height)});
+        local->setFrameBufferSize(KIntSize{int64_t(s->width), int64_t(s->height)});
     return true;
 }
 

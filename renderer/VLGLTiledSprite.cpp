@@ -727,7 +727,9 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         updateTiles();
         return true;
     }
-    // Both what the client reported and what the frame buffer collected.
+    // Both what the client reported and what the frame buffer collected: the frame buffer's
+    // rectangle is emptied every frame, so a part of it passed over for the reported one would
+    // never reach the tiles.
     const std::vector<KIntRect> changed = changedRegion(m_changedRect, dirtyRects, dirty);
     const auto cutToArea = [&shown](const std::vector<KIntRect>& rects) {
         std::vector<KIntRect> cuts;

@@ -90,7 +90,10 @@ KResult KAlsaAudioIn::setState(int32_t state) {
         switch (state) {
         case kKAudioStateRunning:
             logMessage(kModule, nullptr, kLogDebug, "play");
-            if (m_state == kKAudioStatePaused) {
+            // A source paused while it ran resumes its thread. One paused before it ever ran has
+            // no thread to resume: it starts as from stopped, or it would report running and
+            // capture nothing.
+            if (m_state == kKAudioStatePaused && m_captureThread) {
                 const int err = m_pcm ? snd_pcm_pause(m_pcm, 0) : -EBADFD;
                 if (err < 0)
                     logMessage(kModule, nullptr, kLogDebug, "failed to resume %d", err);
@@ -99,6 +102,10 @@ KResult KAlsaAudioIn::setState(int32_t state) {
             }
             if (!m_pcm || !m_mediaType)
                 return KResultFail;
+            // A device that took the pause before any read is let go again; one that refused it
+            // (not started yet) answers an error that changes nothing.
+            if (m_state == kKAudioStatePaused)
+                snd_pcm_pause(m_pcm, 0);
             m_state = kKAudioStateRunning;
             m_captureThread = KThread::threadWithSelector(kBind(this, &KAlsaAudioIn::captureLoop), "Alsa", true);
             m_captureThread->setPriority(0);

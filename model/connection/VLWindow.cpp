@@ -16,7 +16,7 @@ VLWindow::VLWindow()
       m_contentUpdateState(2),
       m_rendererFlag(false),
       m_layerRect{0, 0, 0, 0},
-      m_contentSize{0, 0},
+      m_frameBufferSize{0, 0},
       m_margins{0, 0, 0, 0},
       m_scale(1.0f),
       m_moveSizeInProgress(false),
@@ -43,7 +43,7 @@ KSmartPtr<VLWindow> VLWindow::windowWithID(int32_t windowID, RFBFramebuffer* fra
     if (ownsFrameBuffer)
         window->m_ownFrameBuffer = frameBuffer;
     if (frameBuffer && frameBuffer->bitmap())
-        window->m_contentSize = frameBuffer->size();
+        window->m_frameBufferSize = frameBuffer->size();
     return window;
 }
 
@@ -131,9 +131,9 @@ KSmartPtr<RFBFramebuffer> VLWindow::frameBuffer() {
     return frameBufferLocked();
 }
 
-KIntSize VLWindow::contentSize() { return guarded(m_contentSize); }
+KIntSize VLWindow::frameBufferSize() { return guarded(m_frameBufferSize); }
 
-void VLWindow::setContentSize(KIntSize size) { setGuarded(m_contentSize, size); }
+void VLWindow::setFrameBufferSize(KIntSize size) { setGuarded(m_frameBufferSize, size); }
 
 bool VLWindow::usesAlpha() { return guarded(m_usesAlpha); }
 
@@ -228,7 +228,9 @@ void VLWindow::setWindowRenderer(MVLPWindowRenderer* renderer) {
         renderer->setRendererFlag(true);
     if (m_ownsFrameBuffer)
         renderer->setOwnsFrameBuffer(true);
-    // Only samples that waited for the renderer go to it; an attach alone leaves the layer as it is.
+    // Only samples that waited for the renderer go to it. An attach alone leaves the layer as it
+    // is: a window that never gets video keeps the layer it was made with instead of being
+    // switched to a video layer for nothing.
     KSmartPtr<KArray> pending = m_pendingSamples;
     m_pendingSamples = nullptr;
     if (pending)

@@ -65,8 +65,8 @@ public:
     bool ownsFrameBuffer();
     float scale();
     KSmartPtr<RFBFramebuffer> frameBuffer();
-    KIntSize contentSize();
-    void setContentSize(KIntSize size);
+    KIntSize frameBufferSize();
+    void setFrameBufferSize(KIntSize size);
     // Whether the window's picture carries alpha that counts (its surface has an alpha plane);
     // a change is passed on to the window's layer.
     bool usesAlpha();
@@ -121,7 +121,7 @@ private:
     bool m_rendererFlag;
     KSmartPtr<KArray> m_pendingSamples;
     KIntRect m_layerRect;
-    KIntSize m_contentSize;
+    KIntSize m_frameBufferSize;
     VLWindowMargins m_margins;
     float m_scale;
     bool m_moveSizeInProgress;

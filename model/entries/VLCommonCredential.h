@@ -37,7 +37,8 @@ public:
 
     // What the credential's file holds: uid, name, user name and notes.
     KSmartPtr<KMutableDictionary> persistentDictionary();
-    // The control interface's listing: the file's keys, never the password.
+    // The control interface's listing: the file's keys, never the password (a secret may be set
+    // through the interface but never read back through it).
     KSmartPtr<KMutableDictionary> exportDictionary();
     // Takes the dictionary's string values, the uid and the password included; keys it leaves
     // out keep their values. A null dictionary changes nothing.

@@ -149,8 +149,8 @@ TEST_F(VLRemoteLayer, TheWindowsLayerFollowsHowItShowsItsPicture) {
         ASSERT_NE(nullptr, window->layer().get());
         EXPECT_STREQ(c.layerClass, window->layer()->className());
         EXPECT_EQ(c.hasFrameBuffer ? canvas.get() : nullptr, window->frameBuffer().get());
-        EXPECT_EQ(640, window->contentSize().width);
-        EXPECT_EQ(480, window->contentSize().height);
+        EXPECT_EQ(640, window->frameBufferSize().width);
+        EXPECT_EQ(480, window->frameBufferSize().height);
         if (TestSharedLayer* shared = kQueryClass<TestSharedLayer>(window->layer())) {
             EXPECT_EQ(source.get(), shared->source.get());
         }
@@ -290,7 +290,7 @@ TEST_F(VLRemoteLayer, SamplesReplaceAFrameBufferLayerByAVideoLayerWithItsFrame) 
 
 TEST_F(VLRemoteLayer, PlainRecordKeeping) {
     KSmartPtr<VLWindow> window = VLWindow::windowWithID(3, nullptr, nullptr, false, false, 1.0f);
-    EXPECT_EQ(0, window->contentSize().width);
+    EXPECT_EQ(0, window->frameBufferSize().width);
     EXPECT_EQ(nullptr, window->frameBuffer().get());
     window->setTitle(str("Notepad"));
     EXPECT_STREQ("Notepad", window->title()->UTF8String());
@@ -303,8 +303,8 @@ TEST_F(VLRemoteLayer, PlainRecordKeeping) {
     window->setMargins(0, 0, 0, 4);
     EXPECT_TRUE(window->hasMargins());
     EXPECT_EQ(4, window->margins().bottom);
-    window->setContentSize(KIntSize{10, 20});
-    EXPECT_EQ(20, window->contentSize().height);
+    window->setFrameBufferSize(KIntSize{10, 20});
+    EXPECT_EQ(20, window->frameBufferSize().height);
     EXPECT_EQ(nullptr, window->windowRenderer().get());
 }
 

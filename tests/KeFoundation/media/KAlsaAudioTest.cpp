@@ -390,6 +390,31 @@ TEST(KAlsaCapture, RefusedTypesAndStoppingFromAnObserver) {
     EXPECT_EQ(blocks, 1u);
 }
 
+// Pausing a source that never ran and then playing it starts the capture: it does not report
+// running while no thread reads the device.
+TEST(KAlsaCapture, PlayAfterAPauseBeforeAnyCaptureStartsTheCapture) {
+    REQUIRE_PULSE_SERVER(server);
+    KSmartPtr<CollectorTarget> target = kNew<CollectorTarget>();
+    KSmartPtr<KAlsaAudioIn> in = captureSource(target);
+    ASSERT_EQ(in->setMediaType(KMediaType::pcmTypeWithChannels(1, 48000, 16)), KResultOK) << server->log();
+    EXPECT_EQ(in->setState(2), KResultOK);
+    ASSERT_EQ(in->setState(1), KResultOK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    size_t blocks = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard<std::mutex> lock(target->collector.mutex);
+            blocks = target->collector.timestamps.size();
+        }
+        if (blocks > 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(blocks, 0u) << "no block captured after the pause";
+    EXPECT_EQ(in->setState(0), KResultOK);
+    EXPECT_EQ(target->collector.errors.load(), 0);
+}
+
 // A server that goes away under a running capture is a fatal error: reported once to the
 // error observers, which may stop the source from there. The server of its own is killed, so
 // this runs in a fresh copy of the test program, where no other sound client shares libpulse.
