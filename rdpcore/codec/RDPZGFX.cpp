@@ -21,7 +21,9 @@ struct ZGFXToken {
 };
 
 // Ordered by prefix length so that the first entry of a prefix's length that equals it is the
-// token; the codes form a prefix-free set.
+// token; the codes form a prefix-free set. The table has all forty entries of the standard's
+// (26 literals, 14 matches): each match's base is the one before it plus the range of its value
+// bits, so no distance is left without a code.
 constexpr ZGFXToken kTokens[] = {
     {1, 0b0, 8, false, 0},
     {5, 0b10001, 5, true, 0},

@@ -3,7 +3,7 @@
 // against a 2,500,000-byte history that every message of one channel shares, so a channel keeps
 // one context and passes its messages through it in order.
 //
-// The limits of the format are kept: a segment decompresses to at most 65,535 bytes, a match
+// The limits of the format are kept: a segment decompresses to at most 65,536 bytes, a match
 // reaches back at most 2,500,000 bytes, every segment lies inside the message, every token, its
 // value bits and every raw run lie inside the segment's bits, and a multipart message's segments
 // add up to exactly its uncompressed size. A message that breaks one of them fails whole.

@@ -407,7 +407,7 @@ void VLMainWindow::buildLayout() {
             [this](KString* uid) { m_serverPage->scannerViewUpdated(uid); });
     m_serverPage = new VLServerViewController(m_serverListView.get(), this);
     m_serverPage->setController(m_controller);
-    m_serverPage->widget()->setMinimumWidth(400);
+    m_serverPage->baseWidget()->setMinimumWidth(400);
     connect(m_serverPage, &VLServerViewController::webViewCreated, this, &VLMainWindow::actionWebViewCreatedSlot);
     connect(m_serverPage, &VLServerViewController::selectionChangedSignal, this,
             &VLMainWindow::serverListSelectionChangedSlot);
@@ -420,7 +420,7 @@ void VLMainWindow::buildLayout() {
             m_serverPage->focusSearchField();
     });
     m_splitter->addWidget(m_sidebar->widget());
-    m_splitter->addWidget(m_serverPage->widget());
+    m_splitter->addWidget(m_serverPage->baseWidget());
     m_splitter->updateGeometry();
     selectScannerWithUID(first.get());
     m_splitter->setStretchFactor(0, 0);

@@ -53,7 +53,8 @@ public:
     VLServerViewController(VLServerListView* serverListView, QObject* parent);
     ~VLServerViewController() override;
 
-    QWidget* widget() const { return m_baseWidget; }
+    // The page's widget, which the main window embeds.
+    QWidget* baseWidget() const { return m_baseWidget; }
     VLServerListTableView* tableView() const { return m_table; }
     VLServerListModel* model() const { return m_model; }
     QLineEdit* searchField() const;
