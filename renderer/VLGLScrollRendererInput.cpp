@@ -335,6 +335,10 @@ void VLGLScrollRenderer::endDragScrolling() {
 // ---- Edge auto-scroll.
 
 void VLGLScrollRenderer::updateEdgeScrollVelocity() {
+    // The velocity is worked out only when the pointer has moved. A zoom or frame change under a
+    // resting pointer keeps the velocity it had: one that makes the picture scrollable past the
+    // pointer's edge starts no scroll until the pointer moves, while one that leaves nothing to
+    // scroll stops a running scroll at once, since every step asks canScrollBy again.
     if (!m_pointerMoved)
         return;
     const auto x = float(int64_t(m_pointerPosition.x)), y = float(int64_t(m_pointerPosition.y));

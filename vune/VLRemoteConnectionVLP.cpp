@@ -1695,8 +1695,8 @@ KSmartPtr<KString> vuneCipherText(VLPClientAsyncImpl::Cipher cipher) {
     }
 }
 
-// One display's video statistics: its module's figures and the size its frame buffer receives.
-KSmartPtr<KMutableDictionary> videoStatistics(VLPVideoClient* video, RFBFramebuffer* frameBuffer) {
+// One display's video statistics: its module's figures and the size of the layer it draws into.
+KSmartPtr<KMutableDictionary> videoStatistics(VLPVideoClient* video) {
     KSmartPtr<KMutableDictionary> display = KMutableDictionary::dictionary();
     if (KSmartPtr<KString> decoder = video->decoderName())
         display->setObjectForKey(decoder, KSTR("kRemoteConnectionVLPVideoDecoderName"));
@@ -1722,7 +1722,9 @@ KSmartPtr<KMutableDictionary> videoStatistics(VLPVideoClient* video, RFBFramebuf
         display->setObjectForKey(figures.inputName, KSTR("kRemoteConnectionVLPVideoInName"));
     if (figures.debugInfo)
         display->setObjectForKey(figures.debugInfo, KSTR("kRemoteConnectionVLPVideoEncoderDebugInfo"));
-    const KIntSize size = frameBuffer ? frameBuffer->size() : KIntSize{0, 0};
+    // The picture's size is the layer's: a video layer shows the decoded stream at its own size,
+    // which need not be the frame buffer's.
+    const KIntSize size = video->layerSize();
     display->setObjectForKey(KNumber::numberWithLongLong(size.width), KSTR("kRemoteConnectionPhysWidth"));
     display->setObjectForKey(KNumber::numberWithLongLong(size.height), KSTR("kRemoteConnectionPhysHeight"));
     return display;
@@ -1751,10 +1753,10 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
         info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
     // The displays with a video module, in order: the main display, then the further displays.
-    std::vector<std::pair<KSmartPtr<VLPVideoClient>, KSmartPtr<RFBFramebuffer>>> displays;
-    displays.emplace_back(m_mainVideo, m_mainFrameBuffer);
+    std::vector<KSmartPtr<VLPVideoClient>> displays;
+    displays.emplace_back(m_mainVideo);
     for (const std::shared_ptr<VLVUNEConnectionDisplays::FurtherDisplay>& further : m_displays.furtherDisplays())
-        displays.emplace_back(further->video, further->frameBuffer);
+        displays.emplace_back(further->video);
     KSmartPtr<VLPSoundClient> sound = m_sound;
     // The modules' and the client's locks come before this connection's.
     m_mutex.unlock();
@@ -1767,10 +1769,10 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
     }
     // Keys name the main display and nine further displays; a tenth further display has none.
     for (size_t i = 0; i < displays.size() && i < 10; ++i) {
-        if (!displays[i].first)
+        if (!displays[i])
             continue;
         KSmartPtr<KString> key = KString::stringWithUTF8Format("kRemoteConnectionVLPVideoDisplay%d", int(i));
-        info->setObjectForKey(videoStatistics(displays[i].first, displays[i].second), key);
+        info->setObjectForKey(videoStatistics(displays[i].get()), key);
     }
     if (sound) {
         const std::pair<int64_t, int64_t> times = sound->lastSampleTimes();

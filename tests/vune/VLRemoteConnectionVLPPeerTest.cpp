@@ -1541,6 +1541,18 @@ TEST_F(VUNEPeerTest, AScaledDownStreamGivesTheFrameBufferItsScale) {
         << peer.logText();
     EXPECT_TRUE(waitUntil([&] { return wrongPixels(20, 12) == 0; }, 20)) << wrongPixels(20, 12);
     EXPECT_TRUE(waitUntil([&] { return fb->scale() == 20.0 / 32.0; }, 20)) << fb->scale();
+    // The statistics tell the size of the picture as shown, the layer's, not the frame buffer's.
+    const auto shownSize = [&] {
+        KSmartPtr<KDictionary> info = session.connection->connectionInfo();
+        KDictionary* display =
+            info ? kQueryClass<KDictionary>(info->objectForKey(KSTR("kRemoteConnectionVLPVideoDisplay0")).get())
+                 : nullptr;
+        KNumber* width = display ? display->numberForKey(KSTR("kRemoteConnectionPhysWidth")).get() : nullptr;
+        KNumber* height = display ? display->numberForKey(KSTR("kRemoteConnectionPhysHeight")).get() : nullptr;
+        return width && height ? std::to_string(width->longLongValue()) + "x" + std::to_string(height->longLongValue())
+                               : std::string("none");
+    };
+    EXPECT_TRUE(waitUntil([&] { return shownSize() == "32x20"; }, 20)) << shownSize();
     // Back at the full scale the stream is wider than the desktop again.
     EXPECT_EQ(KResultOK, session.connection->setServerScale(1, 1.0));
     EXPECT_TRUE(waitUntil([&] { return wrongPixels(38, 23) == 0 && fb->scale() == 1.0; }, 20)) << fb->scale();

@@ -22,6 +22,7 @@
 
 class KAppSettings;
 class KArray;
+class KKeychainCloud;
 class KMutableArray;
 class KMutableDictionary;
 class QItemSelection;
@@ -146,7 +147,10 @@ public:
     // The Sync tab (only where the policy allows the cloud).
     void selectSyncMethodFromSettings();
     void updateCloudKeychainState();
-    void cloudKeychainStateChanged();
+    // A keychain told of its new state; only the server list's own keychain is shown here.
+    void cloudKeychainStateChanged(KKeychainCloud* keychain);
+    // The server list's cloud keychain, the one the block shows, or null.
+    KKeychainCloud* shownCloudKeychain() const;
     // The state of the server list's cloud keychain (or of the query set for tests), 0 without one.
     int32_t cloudKeychainState() const;
     void appSettingsChanged();

@@ -16,6 +16,7 @@
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLProductName.h"
 #include "system/KLocalize.h"
+#include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 #include "widgets/VLTheme.h"
 
@@ -54,9 +55,12 @@ void VLAppSettingsDialogCallbackListener::appSettingsChanged(KNotification*) {
         m_dialog->appSettingsChanged();
 }
 
-void VLAppSettingsDialogCallbackListener::keychainStateChanged(KNotification*) {
-    if (m_dialog)
-        m_dialog->cloudKeychainStateChanged();
+void VLAppSettingsDialogCallbackListener::keychainStateChanged(KNotification* notification) {
+    if (!m_dialog)
+        return;
+    // The notification's object is the keychain whose state changed.
+    KKeychainCloud* keychain = notification ? kQueryClass<KKeychainCloud>(notification->object()) : nullptr;
+    m_dialog->cloudKeychainStateChanged(keychain);
 }
 
 void VLAppSettingsDialog::setCloudKeychainStateQuery(std::function<int32_t()> query) {
@@ -194,15 +198,23 @@ void VLAppSettingsDialog::updateCloudKeychainState() {
     m_isUpdatingKeychainState = false;
 }
 
+KKeychainCloud* VLAppSettingsDialog::shownCloudKeychain() const {
+    KSmartPtr<VLServerStorage> storage = m_serverList ? m_serverList->storage() : nullptr;
+    return storage ? storage->cloudKeychainObject() : nullptr;
+}
+
 int32_t VLAppSettingsDialog::cloudKeychainState() const {
     if (keychainStateQuery())
         return keychainStateQuery()();
-    KSmartPtr<VLServerStorage> storage = m_serverList ? m_serverList->storage() : nullptr;
-    KKeychainCloud* keychain = storage ? storage->cloudKeychainObject() : nullptr;
+    KKeychainCloud* keychain = shownCloudKeychain();
     return keychain ? keychain->state() : KCloudKeychainStateOff;
 }
 
-void VLAppSettingsDialog::cloudKeychainStateChanged() {
+void VLAppSettingsDialog::cloudKeychainStateChanged(KKeychainCloud* keychain) {
+    // Another keychain's state (say, of a storage the server list has left) says nothing about
+    // the one the block shows, and its number must not be logged as this one's.
+    if (!keychain || keychain != shownCloudKeychain())
+        return;
     logMessage(kModule, this, kLogDebug, "cloud keychain changed state to [%d].", cloudKeychainState());
     updateCloudKeychainState();
 }

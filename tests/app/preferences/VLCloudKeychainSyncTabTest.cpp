@@ -6,12 +6,14 @@
 
 #include "../../KeFoundation/TemporaryDirectory.h"
 #include "../AppTestEnvironment.h"
+#include "KKeychainCloud.h"
 #include "KKeychainMemory.h"
 #include "LogRecorder.h"
 #include "application/KAppSettingsGeneric.h"
 #include "core/KLog.h"
 #include "core/KString.h"
 #include "serverlist/VLServerList.h"
+#include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
 #include "system/KNotificationCenter.h"
 
@@ -75,6 +77,17 @@ struct CloudKeychainTab : ::testing::Test {
         if (list)
             list->stop();
     }
+    // The server list's keychain tells of its new state, as the keychain does itself.
+    void tellState(KObject* sender = nullptr) {
+        KObject* object = sender;
+        if (!object) {
+            KSmartPtr<VLServerStorage> storage = list->storage();
+            object = storage ? storage->cloudKeychainObject() : nullptr;
+        }
+        ASSERT_TRUE(object);
+        KNotificationCenter::defaultCenter()->postNotificationName(key("KCloudKeychainStateChangedNotification").get(),
+                                                                   object, nullptr);
+    }
     bool keychainEnabledSetting() {
         return KAppSettings::boolForKey(settings.get(), key("isCloudKeychainEnabled").get());
     }
@@ -99,16 +112,36 @@ TEST_F(CloudKeychainTab, TheStateLineFollowsTheKeychainsNotification) {
     EXPECT_TRUE(remove->isEnabled());
     // The keychain tells of its new state; the tab reads it again.
     state = 5;
-    KNotificationCenter::defaultCenter()->postNotificationName(key("KCloudKeychainStateChangedNotification").get(),
-                                                               nullptr, nullptr);
+    tellState();
     EXPECT_TRUE(pumpUntil([&] { return status->text() == QStringLiteral("Invalid password."); }));
     EXPECT_FALSE(change->isEnabled());
     EXPECT_TRUE(remove->isEnabled());
     state = 1;
-    KNotificationCenter::defaultCenter()->postNotificationName(key("KCloudKeychainStateChangedNotification").get(),
-                                                               nullptr, nullptr);
+    tellState();
     EXPECT_TRUE(pumpUntil([&] { return status->text() == QStringLiteral("No cloud connection"); }));
     EXPECT_FALSE(remove->isEnabled());
+}
+
+TEST_F(CloudKeychainTab, AnotherKeychainsStateLeavesTheBlockAsItIs) {
+    VLAppSettingsDialog dialog(nullptr, settings.get(), list.get());
+    auto* status = qobject_cast<QLabel*>(dialog.control("keychainStatusLabel"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), QStringLiteral("Credentials synchronized with cloud."));
+    // A keychain the server list does not use, and a notification without a keychain, tell
+    // nothing of the keychain shown here.
+    state = 5;
+    KSmartPtr<KKeychainMemory> otherLocal = kNew<KKeychainMemory>();
+    KSmartPtr<KKeychainCloud> other = kNew<KKeychainCloud>(otherLocal.get());
+    tellState(other.get());
+    KNotificationCenter::defaultCenter()->postNotificationName(key("KCloudKeychainStateChangedNotification").get(),
+                                                               nullptr, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(status->text(), QStringLiteral("Credentials synchronized with cloud."));
+    EXPECT_EQ(std::string::npos, log->text().find("cloud keychain changed state to [5]."));
+    // Its own keychain's notification is taken.
+    tellState();
+    EXPECT_TRUE(pumpUntil([&] { return status->text() == QStringLiteral("Invalid password."); }));
+    EXPECT_NE(std::string::npos, log->text().find("cloud keychain changed state to [5]."));
 }
 
 TEST_F(CloudKeychainTab, EnablingANewKeychainAsksTwiceAndARefusedPassPhraseKeepsTheEditorOpen) {
@@ -175,8 +208,7 @@ TEST_F(CloudKeychainTab, AnExistingKeychainAsksForItsPassPhraseAndChangeAsksFirs
 
     // Change password asks for the current pass phrase first; cancelled, no editor follows.
     state = 6;
-    KNotificationCenter::defaultCenter()->postNotificationName(key("KCloudKeychainStateChangedNotification").get(),
-                                                               nullptr, nullptr);
+    tellState();
     auto* change = qobject_cast<QPushButton*>(dialog.control("changeKeychainPasswordButton"));
     ASSERT_TRUE(pumpUntil([&] { return change->isEnabled(); }));
     seen = false;
