@@ -19,6 +19,7 @@
 #include "core/KRecursiveMutex.h"
 #include "core/KResult.h"
 #include "core/MCancellable.h"
+#include "session/VLPClientBase.h"
 
 #include <cstdint>
 
@@ -35,14 +36,14 @@ K_CLASS_STATICS(VLPClient);
 
 // It is also the VNC and RDP connections' way to their servers (MVLAgentClient), which name the
 // path object only as an object.
-class VLPClient : public KInheritsImplementsN<KObject, VLPClient_statics::typeNameVal, MCancellable, MVLRelaySource,
-                                              MVLAgentClient> {
+class VLPClient : public KInheritsImplementsN<VLPClientBase, VLPClient_statics::typeNameVal, MCancellable,
+                                              MVLRelaySource, MVLAgentClient> {
 public:
     // Once, before hello. The connection (may be null) is the peer connection the streams run on;
     // its key, when it has one, serves the stream encryption.
-    virtual void setStreams(KInputStream* input, KOutputStream* output, VLHyperConnection* connection) = 0;
+    void setStreams(KInputStream* input, KOutputStream* output, VLHyperConnection* connection) override = 0;
     void cancel() override = 0;
-    virtual KSmartPtr<VLHyperConnection> connection() = 0;
+    KSmartPtr<VLHyperConnection> connection() override = 0;
     // The version exchange, then the encryption when wanted and possible.
     KResult hello(bool encryptionWanted) override = 0;
     // setStreams with the path object's peer connection, when it is one.

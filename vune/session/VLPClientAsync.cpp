@@ -1,6 +1,7 @@
 #include "session/VLPClientAsync.h"
 
 #include "KSocketKUDP.h"
+#include "VLHyperConnection.h"
 
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
@@ -95,11 +96,28 @@ void VLPClientAsyncImpl::sendThenWait(uint32_t type, const std::vector<uint8_t>&
     setState(next);
 }
 
+void VLPClientAsyncImpl::setStreams(KInputStream* input, KOutputStream* output, VLHyperConnection* connection) {
+    KSmartPtr<KObject> key = connection ? connection->cryptKey() : nullptr;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    setStreams(input, output, kQueryClass<KData>(key));
+    m_connection = connection;
+}
+
 void VLPClientAsyncImpl::setStreams(KInputStream* input, KOutputStream* output, KData* key) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_input = input;
     m_output = output;
     m_encryptionKey = key;
+    m_connection = nullptr;
+}
+
+void VLPClientAsyncImpl::setStreams(KInputStream* input, KOutputStream* output, std::nullptr_t) {
+    setStreams(input, output, static_cast<KData*>(nullptr));
+}
+
+KSmartPtr<VLHyperConnection> VLPClientAsyncImpl::connection() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_connection;
 }
 
 void VLPClientAsyncImpl::setClientCaps(const std::vector<int64_t>& caps) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "session/VLPClientAuthDH2.h"
+#include "session/VLPClientBase.h"
 #include "session/VLPTransportDest.h"
 #include "session/VLPTransportSrc.h"
 
@@ -22,8 +23,10 @@
 #include "core/KInputStream.h"
 #include "core/KOutputStream.h"
 #include "core/KString.h"
+#include "core/MCancellable.h"
 #include "entries/VLPClientAuthCredentials.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -33,7 +36,7 @@ K_CLASS_STATICS(VLPClientAsync);
 K_CLASS_STATICS(VLPClientAsyncImpl);
 
 // The name the handshake client is made by through the class factory.
-class VLPClientAsync : public KInherits<KObject, VLPClientAsync_statics::typeNameVal> {};
+class VLPClientAsync : public KInheritsImplementsN<VLPClientBase, VLPClientAsync_statics::typeNameVal, MCancellable> {};
 
 class VLPClientAsyncImpl : public KInherits<VLPClientAsync, VLPClientAsyncImpl_statics::typeNameVal> {
 public:
@@ -65,8 +68,15 @@ public:
     VLPClientAsyncImpl();
     ~VLPClientAsyncImpl() override;
 
-    // `key` is a pre-shared stream key (the cloud path's); null on a direct path.
+    // On a cloud path the connection is the peer connection whose key is the pre-shared stream
+    // key; null on a direct path.
+    void setStreams(KInputStream* input, KOutputStream* output, VLHyperConnection* connection) override;
+    // `key` is a pre-shared stream key (the cloud path's); null on a direct path. No connection is
+    // kept.
     void setStreams(KInputStream* input, KOutputStream* output, KData* key);
+    // A direct path: neither a connection nor a key.
+    void setStreams(KInputStream* input, KOutputStream* output, std::nullptr_t);
+    KSmartPtr<VLHyperConnection> connection() override;
     void setClientCaps(const std::vector<int64_t>& caps);
     void start(int32_t sessionKind, KString* configString, VLPTransportSrc* source, VLPTransportDest* destination);
     void setCredentials(VLPClientAuthCredentials* credentials);
@@ -75,7 +85,7 @@ public:
     void notifyObserveMode(bool flag);
     void sendBooleanOption(bool flag);
     void close(int32_t code);
-    void cancel();
+    void cancel() override;
 
     void handleMessage(uint32_t type, const uint8_t* body, uint64_t length);
 
@@ -134,6 +144,7 @@ private:
     void sendThenWait(uint32_t type, const std::vector<uint8_t>& body, const char* failure, int32_t next);
 
     std::recursive_mutex m_mutex;
+    KSmartPtr<VLHyperConnection> m_connection;
     int32_t m_state;
     bool m_closing;
     bool m_cancelled;
