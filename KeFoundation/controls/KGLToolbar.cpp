@@ -28,7 +28,8 @@ void KGLToolbar::performOverflowHandlers(int32_t shown) {
     KSmartPtr<KGLToolbar> keep(this);
     for (size_t i = 0; i < m_overflowHandlers.size(); ++i) {
         KSmartPtr<OverflowHandler> handler = m_overflowHandlers[i];
-        handler->perform(this, shown);
+        if (handler)
+            handler->perform(this, shown);
     }
 }
 

@@ -37,6 +37,8 @@ public:
     KGLSceneObject* overflowItem() const { return m_overflowItem.get(); }
 
     TapHandlers& tapHandlers() { return m_tapHandlers; }
+    // Owners append; the toolbar performs them in list order and never removes one.
+    std::vector<KSmartPtr<OverflowHandler>>& overflowHandlers() { return m_overflowHandlers; }
     void addOverflowHandler(OverflowHandler* handler);
 
 private:

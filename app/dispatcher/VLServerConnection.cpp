@@ -1309,9 +1309,10 @@ void VLServerConnection::onClipboardDataRequested(VLRemoteConnection* source, KO
     if (!isCurrent(source))
         return;
     VLClipboard* wanted = asClipboard(request);
-    logMessage(kModule, this, kLogDebug, "CALLBACK: C->S: clipboard data requested: %s.",
+    logMessage(kModule, this, kLogDebug, "CALLBACK: C->S: clipboard data requested. %s",
                clipboardTypesForLog(wanted).c_str());
-    // The local clipboard leaves only while automatic sync is on, or right after the user sent it.
+    // The local clipboard leaves only while automatic sync is on, or right after the user sent it:
+    // otherwise a server could read whatever the user copies locally, whenever it liked.
     if (!mayAnswerClipboardRequest()) {
         logMessage(kModule, this, kLogInfo, "clipboard data request refused: automatic sync is off.");
         return;

@@ -4,6 +4,11 @@
 // data (the request lists the wanted types, or is null for all), our data was sent (result
 // code), offers types without data, starts sending data, and sent data (clipboard, result code).
 //
+// The operations carry names of their own because the VNC connection and the VUNE clipboard
+// module already have newClipboard, sendClipboardPromises, sendClipboardData and
+// requestClipboardData with their own arguments and results (the VNC ones queue a clipboard and
+// answer null); the implementations forward to those.
+//
 // Threads: the operations may be called from any thread; the lists are fired on the
 // connection's own thread under the connection's mutex (VLRemoteConnectionObserverList).
 #pragma once

@@ -110,3 +110,14 @@ TEST(KGLToolbar, OnlyDoubleTapsReachTheHandlersAndPointerEventsStopHere) {
     scene.toolbar->setOverflowItem(nullptr);
     EXPECT_EQ(other->parentNonatomic(), nullptr);
 }
+
+TEST(KGLToolbar, OverflowHandlersAppendedToTheListRunInListOrder) {
+    ToolbarScene scene;
+    KSmartPtr<ToolbarWatcher> second = kNew<ToolbarWatcher>();
+    scene.toolbar->overflowHandlers().push_back(kSelector(second.get(), &ToolbarWatcher::overflow));
+    ASSERT_EQ(scene.toolbar->overflowHandlers().size(), 2u);
+    scene.layoutAt(100);
+    scene.layoutAt(300);
+    EXPECT_EQ(scene.watcher->calls, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(second->calls, (std::vector<int32_t>{1, 0}));
+}
