@@ -83,7 +83,9 @@ const RateFactors kRateFactors[] = {
     {48000, 96000, 2, 1},     {96000, 44100, 147, 320}, {96000, 48000, 1, 2},
 };
 
-// A sample over a buffer of the pool, with the flags and time the conversion steps give.
+// A sample over a buffer of the pool, with the flags and time the conversion steps give. An
+// untimed step gets -1, not 0: a sample marks any time of 0 or more as valid, and an untimed
+// output must keep flags 0.
 KSmartPtr<KMediaSample> stepSample(KMediaType* type, KMediaSampleBuffer* buffer, bool timed, double timestamp) {
     if (timed)
         return KMediaSample::sampleWithBuffer(type, buffer, kKMediaSampleTimestampValid, nullptr, timestamp);
