@@ -157,6 +157,8 @@ int VLServerListModel::scannerGroup() const {
 
 // ---- QAbstractTableModel
 
+// A flat model: an index below a cell has no rows and no columns, so that no view or model
+// checker walks an endless tree of cells under cells.
 int VLServerListModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid())
         return 0;

@@ -125,7 +125,7 @@ public:
     void updateAPISummary();
 
     // The removal question's text: the item's name, then who uses it (at most three names).
-    static QString removalMessage(KString* name, KArray* entries);
+    static KSmartPtr<KString> removalMessage(KString* name, KArray* entries);
     // The list tabs' model and view when one of them is current, else null.
     VLCredentialsModel* currentCredentialsModel() const;
     VLCredentialsListView* currentCredentialsView() const;

@@ -696,7 +696,7 @@ void VLAppSettingsDialog::storeFailedSlot(const QString& text) {
     box.exec();
 }
 
-QString VLAppSettingsDialog::removalMessage(KString* name, KArray* entries) {
+KSmartPtr<KString> VLAppSettingsDialog::removalMessage(KString* name, KArray* entries) {
     QString text;
     if (name)
         text = qStringFromKString(name) + QStringLiteral("\n\n");
@@ -705,17 +705,19 @@ QString VLAppSettingsDialog::removalMessage(KString* name, KArray* entries) {
         auto* entry = kQueryClass<VLSettingsModel>(entries->objectPointerAtIndex(i));
         return entry ? textOf(entry->valueForKey(key("name").get()).get()) : QString();
     };
-    if (count == 0)
-        return text + klocalizeQString("No computers currently use it.", kRemoveNote);
-    if (count == 1)
-        return text + klocalizeQString("This computer currently uses it:", kRemoveNote) + QLatin1Char('\n') + nameAt(0);
-    text += klocalizeQString("These computers currently use it:", kRemoveNote) + QLatin1Char('\n');
-    const uint64_t shown = std::min<uint64_t>(count, 3);
-    for (uint64_t i = 0; i < shown; ++i)
-        text += (i ? QStringLiteral(", ") : QString()) + nameAt(i);
-    if (count > 3)
-        text += QStringLiteral(", ...");
-    return text;
+    if (count == 0) {
+        text += klocalizeQString("No computers currently use it.", kRemoveNote);
+    } else if (count == 1) {
+        text += klocalizeQString("This computer currently uses it:", kRemoveNote) + QLatin1Char('\n') + nameAt(0);
+    } else {
+        text += klocalizeQString("These computers currently use it:", kRemoveNote) + QLatin1Char('\n');
+        const uint64_t shown = std::min<uint64_t>(count, 3);
+        for (uint64_t i = 0; i < shown; ++i)
+            text += (i ? QStringLiteral(", ") : QString()) + nameAt(i);
+        if (count > 3)
+            text += QStringLiteral(", ...");
+    }
+    return kStringFromQString(text);
 }
 
 void VLAppSettingsDialog::removeTunnelSlot() {
@@ -746,7 +748,8 @@ void VLAppSettingsDialog::removeTunnelSlot() {
         title = "Remove credentials";
     }
     QMessageBox box(QMessageBox::Warning, klocalizeQString(title, kBoxTitleNote),
-                    removalMessage(name.get(), entries.get()), QMessageBox::Ok | QMessageBox::Cancel, this);
+                    qStringFromKString(removalMessage(name.get(), entries.get()).get()),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("removeItemBox"));
     box.setButtonText(QMessageBox::Ok, klocalizeQString("Remove", kBoxButtonNote));
     box.setButtonText(QMessageBox::Cancel, klocalizeQString("Cancel", kBoxButtonNote));

@@ -522,9 +522,10 @@ TEST_F(ListsFixture, RemovalNamesTheComputersThatUseTheItem) {
         KSmartPtr<KMutableArray> entries = KMutableArray::array();
         for (int i = 0; i < entry.count; ++i)
             entries->addObject(computer(names[i]).get());
-        EXPECT_EQ(VLAppSettingsDialog::removalMessage(entry.name ? key(entry.name).get() : nullptr, entries.get())
-                      .toStdString(),
-                  entry.message);
+        KSmartPtr<KString> message =
+            VLAppSettingsDialog::removalMessage(entry.name ? key(entry.name).get() : nullptr, entries.get());
+        ASSERT_TRUE(message);
+        EXPECT_EQ(text(message.get()), entry.message);
     }
 
     // A stored tunnel that two computers use: Cancel keeps everything, Remove takes the tunnel
