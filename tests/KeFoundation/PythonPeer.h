@@ -161,6 +161,26 @@ while True:
 )PY";
 }
 
+// Echoes every connection on 127.0.0.1, each on a thread of its own (a relay's clients come at
+// once); takes no argument.
+inline const char* threadedTcpEcho() {
+    return R"PY(
+import socket, threading
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
+print(s.getsockname()[1], flush=True)
+def echo(c):
+    while True:
+        d = c.recv(65536)
+        if not d:
+            break
+        c.sendall(d)
+    c.close()
+while True:
+    c, _ = s.accept()
+    threading.Thread(target=echo, args=(c,), daemon=True).start()
+)PY";
+}
+
 inline const char* udpEcho() {
     return R"PY(
 import socket, sys

@@ -33,23 +33,6 @@ namespace {
 
 const char kStreamKey[] = "shared-path-key7";
 
-// Echoes every connection; prints its port first.
-const char kEcho[] = R"(
-import socket, threading
-s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
-print(s.getsockname()[1], flush=True)
-def echo(c):
-    while True:
-        d = c.recv(65536)
-        if not d:
-            break
-        c.sendall(d)
-    c.close()
-while True:
-    c, _ = s.accept()
-    threading.Thread(target=echo, args=(c,), daemon=True).start()
-)";
-
 K_CLASS_STATICS(KeyedPath);
 
 // A relayed peer connection (not direct TCP) with the key both ends were given.
@@ -197,7 +180,7 @@ TEST_F(VLPClientBaseTest, BothClientsAnswerForTheSharedInterface) {
 // under: the peer enciphers with that key alone, so nothing gets through without it.
 TEST_F(VLPClientBaseTest, TheStreamsAndTheConnectionGivenThroughItCarryTheExchangeUnderThePathsKey) {
     PythonPeer echo;
-    if (!echo.start(kEcho, {}, 20.0, 300))
+    if (!echo.start(peer_scripts::threadedTcpEcho(), {}, 20.0, 300))
         SKIP_OR_FAIL_IN_CI() << "the echo service did not start";
     for (const ClientKind& kind : kClients) {
         SCOPED_TRACE(kind.factoryName);

@@ -35,23 +35,6 @@ namespace {
 // Seconds the services the relays reach stay up: the tests' own bound.
 const int kPeerLifetime = 600;
 
-// Echoes every connection, each on a thread of its own; prints its port first.
-const char kEcho[] = R"(
-import socket, threading
-s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
-print(s.getsockname()[1], flush=True)
-def echo(c):
-    while True:
-        d = c.recv(65536)
-        if not d:
-            break
-        c.sendall(d)
-    c.close()
-while True:
-    c, _ = s.accept()
-    threading.Thread(target=echo, args=(c,), daemon=True).start()
-)";
-
 // Passes every connection on to 127.0.0.1:argv[1] and keeps what crossed it, each direction in a
 // file of the folder argv[2] ("up", "down"); prints its port first.
 const char kWireTap[] = R"(
@@ -112,7 +95,7 @@ protected:
     void SetUp() override {
         // The VUNE peer of each test may first wait its turn behind other tests' servers: the
         // services it relays to live as long as the test may.
-        if (!echo.start(kEcho, {}, 20.0, kPeerLifetime))
+        if (!echo.start(peer_scripts::threadedTcpEcho(), {}, 20.0, kPeerLifetime))
             SKIP_OR_FAIL_IN_CI() << "the echo service did not start";
     }
 
