@@ -39,7 +39,9 @@ const int32_t kStandardPort = 22;
 const char* const kFileKeys[] = {kUidKey, kHostKey, kPortKey, kUsernameKey, kAuthTypeKey};
 const char* const kSecretKeys[] = {kPasswordKey, kPassphraseKey, kPrivateKeyKey};
 
-// The auth type and the secrets follow their own rules on import and are never exported.
+// The auth type and the secrets follow their own rules on import. The secrets are never
+// exported: a caller of the control interface may set a password or key, but a reply holding
+// one would carry it in the clear over HTTP and into whatever the caller keeps.
 const VLKeychainEntry::ExchangeKey kExchangeKeys[] = {
     {"uid", kUidKey, VLKeychainEntry::kReadOnly},
     {"host", kHostKey, 0},
@@ -295,6 +297,8 @@ KSmartPtr<KMutableDictionary> SSHServerSettings::exportDictionary() {
 KResult SSHServerSettings::importDictionary(KDictionary* dictionary) {
     if (!dictionary)
         return 0;
+    // Like every key the form leaves out, a missing "auth_type" keeps the entry's login kind
+    // rather than switching a password login to a key it does not have.
     bool password = isText(tunnelAuthType(), kAuthPassword);
     if (VLKeychainEntry::holdsKey(dictionary, "auth_type"))
         password = isText(dictionary->stringForKey(KSTR("auth_type")), "password");
