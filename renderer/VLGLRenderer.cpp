@@ -375,8 +375,9 @@ void VLGLRenderer::setScrollBarImage(KBitmap* bitmap) {
 }
 
 void VLGLRenderer::setShadowImage(KBitmap* bitmap) {
+    // Through the transactions, so that the picture asks for the frame that shows it.
     if (m_holder)
-        m_holder->setValueForKey(bitmap, VLGLLayerHolderKeyShadowImage);
+        m_holder->setShadowImage(bitmap);
 }
 
 void VLGLRenderer::setDockImages(KBitmap* left, KBitmap* right, KBitmap* bottom, KBitmap* top) {

@@ -311,7 +311,9 @@ public:
     uint64_t pixelsDrawnAgain() const { return m_pixelsDrawnAgain; }
 
 private:
-    // What the scroll renderer tells its delegate, in scene points (or the virtual cursor).
+    // What the scroll renderer tells its delegate, in scene points (or the virtual cursor). A
+    // member rather than an interface the renderer answers queryClass for: the scroll renderer
+    // keeps a plain pointer to its delegate and nothing looks the delegate up by name.
     class ScrollDelegate : public VLGLScrollRendererDelegate {
     public:
         explicit ScrollDelegate(VLGLRenderer* owner) : m_owner(owner) {}

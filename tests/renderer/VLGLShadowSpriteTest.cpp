@@ -141,3 +141,52 @@ TEST(VLGLShadowSprite, ALayersShadowIsARingAroundItsPicture) {
               "");
     EXPECT_FALSE(layer->shadowSprite()->isEffectivelyVisibleNonatomic());
 }
+
+TEST(VLGLShadowSprite, APictureGivenToAnIdleSceneIsDrawnInTheNextFrame) {
+    REQUIRE_DISPLAY();
+    RendererTestWindow window(200, 120, 0);
+    ASSERT_EQ(window.surface.failure(), "");
+    GLTestSurface& surface = window.surface;
+    VLGLRenderer* renderer = window.renderer;
+    renderer->scrollRenderer()->setMinZoomCappedAtOne(true);
+
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(RFBClient::formatBGRA32);
+    frameBuffer->setPhysicalSize(80, 40);
+    {
+        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+        for (int64_t y = 0; y < 40; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(frameBuffer->bitmap()->rowPointer(y));
+            for (int64_t x = 0; x < 80; ++x)
+                row[x] = 0xFFFFFFFFu;
+        }
+        frameBuffer->addDirtyRect(KIntRect{0, 0, 80, 40});
+    }
+    frameBuffer->setComplete(true);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 80, 40});
+    renderer->setDesktopRect(KIntRect{0, 0, 80, 40});
+    renderer->addLayer(layer);
+    renderer->renderFrame();
+    renderer->setZoomScale(1.0);
+    ASSERT_EQ(drawUntilSpots(renderer, surface, {{100, 60, 0xFFFFFF}, {59, 60, 0}}), "");
+
+    // The scene comes to rest: no frame is drawn until something changes.
+    bool idle = false;
+    for (int i = 0; i < 200 && !idle; ++i) {
+        const bool drawn = renderer->renderFrame();
+        if (drawn)
+            surface.context()->swapBuffers();
+        idle = !drawn;
+    }
+    ASSERT_TRUE(idle);
+
+    // The viewer's picture for the shadows asks for a frame of its own and shows in it.
+    renderer->setShadowImage(solidImage(5, 5, rgba(0, 0, 255)));
+    ASSERT_TRUE(renderer->renderFrame());
+    surface.context()->swapBuffers();
+    glFinish();
+    std::vector<uint32_t> grabbed;
+    ASSERT_TRUE(surface.grabWindow(&grabbed));
+    EXPECT_EQ(grabbed[size_t(60 * surface.width() + 59)] & 0xFFFFFFu, 0xFF0000u);
+}
