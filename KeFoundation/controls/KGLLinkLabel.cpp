@@ -211,7 +211,8 @@ void KGLLinkLabel::setText(KString* markup) {
     if (KString::stringsEqual(previous, markup))
         return;
     KSmartPtr<KMutableArray> runs = kgllinkmarkup::partsFromText(markup);
-    // Markup comes from outside: what does not parse is shown as it stands, as plain text.
+    // Markup comes from outside (notifier messages): what does not parse is shown as it stands,
+    // as plain text, rather than leaving the message blank and losing it. The parser has logged it.
     if (!runs && markup)
         runs = KMutableArray::arrayWithObject(kNew<KGLLinkLabelPart>(markup, nullptr));
     if (!runs) {
