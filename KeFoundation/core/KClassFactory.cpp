@@ -445,6 +445,8 @@ void KClassFactory::unregisterThread(KThread* thread) {
         m_threads->removeObjectAtIndex(index);
 }
 
+// Both forms use the factory only while it exists: a thread that starts or ends after the last
+// releaseShared must not bring up a new, empty factory just to be listed in it.
 void KClassFactory::registerThreadShared(KThread* thread) {
     if (KSmartPtr<KClassFactory> factory = existingShared())
         factory->registerThread(thread);
