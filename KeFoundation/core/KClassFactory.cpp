@@ -445,6 +445,8 @@ void KClassFactory::unregisterThread(KThread* thread) {
         m_threads->removeObjectAtIndex(index);
 }
 
+// Both forms use the factory only while it exists: a thread that starts or ends after the last
+// releaseShared must not bring up a new, empty factory just to be listed in it.
 void KClassFactory::registerThreadShared(KThread* thread) {
     if (KSmartPtr<KClassFactory> factory = existingShared())
         factory->registerThread(thread);
@@ -576,9 +578,26 @@ kdetail::Vector<KSmartPtr<KObject>> KClassFactory::singletonsSnapshot() {
 }
 
 void KClassFactory::registerTable(std::initializer_list<KClassRegistration> table) {
+    // The implementation is registered under its own name and, for a row with an interface, in
+    // that interface's chain.
+    auto isRegistered = [this](const char* implementation, const char* interface) {
+        if (indexOfName(true, implementation) == KNotFound)
+            return false;
+        if (!interface)
+            return true;
+        uint64_t index = indexOfName(true, interface);
+        if (index == KNotFound)
+            return false;
+        for (const Entry* entry = &m_registry[index]; entry; entry = entry->next)
+            if (entry->implementationName == implementation)
+                return true;
+        return false;
+    };
     for (const KClassRegistration& registration : table) {
-        // Already there: the factory would refuse it loudly, and nothing needs doing.
-        if (indexOfName(true, registration.implementation) != KNotFound)
+        // Already made by an earlier call: the factory would refuse it loudly, and nothing needs
+        // doing. An implementation that another row registered only for a different interface
+        // still joins this row's interface.
+        if (isRegistered(registration.implementation, registration.interface))
             continue;
         if (registration.interface)
             registerCreatorForInterface(registration.implementation, registration.interface, registration.creator,

@@ -707,6 +707,7 @@ void KMutableStringPosix::appendUTF8Bytes(const char* bytes, uint64_t count) {
         return;
     invalidateCaches();
     const uint64_t oldLength = m_length;
+    const uint64_t oldCapacity = m_capacity;
     setLengthByCapacityRule(oldLength + count);
     if (widenASCII(p, count, m_units + oldLength) == count) {
         m_units[m_length] = 0;
@@ -714,8 +715,18 @@ void KMutableStringPosix::appendUTF8Bytes(const char* bytes, uint64_t count) {
     }
     m_length = oldLength;
     m_units[m_length] = 0;
+    // Room was made for one unit per byte; text that is not ASCII needs fewer units, and the
+    // string must end up sized as if it had grown for those alone (or not at all, on failure).
     uint64_t units = 0;
-    if (!countUTF16UnitsOfUTF8(p, count, &units))
+    bool counted = countUTF16UnitsOfUTF8(p, count, &units);
+    uint64_t needed = counted ? oldLength + units : oldLength;
+    uint64_t capacity =
+        oldCapacity - 1 >= needed ? oldCapacity : (m_growable ? growthCapacity(needed + 1) : needed + 1);
+    if (capacity != m_capacity) {
+        m_units = static_cast<uint16_t*>(memoryReallocate(m_units, capacity * sizeof(uint16_t)));
+        m_capacity = capacity;
+    }
+    if (!counted)
         return;
     setLengthByCapacityRule(oldLength + units);
     uint64_t written = 0;

@@ -75,6 +75,8 @@ void reportCount(Fault fault, const uint8_t* bytes, uint64_t count, uint64_t pos
         report("len utf8 fail1", true, bytes, count, position);
         break;
     case Fault::Long:
+    // The count refuses whatever the decoding would refuse, so that the two agree on every
+    // input; a sequence for no character is counted as a malformed long one.
     case Fault::Surrogate:
     case Fault::OutOfRange:
         report("len utf8 fail2", false, bytes, count, position);

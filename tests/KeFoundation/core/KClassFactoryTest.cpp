@@ -298,6 +298,26 @@ TEST_F(KClassFactoryTest, SecondRegistrationOfANameIsRefusedAndLogged) {
     EXPECT_STREQ(className(factory->createInstance(true, MFactoryService_statics::typeNameVal, 0)), "FactoryImplA");
 }
 
+// A table row is skipped only when an earlier call made that very row; one implementation may
+// serve two interfaces, and registering a table twice changes nothing.
+TEST_F(KClassFactoryTest, TableRowsJoinEachInterfaceOnce) {
+    const char* service = MFactoryService_statics::typeNameVal;
+    const char* other = FactoryPlain_statics::typeNameVal;
+    for (int pass = 0; pass < 2; pass++) {
+        factory->registerTable({
+            {FactoryImplA_statics::typeNameVal, service, kCreateObject<FactoryImplA>, 1},
+            {FactoryImplA_statics::typeNameVal, other, kCreateObject<FactoryImplA>, 1},
+            {FactoryImplB_statics::typeNameVal, nullptr, kCreateObject<FactoryImplB>, 1},
+        });
+    }
+    EXPECT_EQ(factory->implementationCount(true, service), 1);
+    EXPECT_EQ(factory->implementationCount(true, other), 1);
+    EXPECT_STREQ(className(factory->createInstance(true, service, 0)), "FactoryImplA");
+    EXPECT_STREQ(className(factory->createInstance(true, other, 0)), "FactoryImplA");
+    EXPECT_EQ(factory->implementationCount(true, FactoryImplA_statics::typeNameVal), 1);
+    EXPECT_STREQ(className(factory->createInstance(true, FactoryImplB_statics::typeNameVal, 0)), "FactoryImplB");
+}
+
 TEST_F(KClassFactoryTest, UnknownNamesAndPositionsGiveNothing) {
     factory->registerCreator(FactoryImplA_statics::typeNameVal, kCreateObject<FactoryImplA>);
     factory->registerCreator(FactoryImplB_statics::typeNameVal, createNothing);

@@ -145,6 +145,25 @@ TEST(KStringStorage, CapacityFollowsTheGrowthRule) {
     EXPECT_EQ(unitsOf(hundred), u"0123456789");
 }
 
+// UTF-8 text grows the string by the units it decodes to, not by its byte count; bytes that do
+// not decode leave the storage as it was.
+TEST(KStringStorage, AppendedUTF8GrowsByItsUnits) {
+    std::string accents;
+    for (int i = 0; i < 100; i++)
+        accents += "\xc3\xa9";
+    KSmartPtr<KMutableString> s = KMutableString::mutableString();
+    s->appendUTF8Bytes(accents.data(), accents.size());
+    EXPECT_EQ(s->length(), 100u);
+    EXPECT_EQ(posix(s)->capacity(), 128u);
+
+    std::string bad(200, 'a');
+    bad += "\xff";
+    KSmartPtr<KMutableString> t = KMutableString::mutableString();
+    t->appendUTF8Bytes(bad.data(), bad.size());
+    EXPECT_EQ(t->length(), 0u);
+    EXPECT_EQ(posix(t)->capacity(), 16u);
+}
+
 TEST(KStringStorage, ClassesAndQueries) {
     KSmartPtr<KString> s = KString::stringWithUTF8String("x");
     EXPECT_STREQ(s->className(), "KMutableStringPosix");
