@@ -72,6 +72,8 @@ KSmartPtr<KObject> KGLCombobox::valueForKey(int32_t key) {
 
 void KGLCombobox::setRenderManager(KGLRenderManager* manager) {
     KGLButton::setRenderManager(manager);
+    // A label made for an earlier manager leaves the sub-objects too; it would otherwise be drawn
+    // under the new one.
     if (m_label)
         removeSubObjectNonatomic(m_label);
     m_label = kNew<KGLTextLabel>();
@@ -181,6 +183,7 @@ void KGLCombobox::setHoverImageNonatomic(KBitmap* image, bool active) {
 void KGLCombobox::rebuildItemButtons() {
     if (!m_container)
         return;
+    // The hovered row is one of the rows that go: nothing is left to end its hover on.
     m_hovered = nullptr;
     m_container->removeAllSubObjectsNonatomic();
     for (uint64_t i = 0; m_items && i < m_items->count(); ++i) {

@@ -236,7 +236,9 @@ void animateAlpha(KGLSceneObject* label, KObject* from, float to, float duration
         running->continueFromEntry(from, target, from != nullptr, curve, duration, 0);
         return;
     }
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+    // Straight into the running entries: the label's alpha follows in the frame that applies the
+    // hint, not one commit later.
+    manager->startEntryDirectly(KGLStateTransactionEntry::entryWithAnimationAndCurve(
         label, from, target, KGLKeyAlpha, from != nullptr, duration, 0, true, curve));
 }
 
@@ -322,7 +324,7 @@ void KGLNotifierRenderer::hideHintLabel(bool withGrace) {
             else if (KGLStateTransactionEntry* running = runningEntryForKey(KGLKeyHintRecentlyDismissed))
                 running->continueFromEntry(nullptr, KNumber::numberWithBool(true), false, KGLAnimationCurve(), 0, 0.5f);
             else
-                manager->queueEntry(KGLStateTransactionEntry::entryWithAnimation(
+                manager->startEntryDirectly(KGLStateTransactionEntry::entryWithAnimation(
                     this, nullptr, KNumber::numberWithBool(true), KGLKeyHintRecentlyDismissed, false, 0, 0.5f, true));
         }
     }
@@ -470,18 +472,6 @@ void KGLNotifierRenderer::layoutInfoLabelNonatomic(KGLTextLabel* label, const KR
 
 // --- the notifier
 
-namespace {
-
-void fadeTo(KGLSprite* sprite, float alpha, float duration, float delay) {
-    KGLRenderManager* manager = sprite->renderManager();
-    if (!manager)
-        return;
-    manager->addAnimatedPropertyTransaction(sprite, KNumber::numberWithFloat(sprite->alpha()),
-                                            KNumber::numberWithFloat(alpha), KGLKeyAlpha, true, duration, delay, false);
-}
-
-}  // namespace
-
 void KGLNotifierRenderer::setNotifierMargins(double left, double right, double bottom, double top) {
     KGLMargins m;
     m.left = left;
@@ -608,7 +598,7 @@ void KGLNotifierRenderer::showNotifier(KBitmap* background, KBitmap* icon, KStri
             m_notifierLabel->updateFrameValue(KRect{origin.x, origin.y, std::trunc(bw), std::trunc(bh)});
         const double textY = icon ? std::trunc(bh - th - spacing) : std::trunc((bh - th) * 0.5);
         m_notifierLabel->setTextRect(KRect{std::trunc((bw - tw) * 0.5), textY, std::trunc(tw), 9999});
-        fadeTo(m_notifierLabel, 1.0f, fadeIn, 0);
+        m_notifierLabel->setAlphaAnimated(1.0f, fadeIn, 0);
     }
     if (!icon) {
         if (m_notifierIcon)
@@ -621,16 +611,16 @@ void KGLNotifierRenderer::showNotifier(KBitmap* background, KBitmap* icon, KStri
     m_notifierIcon->setVisible(true);
     if (position == 0)
         m_notifierIcon->setFrame(KRect{std::trunc((w - iw) * 0.5), std::trunc((h - ih + th + spacing) * 0.5), iw, ih});
-    fadeTo(m_notifierIcon, 1.0f, fadeIn, 0);
+    m_notifierIcon->setAlphaAnimated(1.0f, fadeIn, 0);
 }
 
 void KGLNotifierRenderer::showNotifierWithFadeOut(KBitmap* background, KBitmap* icon, KString* text, int32_t position,
                                                   float fadeIn, float display, float fadeOut) {
     showNotifier(background, icon, text, position, fadeIn);
     if (m_notifierLabel)
-        fadeTo(m_notifierLabel, 0.0f, fadeOut, fadeIn + display);
+        m_notifierLabel->setAlphaAnimated(0.0f, fadeOut, fadeIn + display);
     if (m_notifierIcon)
-        fadeTo(m_notifierIcon, 0.0f, fadeOut, fadeIn + display);
+        m_notifierIcon->setAlphaAnimated(0.0f, fadeOut, fadeIn + display);
 }
 
 void KGLNotifierRenderer::hideNotifier(float duration) {
@@ -639,6 +629,6 @@ void KGLNotifierRenderer::hideNotifier(float duration) {
         if (!sprite)
             continue;
         sprite->stopAnimationForKey(KGLKeyAlpha);
-        fadeTo(sprite, 0.0f, duration, 0);
+        sprite->setAlphaAnimated(0.0f, duration, 0);
     }
 }

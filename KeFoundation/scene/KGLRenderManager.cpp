@@ -454,6 +454,21 @@ void KGLRenderManager::startAnimationDirectly(KGLObject* object, KObject* toValu
                  });
 }
 
+void KGLRenderManager::startEntryDirectly(KGLStateTransactionEntry* entry) {
+    if (!entry || entry->key() <= 0 || entry->key() >= kGLPropertyKeyCount)
+        return;
+    KSmartPtr<KGLStateTransactionEntry> keep(entry);
+    KGLObject* object = entry->target();
+    if (!object)
+        return;
+    changeLocked([&] { object->setValueForKey(entry->rawValue(), entry->key()); },
+                 [&] {
+                     m_workingActive = true;
+                     m_working.append(entry);
+                     object->addRunningEntry(entry);
+                 });
+}
+
 void KGLRenderManager::releaseOnRenderSide(KObject* object) {
     if (!object)
         return;

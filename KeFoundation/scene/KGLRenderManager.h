@@ -130,6 +130,10 @@ public:
     // The entry goes straight into the working table (controls restarting an effect).
     void startAnimationDirectly(KGLObject* object, KObject* toValue, int32_t key, const KGLAnimationCurve& curve,
                                 float duration, float delay);
+    // The same for an entry built by the caller: it becomes its target's running entry of its key
+    // and is stepped from the next step of the working table on, without waiting for a commit.
+    // Without transactions its end value is applied at once.
+    void startEntryDirectly(KGLStateTransactionEntry* entry);
     void releaseOnRenderSide(KObject* object);
     KSmartPtr<KObject> valueForKey(KGLObject* object, int32_t key);
     KSmartPtr<KMutableArray> pendingValueForKey(KGLObject* object, int32_t key);

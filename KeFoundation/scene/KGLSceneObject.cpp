@@ -7,7 +7,6 @@
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLValues.h"
 
-#include "core/KNull.h"
 #include "core/KNumber.h"
 
 #include <algorithm>
@@ -54,26 +53,28 @@ void KGLSceneObject::setTransactional(KObject* value, int32_t key) {
 
 namespace {
 
-KSmartPtr<KObject> currentValue(KGLSceneObject* object, int32_t key) {
+// The newest queued value of the key when it is of the property's class; otherwise (nothing
+// queued, a queued empty value, a value of another class) what the object itself holds.
+template <class T>
+KSmartPtr<T> currentValue(KGLSceneObject* object, int32_t key) {
     if (KGLRenderManager* manager = object->renderManager()) {
         KSmartPtr<KObject> pending = manager->pendingObjectForKey(object, key);
-        if (pending && !kQueryClass<KNull>(pending))
-            return pending;
+        if (T* typed = kQueryClass<T>(pending))
+            return KSmartPtr<T>(typed);
     }
-    return object->valueForKey(key);
+    KSmartPtr<KObject> stored = object->valueForKey(key);
+    return KSmartPtr<T>(kQueryClass<T>(stored));
 }
 
 }  // namespace
 
 float KGLSceneObject::floatForKey(int32_t key) {
-    KSmartPtr<KObject> value = currentValue(this, key);
-    KNumber* number = kQueryClass<KNumber>(value);
+    KSmartPtr<KNumber> number = currentValue<KNumber>(this, key);
     return number ? number->floatValue() : 0.0f;
 }
 
 bool KGLSceneObject::boolForKey(int32_t key) {
-    KSmartPtr<KObject> value = currentValue(this, key);
-    KNumber* number = kQueryClass<KNumber>(value);
+    KSmartPtr<KNumber> number = currentValue<KNumber>(this, key);
     return number && number->boolValue();
 }
 
@@ -319,8 +320,7 @@ void KGLSceneObject::setTransformAnimated(const KMatrix& matrix, float duration,
 }
 
 KMatrix KGLSceneObject::transform() {
-    KSmartPtr<KObject> value = currentValue(this, KGLKeyTransform);
-    KGLTransformValue* transform = kQueryClass<KGLTransformValue>(value);
+    KSmartPtr<KGLTransformValue> transform = currentValue<KGLTransformValue>(this, KGLKeyTransform);
     return transform ? transform->matrix() : m_transform;
 }
 

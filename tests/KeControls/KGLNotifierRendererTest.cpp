@@ -86,6 +86,20 @@ TEST_F(KGLNotifierRendererTest, HintComesAfterTheRestAndFadesOut) {
     EXPECT_EQ(notifier->hintControlNonatomic(), control.get()) << "faded, still the hint's control";
 }
 
+TEST_F(KGLNotifierRendererTest, TheHintShowsInTheFrameThatAppliesIt) {
+    REQUIRE_DISPLAY();
+    notifier->setPointerLocation(KPoint{110, 150});
+    notifier->showHintForControl(control);
+    int frames = 0;
+    while (!notifier->hintControlNonatomic() && frames++ < 30) {
+        manager->setNeedsDisplay(true);
+        frameAfter(0.1);
+    }
+    ASSERT_EQ(notifier->hintControlNonatomic(), control.get());
+    EXPECT_FLOAT_EQ(hintAlpha(), 1.0f) << "the envelope starts with the hint, not a commit later";
+    EXPECT_TRUE(notifier->hintLabelNonatomic()->hasRunningEntryForKey(KGLKeyAlpha));
+}
+
 TEST_F(KGLNotifierRendererTest, HintNearTheEdgeMovesInsideAndLeavingDismissesWithGrace) {
     REQUIRE_DISPLAY();
     control->setFrameNonatomic(KRect{380, 280, 20, 20});

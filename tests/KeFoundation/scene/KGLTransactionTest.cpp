@@ -8,6 +8,7 @@
 
 #include "core/KNull.h"
 #include "core/KNumber.h"
+#include "core/KString.h"
 #include "core/KThread.h"
 #include "imaging/KColor.h"
 
@@ -342,6 +343,28 @@ TEST_F(KGLTransactionTest, GettersSeeTheNewestQueuedValue) {
     n->cancelAnimationForKey(kKey);
     KSmartPtr<KObject> seen = manager->valueForKey(n, kKey);
     EXPECT_FLOAT_EQ(kQueryClass<KNumber>(seen)->floatValue(), 1.0f);
+}
+
+// A typed getter takes the newest queued value only when it is of the property's class; an empty
+// value or one of another class leaves it with what the object holds.
+TEST_F(KGLTransactionTest, GettersFallBackToTheObjectWhenTheQueuedValueIsNotOfTheirClass) {
+    KSmartPtr<TestNode> n = node();
+    n->setContentScaleNonatomic(1.5f);
+    KMatrix moved;
+    moved.initWithTranslation(3, 4, 0);
+    n->setTransformNonatomic(moved);
+    KSmartPtr<KObject> text = KString::stringWithUTF8String("2"), one = num(1);
+    struct Case {
+        int32_t key;
+        KObject* value;
+    } cases[] = {{KGLKeyContentScale, text}, {KGLKeyContentScale, nullptr}, {KGLKeyVisible, text},
+                 {KGLKeyVisible, nullptr},   {KGLKeyTransform, text},       {KGLKeyTransform, one}};
+    for (const Case& c : cases) {
+        manager->addPropertyTransaction(n, c.value, c.key);
+        EXPECT_FLOAT_EQ(n->contentScale(), 1.5f) << c.key;
+        EXPECT_TRUE(n->isVisible()) << c.key;
+        EXPECT_FLOAT_EQ(n->transform().translationX(), 3.0f) << c.key;
+    }
 }
 
 TEST_F(KGLTransactionTest, ChildrenChangesAccumulateBeforeTheCommit) {
