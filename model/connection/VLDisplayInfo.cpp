@@ -87,7 +87,8 @@ KResult VLDisplayMode::decode(MDataDecoder* decoder, KSmartPtr<VLDisplayMode>* m
 }
 
 KResult VLDisplayMode::encode(MDataEncoder* encoder) {
-    KResult r = encoder->encodeInt32(int32_t(modeID), 0);
+    // Identifiers are unsigned 32-bit values on the wire; reading takes either form.
+    KResult r = encoder->encodeUInt32(modeID, 0);
     if (r >= 0)
         r = encodeInts(encoder, 1, {physicalSize.width, physicalSize.height});
     if (r >= 0)
@@ -173,13 +174,14 @@ KResult VLDisplayInfo::decode(MDataDecoder* decoder, KSmartPtr<VLDisplayInfo>* d
 }
 
 KResult VLDisplayInfo::encode(MDataEncoder* encoder) {
-    KResult r = encoder->encodeInt32(m_displayID, 0);
+    // The display's and its current mode's identifiers go out as unsigned 32-bit values.
+    KResult r = encoder->encodeUInt32(uint32_t(m_displayID), 0);
     if (r >= 0)
         r = encodeInts(encoder, 1, {m_physicalRect.x, m_physicalRect.y, m_physicalRect.width, m_physicalRect.height});
     if (r >= 0)
         r = encodeInts(encoder, 2, {m_logicalRect.x, m_logicalRect.y, m_logicalRect.width, m_logicalRect.height});
     if (r >= 0)
-        r = encoder->encodeInt32(int32_t(m_currentModeID), 3);
+        r = encoder->encodeUInt32(m_currentModeID, 3);
     for (uint64_t i = 0; r >= 0 && m_modes && i < m_modes->count(); i++) {
         VLDisplayMode* mode = kQueryClass<VLDisplayMode>(m_modes->objectAtIndex(i).get());
         if (!mode)

@@ -427,3 +427,51 @@ TEST(VLPVideoMessages, WindowListsKeepTheirFormAndAreNotRead) {
     ASSERT_GE(decoder->parseBuffer(bytes.data(), bytes.size()), 0);
     EXPECT_LT(read->decodeWithCoder(decoder.get()), 0);
 }
+
+// The display and mode identifiers of a display record are unsigned 32-bit values on the wire
+// (the value shifted left by one), also those with the top bit set, and read back as they were.
+TEST(VLPVideoMessages, DisplayRecordIdentifiersGoOutAsUnsigned32BitValues) {
+    KSmartPtr<VLDisplayMode> mode = kNew<VLDisplayMode>();
+    mode->modeID = 0x80000001u;
+    mode->physicalSize = {1920, 1080};
+    mode->logicalSize = {1920, 1080};
+    KSmartPtr<KMutableArray> modes = KMutableArray::array();
+    modes->addObject(mode.get());
+    KSmartPtr<VLPVideoMessageDisplayInfo> info = kNew<VLPVideoMessageDisplayInfo>();
+    info->mainDisplayID = 0xFFFFFFFFu;
+    info->displays = KMutableArray::array();
+    KSmartPtr<VLDisplayInfo> display =
+        kNew<VLDisplayInfo>(-1, 0x80000001u, modes.get(), KIntRect{0, 0, 1920, 1080}, KIntRect{0, 0, 1920, 1080});
+    info->displays->addObject(display.get());
+
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(0, VLPVideoMessages::encode(info.get(), &bytes));
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    ASSERT_GE(decoder->parseBuffer(bytes.data(), bytes.size()), 0);
+    // Read as unsigned 64-bit values, a signed (zig-zag) encoding would show up as huge numbers.
+    struct Field {
+        MDataDecoder* record;
+        uint64_t field;
+        uint64_t expected;
+    };
+    KSmartPtr<MDataDecoder> displayRecord;
+    ASSERT_GE(decoder->nestedDecoderForField(displayRecord, 4, 0), 0);
+    ASSERT_TRUE(displayRecord);
+    KSmartPtr<MDataDecoder> modeRecord;
+    ASSERT_GE(displayRecord->nestedDecoderForField(modeRecord, 4, 0), 0);
+    ASSERT_TRUE(modeRecord);
+    for (const Field& f : {Field{decoder.get(), 1, 0xFFFFFFFFu}, Field{displayRecord.get(), 0, 0xFFFFFFFFu},
+                           Field{displayRecord.get(), 3, 0x80000001u}, Field{modeRecord.get(), 0, 0x80000001u}}) {
+        uint64_t value = 0;
+        ASSERT_EQ(0, f.record->decodeUInt64ForField(&value, f.field, 0)) << "field " << f.field;
+        EXPECT_EQ(f.expected, value) << "field " << f.field;
+    }
+
+    KSmartPtr<VLPVideoMessageDisplayInfo> read = roundTrip<VLPVideoMessageDisplayInfo>(info.get(), 3);
+    ASSERT_TRUE(read && read->displays && read->displays->count() == 1);
+    VLDisplayInfo* back = kQueryClass<VLDisplayInfo>(read->displays->objectAtIndex(0).get());
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(-1, back->displayID());
+    ASSERT_TRUE(back->currentMode());
+    EXPECT_EQ(0x80000001u, back->currentMode()->modeID);
+}

@@ -634,15 +634,15 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
             [this, isLocal](int index) { pathSelectorIndexChanged(isLocal, index); });
     grid->addWidget(selector, 0, 3);
     button("refresh", isLocal ? "Reload" : "Update", 0, 4, [this, isLocal] { navigate(isLocal, Step::Reload); });
-    button("trash", "Delete", 1, isLocal ? 0 : 3, [this, isLocal] { deleteSelection(isLocal); });
+    VLPushButtonWithCenteredIcon* trash =
+        button("trash", "Delete", 1, isLocal ? 0 : 3, [this, isLocal] { deleteSelection(isLocal); });
     button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
            [this, isLocal] { askForFolder(isLocal); });
     button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0, [this, isLocal] { sendSelection(isLocal); });
-    // Each pane's quick look sits beside its transfer button, on the side facing the other pane.
     VLPushButtonWithCenteredIcon* look =
         button("quicklook", "Quick Look", 1, isLocal ? 3 : 1, [this, isLocal] { quickLookSelection(isLocal); });
-    if (isLocal)
-        grid->setAlignment(look, Qt::AlignRight);
+    // The second row's button under the path selector keeps to the selector's right end.
+    grid->setAlignment(isLocal ? look : trash, Qt::AlignRight);
     layout->addLayout(grid);
 
     auto* table = new VLFXTableView(!isLocal, m_controller, pane);

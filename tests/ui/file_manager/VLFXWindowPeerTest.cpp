@@ -26,6 +26,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -916,6 +917,13 @@ TEST_F(VLFXWindowPeerTest, MenusPathSelectorAndListingSelectionFollowTheWindowsL
         const QPixmap computer = picture->pixmap(Qt::ReturnByValue);
         ASSERT_FALSE(computer.isNull());
         EXPECT_EQ(picture->size(), computer.size() / computer.devicePixelRatio());
+        // The tool grid: the second row's button under the path selector sits at its right end.
+        auto* grid = pane->findChild<QGridLayout*>();
+        ASSERT_TRUE(grid);
+        QLayoutItem* underSelector = grid->itemAtPosition(1, 3);
+        ASSERT_TRUE(underSelector && underSelector->widget());
+        EXPECT_EQ(underSelector->widget()->objectName(), isLocal ? "quicklook" : "trash");
+        EXPECT_EQ(underSelector->alignment(), Qt::AlignRight) << "isLocal " << isLocal;
         VLFXTableView* table = m_window->table(isLocal);
         EXPECT_EQ(table->columnWidth(0), 20);
         EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
