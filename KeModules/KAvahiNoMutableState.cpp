@@ -35,7 +35,7 @@ KAvahiNoMutableState::KAvahiNoMutableState(KNetScannerBonjourAvahi* scanner, KAr
       m_core(scanner->core()),
       m_serviceTypes(serviceTypes),
       m_found(KMutableDictionary::dictionary()) {
-    std::memset(static_cast<void*>(&m_config), 0, sizeof m_config);
+    std::memset(m_configBlock, 0, sizeof m_configBlock);
     m_startResult = setUp();
     if (m_startResult != 0) {
         tearDown();
@@ -61,21 +61,20 @@ int32_t KAvahiNoMutableState::setUp() {
         logMessage(kModule, this, kLogDebug, "avahi_simple_poll_new -> null.");
         return -1;
     }
-    m_configPointer = m_core.serverConfigInit(&m_config);
-    if (m_configPointer != &m_config) {
+    // The structure's size differs between library versions: a block larger than any of them is
+    // filled with ones, so that the words the library's defaults leave untouched tell its layout.
+    std::memset(m_configBlock, 0xFF, sizeof m_configBlock);
+    AvahiServerConfig* block = reinterpret_cast<AvahiServerConfig*>(m_configBlock);
+    m_configPointer = m_core.serverConfigInit(block);
+    if (m_configPointer != block) {
         logMessage(kModule, this, kLogDebug, "avahi_server_config_init -> null.");
         m_configPointer = nullptr;
         return -1;
     }
-    // IPv4 only, and nothing published about this computer. The fields are set by name: the
-    // structure is avahi-core's own, from its header.
-    m_config.use_ipv6 = 0;
-    m_config.publish_hinfo = 0;
-    m_config.publish_addresses = 0;
-    m_config.publish_workstation = 0;
-    m_config.publish_domain = 0;
-    m_config.disable_publishing = 1;
-    m_config.publish_aaaa_on_ipv4 = 0;
+    if (!configureForBrowsing(m_configBlock)) {
+        logMessage(kModule, this, kLogDebug, "avahi version detect fail.");
+        return -1;
+    }
     int error = 0;
     m_server = m_core.serverNew(m_core.simplePollGet(m_poll), m_configPointer, &KAvahiNoMutableState::serverCallback,
                                 this, &error);
@@ -186,6 +185,37 @@ void KAvahiNoMutableState::removeService(const char* name, const char* type, con
         }
     }
     delivery();
+}
+
+bool KAvahiNoMutableState::configureForBrowsing(uint8_t* block) {
+    static_assert(sizeof(AvahiServerConfig) <= kConfigBlockSize, "the configuration block is too small");
+    auto word = [block](size_t offset) {
+        uint32_t value;
+        std::memcpy(&value, block + offset, sizeof value);
+        return value;
+    };
+    auto set = [block](size_t offset, int32_t value) { std::memcpy(block + offset, &value, sizeof value); };
+    constexpr uint32_t kUntouched = 0xFFFFFFFF;
+    size_t disablePublishing = 0;
+    size_t publishAAAAOnIPv4 = 0;
+    if (word(216) == kUntouched) {
+        disablePublishing = 176;
+        publishAAAAOnIPv4 = 188;
+    } else if (word(216) == 0 && (word(220) == kUntouched || (word(220) == 0 && word(224) == kUntouched))) {
+        // The structure ends with its rate-limit burst at 216. Libraries that clear the whole
+        // structure clear its tail padding at 220 too (avahi 0.8 on 64-bit); the word at 224, past
+        // its end, is untouched either way.
+        disablePublishing = 184;
+        publishAAAAOnIPv4 = 196;
+    } else {
+        return false;
+    }
+    // use_ipv6, publish_hinfo, publish_addresses, publish_workstation, publish_domain.
+    for (size_t offset : {20, 40, 44, 48, 52})
+        set(offset, 0);
+    set(publishAAAAOnIPv4, 0);
+    set(disablePublishing, 1);
+    return true;
 }
 
 KSmartPtr<KMutableDictionary> KAvahiNoMutableState::attributesFromTXT(AvahiStringList* txt) {

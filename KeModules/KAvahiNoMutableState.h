@@ -27,6 +27,13 @@ public:
     // "=" are skipped.
     static KSmartPtr<KMutableDictionary> attributesFromTXT(AvahiStringList* txt);
 
+    // Room for the server configuration of every avahi-core version the scanner knows.
+    static constexpr size_t kConfigBlockSize = 448;
+    // Sets a configuration block that avahi_server_config_init filled (over 0xFF bytes) to IPv4
+    // only and nothing published about this computer, at the offsets of the layout the library's
+    // writes show; false for a layout it does not know.
+    static bool configureForBrowsing(uint8_t* block);
+
 private:
     struct Resolver {
         AvahiSServiceResolver* resolver;
@@ -60,7 +67,9 @@ private:
     std::vector<Resolver> m_resolvers;
     KSmartPtr<KThread> m_thread;
     AvahiSimplePoll* m_poll = nullptr;
-    AvahiServerConfig m_config;
+    // The library's configuration structure, whose size depends on its version: it is laid out
+    // by the library's own defaults call, not by the header the program was built with.
+    alignas(8) uint8_t m_configBlock[kConfigBlockSize];
     AvahiServerConfig* m_configPointer = nullptr;
     AvahiServer* m_server = nullptr;
     KSmartPtr<KMutableDictionary> m_found;

@@ -81,6 +81,70 @@ TEST(KNetScannerBonjourTest, ServiceKindsAndTXTAttributes) {
     EXPECT_STREQ(attributes->stringForKey(KSTR(""))->UTF8String(), "empty key");
 }
 
+// The server configuration is read by the words the library's defaults wrote over a block of
+// ones: two known layouts get IPv4 only and no publishing, any other fails the browse run.
+TEST(KNetScannerBonjourTest, TheConfigurationLayoutIsToldByTheLibrarysWrites) {
+    struct LayoutCase {
+        const char* name;
+        uint32_t at216, at220, at224;
+        bool known;
+        size_t disablePublishing, publishAAAAOnIPv4;
+    };
+    const LayoutCase cases[] = {
+        {"short structure", 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, true, 176, 188},
+        {"rate limits, no padding written", 0, 0xFFFFFFFF, 0xFFFFFFFF, true, 184, 196},
+        {"rate limits, padding cleared", 0, 0, 0xFFFFFFFF, true, 184, 196},
+        {"longer structure", 0, 0, 0, false, 0, 0},
+        {"unknown field at 216", 7, 0xFFFFFFFF, 0xFFFFFFFF, false, 0, 0},
+    };
+    auto word = [](const uint8_t* block, size_t offset) {
+        uint32_t value;
+        std::memcpy(&value, block + offset, sizeof value);
+        return value;
+    };
+    for (const LayoutCase& layout : cases) {
+        SCOPED_TRACE(layout.name);
+        alignas(8) uint8_t block[KAvahiNoMutableState::kConfigBlockSize];
+        std::memset(block, 0xFF, sizeof block);
+        std::memset(block, 0x11, 216);
+        std::memcpy(block + 216, &layout.at216, 4);
+        std::memcpy(block + 220, &layout.at220, 4);
+        std::memcpy(block + 224, &layout.at224, 4);
+        uint8_t before[sizeof block];
+        std::memcpy(before, block, sizeof block);
+        ASSERT_EQ(KAvahiNoMutableState::configureForBrowsing(block), layout.known);
+        if (!layout.known) {
+            EXPECT_EQ(std::memcmp(before, block, sizeof block), 0);
+            continue;
+        }
+        for (size_t offset : {size_t(20), size_t(40), size_t(44), size_t(48), size_t(52), layout.publishAAAAOnIPv4})
+            EXPECT_EQ(word(block, offset), 0u) << offset;
+        EXPECT_EQ(word(block, layout.disablePublishing), 1u);
+        // Nothing else is touched.
+        for (size_t offset = 0; offset < sizeof block; offset += 4) {
+            if (offset != 20 && (offset < 40 || offset > 52) && offset != layout.disablePublishing &&
+                offset != layout.publishAAAAOnIPv4) {
+                EXPECT_EQ(word(block, offset), word(before, offset)) << offset;
+            }
+        }
+    }
+
+    // The installed library's own defaults are one of the known layouts.
+    KSmartPtr<KNetScannerBonjourAvahi> scanner = kNew<KNetScannerBonjourAvahi>();
+    if (scanner->libraryStatus() != 0)
+        SKIP_OR_FAIL_IN_CI() << "avahi-core (libavahi-core-dev) is not installed";
+    alignas(8) uint8_t block[KAvahiNoMutableState::kConfigBlockSize];
+    std::memset(block, 0xFF, sizeof block);
+    auto* config = reinterpret_cast<AvahiServerConfig*>(block);
+    ASSERT_EQ(scanner->core().serverConfigInit(config), config);
+    EXPECT_TRUE(KAvahiNoMutableState::configureForBrowsing(block));
+    EXPECT_EQ(config->use_ipv6, 0);
+    EXPECT_EQ(config->publish_addresses, 0);
+    EXPECT_EQ(config->disable_publishing, 1);
+    EXPECT_EQ(config->publish_aaaa_on_ipv4, 0);
+    scanner->core().serverConfigFree(config);
+}
+
 TEST(KNetScannerBonjourTest, FindsTheServicesAnnouncedInThePeerNamespace) {
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
