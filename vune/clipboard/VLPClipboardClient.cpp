@@ -367,6 +367,9 @@ int32_t VLPClipboardClient::registerSendContract(VLClipboard* clipboard) {
     KSmartPtr<VLFileSendContract> contract = VLFileSendContract::create();
     const auto number = static_cast<int32_t>(m_nextSendContractID++);
     contract->setID(number);
+    // Taking the description only keeps the dictionary (the files are opened when the server asks
+    // for blocks), so the module lock stays held: releasing it would let a close or a block
+    // request for this number slip in before the contract is entered.
     contract->setContractInfo(contractOf(clipboard).get());
     m_sendContracts.emplace(number, contract);
     logMessage(kModule, this, kLogDebug, "offering file contract %d.", int(number));
