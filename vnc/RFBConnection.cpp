@@ -255,6 +255,8 @@ void RFBConnection::pause() {
     wakeLoop();
 }
 
+// The connection base's resume answers nothing: in a state other than pause requested or paused
+// only the pause flag and the activity time change.
 void RFBConnection::resume() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     logMessage(kModule, this, kLogDebug, "RESUMING");

@@ -484,6 +484,8 @@ KResult VLPKVSDecoder::decodeDC(Bits& bits, const Huffman& table, int16_t* block
     KResult r = table.decode(bits, &s);
     if (r < 0)
         return r;
+    // A DC table whose symbols pass 15 is still used, but no coefficient has more than 15
+    // magnitude bits: such a symbol is corrupt data and ends the frame.
     if (s > 15) {
         logMessage(kModule, this, kLogDebug, "assert: DC size %d.", int(s));
         return KResultFail;
