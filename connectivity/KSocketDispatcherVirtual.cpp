@@ -417,6 +417,8 @@ KResult KSocketDispatcherVirtual::sendData(KSocketHandleVirtual* handle, const v
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_failed)
         return KResultEndOfStream;
+    // Data goes out only on a connected connection: the peer knows no other by its id and would
+    // answer with an error frame.
     const int32_t state = handle->state();
     if (state == KSocketHandleVirtual::StateFailed)
         return handle->error();

@@ -4,7 +4,7 @@
 // run-loop polling work on it unchanged).
 //
 // Frames, both directions: type (1 byte), connection id (2 bytes), payload length (2 bytes),
-// the payload; multi-byte fields in this machine's byte order (little-endian here).
+// the payload; multi-byte fields little-endian on any host.
 //   0 connect     by the connecting side, id = its new connection id, payload = target port (2 bytes)
 //   1 accept      by the listening side, id = the request's id
 //   2 reject      by the listening side when nobody listens on the port (or the request is refused)
@@ -152,7 +152,9 @@ public:
     KResult acceptHandle(KSocketHandleVirtual* listener, KSmartPtr<KSocket>* socket);
     KResult sendData(KSocketHandleVirtual* handle, const void* bytes, uint64_t length, uint64_t* sent);
     // 0 when a data frame fits now; KResultInProgress when the output is too full (waits up to
-    // `seconds` for room), or the output's failure.
+    // `seconds` for room), or the output's failure. Room means at least one byte beyond the
+    // reserve: with exactly the reserve free a send still answers KResultInProgress, and a poll
+    // that called that writable would spin.
     KResult spaceCheck(double seconds);
     // The socket goes: a connected handle is closed and the peer told.
     void socketReleased(KSocketHandleVirtual* handle);
@@ -203,7 +205,8 @@ public:
     KSmartPtr<KSocketEndpoint> peerAddress() override;
     // Wakes every waiter (they answer KResultCancelled); sends nothing.
     void close() override;
-    // No descriptor stands behind a virtual socket.
+    // No descriptor stands behind a virtual socket: -1, since 0 is a real descriptor (standard
+    // input) that a caller polling descriptors would watch by mistake.
     int32_t descriptor() override { return -1; }
     int32_t receiveBufferSize() override { return 0; }
     KResult setReceiveBufferSize(int32_t) override { return KResultFail; }
