@@ -506,7 +506,11 @@ void VLQtInitDialogController::ask(VLSessionRequest* request) {
     hooks.resized = [this](QWidget*) { updateDialogSize(); };
     auto remembered = m_rememberedUsernames.find(request->rememberKey());
     KString* username = remembered != m_rememberedUsernames.end() ? remembered->second.get() : nullptr;
-    VLRequestForm* form = VLRequestForm::make(request, username, m_name, hooks);
+    // Every credential form checks its input, so that Connect waits for what the method needs,
+    // and takes no more input once its answer is on its way.
+    VLRequestForm::Options options;
+    options.checksEveryForm = true;
+    VLRequestForm* form = VLRequestForm::make(request, username, m_name, hooks, options);
     if (!form)
         return;
     askQuestion(request);

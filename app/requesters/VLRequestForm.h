@@ -15,10 +15,11 @@
 class KString;
 class QWidget;
 
-// What a multi-viewer's credential dialog adds: the switch that gives the answer to every
+// What a host adds to a form: the multi-viewer's switch that gives the answer to every
 // computer that asks the same (a request that offers sharing; a session choice's
-// apply-to-all box), its first state, and a stored-credential methods form that checks its
-// input and goes inert once answered, as the others do.
+// apply-to-all box) with its first state, and whether a stored-credential methods form checks
+// its input and goes inert once answered, as the others do (the init dialog's and the
+// multi-viewer's forms do).
 struct VLRequestFormOptions {
     bool offersSharing = false;
     bool sharingState = false;

@@ -251,6 +251,41 @@ TEST_F(InitDialogActionsTest, TheUserNameTypedLastIsOfferedAgain) {
     EXPECT_EQ(field("requesterUsername")->text(), QStringLiteral("gateway-user"));
 }
 
+// The VNC form's Connect button follows the form's check as the other credential forms' do: a
+// method that needs a user name cannot be sent without one; once sent, the form takes no more
+// input.
+TEST_F(InitDialogActionsTest, TheVNCFormIsCheckedAndGoesInertOnceAnswered) {
+    m_controller->showDialog();
+    KSmartPtr<KMutableArray> plain = KMutableArray::arrayWithObject(KNumber::numberWithInt(RFBSecurityTLSPlain));
+    m_controller->ask(VLRFBRequestAdapter::securityTypeRequest(nullptr, plain));
+    ASSERT_EQ(m_controller->formName(), "vncPassword");
+    QWidget* content = m_controller->qtDialog()->content();
+    ASSERT_NE(content, nullptr);
+    QLineEdit* username = content->findChild<QLineEdit*>(QStringLiteral("requesterUsername"));
+    ASSERT_NE(username, nullptr);
+    ASSERT_EQ(username->text(), QString());
+    QPushButton* connect =
+        m_controller->qtDialog()->dialog()->findChild<QPushButton*>(QStringLiteral("initDialogAction"));
+    ASSERT_NE(connect, nullptr);
+    EXPECT_FALSE(connect->isEnabled()) << "no user name yet";
+
+    username->setText(QStringLiteral("ann"));
+    Q_EMIT username->textEdited(username->text());
+    EXPECT_TRUE(connect->isEnabled());
+    username->setText(QString());
+    Q_EMIT username->textEdited(username->text());
+    EXPECT_FALSE(connect->isEnabled()) << "the user name was taken away again";
+    username->setText(QStringLiteral("ann"));
+    Q_EMIT username->textEdited(username->text());
+    ASSERT_TRUE(connect->isEnabled());
+
+    connect->click();
+    ASSERT_EQ(m_recording->calls.size(), 1u);
+    EXPECT_EQ(m_recording->calls[0].rfind("initDialogConnect 259 ann", 0), 0u) << m_recording->calls[0];
+    EXPECT_FALSE(connect->isEnabled()) << "the answer is on its way";
+    EXPECT_FALSE(username->isEnabled());
+}
+
 // The named answers answer the request the dialog shows when it is the one their action
 // answers, with the save-gateway flag and the dialog's next state; any other request is left
 // waiting.
