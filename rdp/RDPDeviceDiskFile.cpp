@@ -111,7 +111,9 @@ RDPDiskFile::~RDPDiskFile() {
         ::closedir(dir);
     if (deleteOnClose && m_parentFd >= 0 && error == 0) {
         if (isDirectory) {
-            // Only an empty folder goes: the server deletes what it holds one by one first.
+            // Only an empty folder goes, never a whole tree: the server deletes what it holds
+            // one by one first (a Windows folder that still holds files cannot be deleted),
+            // so removing the rest here would only ever take files nobody asked to delete.
             if (::unlinkat(m_parentFd, m_leaf.c_str(), AT_REMOVEDIR) != 0)
                 logMessage(kModule, this, kLogDebug, "rmdir %s failed.", fullPath.c_str());
         } else if (::unlinkat(m_parentFd, m_leaf.c_str(), 0) != 0) {
