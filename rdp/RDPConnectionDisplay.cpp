@@ -189,6 +189,8 @@ void RDPConnection::bindUpdateCallbacks(rdpInstance* instance) {
         }
         onPointerShape(shape, true, u->colorPtrAttr.cacheIndex);
     };
+    // The session advertises large pointers (up to 384 x 384) in its capabilities, so the server
+    // sends its bigger shapes in large pointer updates: they are cached and shown like the others.
     pointer.PointerLarge = [this](rdpContext*, const POINTER_LARGE_UPDATE* u) {
         RDPPointerShape shape;
         if (!u || !RDPPointer::shapeFromLargeUpdate(*u, &shape)) {
