@@ -109,6 +109,9 @@ KIntPoint VLGLRenderer::virtualCursorToRemote(KPoint contentPoint) {
                      int64_t(std::trunc(contentHeight - contentPoint.y + double(desktop.y)))};
 }
 
+// The inverse of virtualCursorToRemote: the desktop's origin is taken off before y is turned
+// upwards, so that a desktop that does not start at y = 0 (a second display) maps its top row to
+// the content's top and not one desktop-origin further down.
 KPoint VLGLRenderer::remoteToContent(KPoint remotePoint) {
     const KIntRect desktop = desktopRect();
     const double contentHeight = m_scrollRenderer ? m_scrollRenderer->contentRectNonatomic().height : 0;
