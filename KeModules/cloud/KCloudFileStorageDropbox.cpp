@@ -524,6 +524,7 @@ void KCloudFileStorageDropbox::connectionStateChanged(VLGSConnection*) {
 }
 
 void KCloudFileStorageDropbox::start() {
+    // Nothing starts while sync is turned off, whichever path asks for it.
     if (!m_syncEnabled)
         return;
     if (m_type == KCloudFileStorageTypeCloud)
@@ -1036,6 +1037,7 @@ void KCloudFileStorageDropbox::backoffFired(KTimer*) {
 }
 
 void KCloudFileStorageDropbox::markOutOfSync() {
+    // The listeners hear of a move of the state only; a storage already out of step stays quiet.
     if (!m_upToDate)
         return;
     m_upToDate = false;
