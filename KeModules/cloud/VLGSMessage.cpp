@@ -115,6 +115,8 @@ void VLGSMessage::send() {
     request->header()->setValueForField(m_correlationToken, KSTR("X-Corr-Token"));
     logMessage(kModule, this, kLogDebug, "msg [%K], corr token [%K].", m_method.get(), m_correlationToken.get());
 
+    // An exchange still in flight is cancelled, not just dropped: its handlers would otherwise go
+    // on reporting to this message next to the new one.
     if (m_transport)
         m_transport->cancel();
     m_transport = KHTTPConnection::connectionWithRequest(request, 0);
