@@ -26,7 +26,8 @@ namespace {
 
 const char* const kModule = "VLGSMessage";
 
-// The parameters as they may be logged: session and ticket values never are.
+// The parameters as they may be logged: session and ticket values never are, and neither are the
+// password hashes and access tokens that the login calls carry.
 KSmartPtr<KObject> redactedParams(KDictionary* params) {
     KSmartPtr<KMutableDictionary> copy = kQueryClass<KMutableDictionary>(params->mutableCopy());
     if (!copy)
@@ -114,6 +115,8 @@ void VLGSMessage::send() {
     request->header()->setValueForField(m_correlationToken, KSTR("X-Corr-Token"));
     logMessage(kModule, this, kLogDebug, "msg [%K], corr token [%K].", m_method.get(), m_correlationToken.get());
 
+    // An exchange still in flight is cancelled, not just dropped: its handlers would otherwise go
+    // on reporting to this message next to the new one.
     if (m_transport)
         m_transport->cancel();
     m_transport = KHTTPConnection::connectionWithRequest(request, 0);
@@ -207,19 +210,19 @@ void VLGSMessage::httpFinished(KHTTPConnection*) {
         KSmartPtr<KObject> object;
         if (m_replyData->length() == 0) {
             logMessage(kModule, this, kLogDebug, "no data!");
-            logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
+            logMessage(kModule, this, kLogInfo, "%K", m_response.get());
         } else {
             object = decodeReply(m_response->header()->contentType(), m_replyData);
         }
         // An empty body is as much a missing reply as one that did not decode.
         if (!object) {
             logMessage(kModule, this, kLogDebug, "no obj!");
-            logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
+            logMessage(kModule, this, kLogInfo, "%K", m_response.get());
         }
         reply = kQueryClass<KDictionary>(object.get());
         if (!reply) {
             logMessage(kModule, this, kLogDebug, "no dict!");
-            logMessage(kModule, this, kLogInfo, "response status %d", m_response->statusCode());
+            logMessage(kModule, this, kLogInfo, "%K", m_response.get());
             logBodyLength(this, 2, m_replyData);
         }
         if (reply) {
@@ -265,7 +268,8 @@ void VLGSMessage::logBadReply() {
     logMessage(kModule, this, kLogInfo, "bad message, status %d, length %lld", status, static_cast<long long>(length));
     KSmartPtr<KObject> shown = m_params ? redactedParams(m_params) : nullptr;
     logMessage(kModule, this, kLogInfo, "request params: %K", shown.get());
-    logMessage(kModule, this, kLogInfo, "response: status %d, result %d", status, m_result);
+    // The response's description hides its cookies and authorization fields.
+    logMessage(kModule, this, kLogInfo, "response: %K", m_response.get());
     logMessage(kModule, this, kLogInfo, "response content:");
     logBodyLength(this, 2, m_replyData);
 }

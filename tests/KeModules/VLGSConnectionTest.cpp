@@ -339,7 +339,8 @@ TEST_F(CloudTest, ReplyBodiesReachTheLogOnlyAsTheirLength) {
 }
 
 // What the log says of a reply the message cannot use: an empty body is as much a missing reply
-// object as one that does not decode, and neither is a dictionary.
+// object as one that does not decode, and neither is a dictionary. Each of those lines and the
+// bad-message report show the response head, cookies hidden.
 TEST_F(CloudTest, AnUnusableReplyIsLoggedForWhatItLacks) {
     ASSERT_TRUE(connect());
     struct Case {
@@ -347,6 +348,12 @@ TEST_F(CloudTest, AnUnusableReplyIsLoggedForWhatItLacks) {
         fakecloud::Reply reply;
         std::vector<const char*> logged;
         std::vector<const char*> notLogged;
+    };
+    const auto count = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
     };
     fakecloud::Reply html;
     html.fields = {{"Content-Type", "text/html"}};
@@ -372,6 +379,9 @@ TEST_F(CloudTest, AnUnusableReplyIsLoggedForWhatItLacks) {
             EXPECT_NE(logged.find(std::string("VLGSMessage: ") + line), std::string::npos) << line << "\n" << logged;
         for (const char* line : c.notLogged)
             EXPECT_EQ(logged.find(std::string("VLGSMessage: ") + line), std::string::npos) << line << "\n" << logged;
+        EXPECT_NE(logged.find("VLGSMessage: response: <KHTTPResponse 200"), std::string::npos) << logged;
+        EXPECT_EQ(count(logged, "VLGSMessage: <KHTTPResponse 200"), c.logged.size() - (c.name == std::string("html")))
+            << logged;
     }
 }
 
