@@ -183,6 +183,7 @@ void RDPDRChannel::serverCapability(wStream* stream) {
     sendCapabilities();
 }
 
+// Once per session: a confirm that arrives before the capability request has sent them already.
 void RDPDRChannel::sendCapabilities() {
     if (m_capabilitiesSent)
         return;
@@ -243,6 +244,10 @@ void RDPDRChannel::deviceReply(wStream* stream) {
 }
 
 void RDPDRChannel::announceDevices(bool evenIfEmpty) {
+    // xrdp says the user is logged on before it confirms the client id: a list sent then would
+    // reach a server that has not taken our capabilities yet, so the logon is remembered and the
+    // list waits for the confirm. A device already announced is left out of later lists, so that
+    // a logon after the confirm (or a second logon) does not offer the server the same device twice.
     if (!m_confirmed)
         return;
     KSmartPtr<wStream> pdu = newPDU(PAKID_CORE_DEVICELIST_ANNOUNCE, 256);

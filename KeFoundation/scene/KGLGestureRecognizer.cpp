@@ -13,6 +13,10 @@
 
 #include <cmath>
 
+// Gesture times (tap durations, pan velocity samples, pinch speed) are only ever differences, so
+// they come from the scene graph's clock, the monotonic one the animations run on, rather than
+// the wall clock: a wall-clock step while a finger is down would give negative or huge speeds.
+
 void KGLGestureRecognizer::deliver(KGLHiLevelEvent* event) {
     KSmartPtr<KGLHiLevelEvent> keep(event);
     if (m_view) {
@@ -62,7 +66,7 @@ bool KGLTapRecognizer::shouldFail() const {
     return false;
 }
 
-int32_t KGLTapRecognizer::handleTouchEvent(KGLMultiTouchEvent* event) {
+int32_t KGLTapRecognizer::handleTouches(KGLMultiTouchEvent* event) {
     double now = kglClockNow();
     if (state != KGLRecognizerTracking) {
         m_beginTime = now;
@@ -168,7 +172,7 @@ void KGLPanRecognizer::deliverPan(int32_t panState, KPoint location, KPoint tran
     deliver(KGLPanEvent::eventWithState(panState, int64_t(m_startPoints.size()), location, translation, velocity));
 }
 
-int32_t KGLPanRecognizer::handleTouchEvent(KGLMultiTouchEvent* event) {
+int32_t KGLPanRecognizer::handleTouches(KGLMultiTouchEvent* event) {
     bool ended = event->allTouchesEnded();
     KPoint location{0, 0}, vector{0, 0};
     uint64_t relevant = 0;
@@ -290,7 +294,7 @@ void KGLPinchRecognizer::deliverPair(int32_t eventState, KPoint centre, float sc
     deliver(KGLPanEvent::eventWithState(eventState, 1, centre, translation, KPoint{0, 0}));
 }
 
-int32_t KGLPinchRecognizer::handleTouchEvent(KGLMultiTouchEvent* event) {
+int32_t KGLPinchRecognizer::handleTouches(KGLMultiTouchEvent* event) {
     bool ended = event->allTouchesEnded();
     KPoint centre{0, 0};
     double distance = 0;
@@ -433,7 +437,7 @@ bool KGLLongPressRecognizer::setValueForKey(KObject* value, int32_t key) {
     return true;
 }
 
-int32_t KGLLongPressRecognizer::handleTouchEvent(KGLMultiTouchEvent* event) {
+int32_t KGLLongPressRecognizer::handleTouches(KGLMultiTouchEvent* event) {
     KSmartPtr<KGLLongPressRecognizer> self(this);
     if (state == KGLRecognizerPossible || state == KGLRecognizerFailed) {
         state = KGLRecognizerTracking;

@@ -48,7 +48,7 @@ private:
 class KGLMultiTouchRecognizer : public KInherits<KGLGestureRecognizer, KGLMultiTouchRecognizer_statics::typeNameVal> {
 public:
     // The step for one event; the new state.
-    virtual int32_t handleTouchEvent(KGLMultiTouchEvent* event) { return KGLRecognizerFailed; }
+    virtual int32_t handleTouches(KGLMultiTouchEvent* event) { return KGLRecognizerFailed; }
     // Not ended, and owned by nobody or by the view.
     bool isTouchRelevant(KGLTouch* touch) const;
 };
@@ -63,7 +63,7 @@ public:
 class KGLTapRecognizer : public KInherits<KGLTouchCountedRecognizer, KGLTapRecognizer_statics::typeNameVal> {
 public:
     KGLTapRecognizer();
-    int32_t handleTouchEvent(KGLMultiTouchEvent* event) override;
+    int32_t handleTouches(KGLMultiTouchEvent* event) override;
 
     // Taps that complete a sequence; the owner sets it (1 until then).
     int32_t requiredTapCount = 1;
@@ -85,7 +85,7 @@ private:
 class KGLPanRecognizer : public KInherits<KGLTouchCountedRecognizer, KGLPanRecognizer_statics::typeNameVal> {
 public:
     int32_t priority() override { return 1; }
-    int32_t handleTouchEvent(KGLMultiTouchEvent* event) override;
+    int32_t handleTouches(KGLMultiTouchEvent* event) override;
     static double vectorLength(KPoint v);
     static bool isSameDirection(KPoint a, KPoint b);
 
@@ -104,7 +104,7 @@ private:
 
 class KGLPinchRecognizer : public KInherits<KGLMultiTouchRecognizer, KGLPinchRecognizer_statics::typeNameVal> {
 public:
-    int32_t handleTouchEvent(KGLMultiTouchEvent* event) override;
+    int32_t handleTouches(KGLMultiTouchEvent* event) override;
 
 private:
     bool acquireTouches(KGLMultiTouchEvent* event, KPoint* centre, double* distance);
@@ -131,7 +131,7 @@ public:
     KGLLongPressRecognizer();
     bool setValueForKey(KObject* value, int32_t key) override;
     int32_t priority() override { return 2; }
-    int32_t handleTouchEvent(KGLMultiTouchEvent* event) override;
+    int32_t handleTouches(KGLMultiTouchEvent* event) override;
     void reset();
 
 private:

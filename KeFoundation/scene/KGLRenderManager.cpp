@@ -1361,7 +1361,7 @@ void KGLRenderManager::dispatchMultiTouchEvent(KGLMultiTouchEvent* event) {
                 base->dropState();
                 continue;
             }
-            if (recognizer && recognizer->handleTouchEvent(event) == KGLRecognizerRecognized)
+            if (recognizer && recognizer->handleTouches(event) == KGLRecognizerRecognized)
                 threshold = recognizer->priority();
         }
     }

@@ -38,10 +38,10 @@ protected:
     // One tap group: down at (x, y), up after `hold` seconds.
     int32_t tap(KGLTapRecognizer* r, double x, double y, double hold = 0.1) {
         KSmartPtr<KGLTouch> t = touch(x, y);
-        r->handleTouchEvent(event({t}));
+        r->handleTouches(event({t}));
         fakeNow() += hold;
         t->phase = KGLTouchEnded;
-        return r->handleTouchEvent(event({t}));
+        return r->handleTouches(event({t}));
     }
     std::vector<std::string> gestures() const {
         std::vector<std::string> out;
@@ -91,11 +91,11 @@ TEST_F(KGLGestureRecognizerTest, TapFailuresAndEveryTapInReportMode0) {
     r->requiredTapCount = 2;
     EXPECT_EQ(tap(r, 10, 10, 0.31), KGLRecognizerFailed) << "held too long";
     KSmartPtr<KGLTouch> slide = touch(10, 10);
-    r->handleTouchEvent(event({slide}));
+    r->handleTouches(event({slide}));
     move(slide, 20.5, 10);
     move(slide, 10, 10);  // back where it began, but 21 travelled
     slide->phase = KGLTouchEnded;
-    EXPECT_EQ(r->handleTouchEvent(event({slide})), KGLRecognizerFailed);
+    EXPECT_EQ(r->handleTouches(event({slide})), KGLRecognizerFailed);
     EXPECT_TRUE(view->hiLevel.empty());
 
     fakeNow() += 1;
@@ -110,9 +110,9 @@ TEST_F(KGLGestureRecognizerTest, TapFailuresAndEveryTapInReportMode0) {
     view->hiLevel.clear();
     fakeNow() += 1;
     KSmartPtr<KGLTouch> a = touch(0, 0), b = touch(10, 20);
-    r->handleTouchEvent(event({a, b}));
+    r->handleTouches(event({a, b}));
     a->phase = b->phase = KGLTouchEnded;
-    r->handleTouchEvent(event({a, b}));
+    r->handleTouches(event({a, b}));
     ASSERT_EQ(view->hiLevel.size(), 1u);
     KGLTapEvent* two = kQueryClass<KGLTapEvent>(view->hiLevel[0]);
     EXPECT_EQ(two->touchCount, 2);
@@ -123,14 +123,14 @@ TEST_F(KGLGestureRecognizerTest, TapFailuresAndEveryTapInReportMode0) {
 TEST_F(KGLGestureRecognizerTest, PanThresholdAndDirection) {
     KSmartPtr<KGLPanRecognizer> r = attach<KGLPanRecognizer>();
     KSmartPtr<KGLTouch> t = touch(100, 100);
-    EXPECT_EQ(r->handleTouchEvent(event({t})), KGLRecognizerTracking);
+    EXPECT_EQ(r->handleTouches(event({t})), KGLRecognizerTracking);
     move(t, 100, 115);  // 15 down: not yet
-    EXPECT_EQ(r->handleTouchEvent(event({t})), KGLRecognizerTracking);
+    EXPECT_EQ(r->handleTouches(event({t})), KGLRecognizerTracking);
     move(t, 100, 115.01);
-    EXPECT_EQ(r->handleTouchEvent(event({t})), KGLRecognizerRecognized);
+    EXPECT_EQ(r->handleTouches(event({t})), KGLRecognizerRecognized);
     fakeNow() += 0.1;
     move(t, 130, 140);
-    r->handleTouchEvent(event({t}));
+    r->handleTouches(event({t}));
     KGLPanEvent* changed = kQueryClass<KGLPanEvent>(view->hiLevel.back());
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->state, KGLEventChanged);
@@ -138,7 +138,7 @@ TEST_F(KGLGestureRecognizerTest, PanThresholdAndDirection) {
     EXPECT_NEAR(changed->translation.y, -24.99, 1e-9) << "y counts upwards";
     EXPECT_GT(changed->velocity.x, 0);
     t->phase = KGLTouchEnded;
-    EXPECT_EQ(r->handleTouchEvent(event({t})), KGLRecognizerPossible);
+    EXPECT_EQ(r->handleTouches(event({t})), KGLRecognizerPossible);
     KGLPanEvent* ended = kQueryClass<KGLPanEvent>(view->hiLevel.back());
     EXPECT_EQ(ended->state, KGLEventEnded);
     EXPECT_NEAR(ended->translation.x, 30, 1e-9);
@@ -153,11 +153,11 @@ TEST_F(KGLGestureRecognizerTest, PanThresholdAndDirection) {
         KSmartPtr<KGLPanRecognizer> p = kNew<KGLPanRecognizer>();
         p->setView(view);
         KSmartPtr<KGLTouch> a = touch(0, 500), b = touch(200, 500);
-        p->handleTouchEvent(event({a, b}));
+        p->handleTouches(event({a, b}));
         double rad = row.degrees * M_PI / 180;
         move(a, 10, 500);
         move(b, 200 + 10 * std::cos(rad), 500 - 10 * std::sin(rad));
-        EXPECT_EQ(p->handleTouchEvent(event({a, b})), row.expected) << row.name;
+        EXPECT_EQ(p->handleTouches(event({a, b})), row.expected) << row.name;
     }
 }
 
@@ -165,16 +165,16 @@ TEST_F(KGLGestureRecognizerTest, AOneTouchPanFailsOrEndsWhenASecondTouchArrives)
     KSmartPtr<KGLPanRecognizer> r = attach<KGLPanRecognizer>();
     r->minimumTouchCount = r->maximumTouchCount = 1;
     KSmartPtr<KGLTouch> a = touch(0, 0), b = touch(50, 50);
-    r->handleTouchEvent(event({a}));
-    EXPECT_EQ(r->handleTouchEvent(event({a, b})), KGLRecognizerFailed) << "tracking";
+    r->handleTouches(event({a}));
+    EXPECT_EQ(r->handleTouches(event({a, b})), KGLRecognizerFailed) << "tracking";
     a->phase = b->phase = KGLTouchEnded;
-    EXPECT_EQ(r->handleTouchEvent(event({a, b})), KGLRecognizerPossible) << "a failed pan waits for every touch to end";
+    EXPECT_EQ(r->handleTouches(event({a, b})), KGLRecognizerPossible) << "a failed pan waits for every touch to end";
 
     KSmartPtr<KGLTouch> c = touch(0, 0), d = touch(50, 50);
-    r->handleTouchEvent(event({c}));
+    r->handleTouches(event({c}));
     move(c, 40, 0);
-    EXPECT_EQ(r->handleTouchEvent(event({c})), KGLRecognizerRecognized);
-    EXPECT_EQ(r->handleTouchEvent(event({c, d})), KGLRecognizerPossible) << "panning";
+    EXPECT_EQ(r->handleTouches(event({c})), KGLRecognizerRecognized);
+    EXPECT_EQ(r->handleTouches(event({c, d})), KGLRecognizerPossible) << "panning";
     EXPECT_EQ(kQueryClass<KGLPanEvent>(view->hiLevel.back())->state, KGLEventEnded);
 
     // A touch that another object owns is not the pan's.
@@ -189,10 +189,10 @@ TEST_F(KGLGestureRecognizerTest, AOneTouchPanFailsOrEndsWhenASecondTouchArrives)
 TEST_F(KGLGestureRecognizerTest, PinchRecognisesADistanceChangeAndFailsOnDrift) {
     KSmartPtr<KGLPinchRecognizer> r = attach<KGLPinchRecognizer>();
     KSmartPtr<KGLTouch> a = touch(100, 100), b = touch(200, 100);
-    EXPECT_EQ(r->handleTouchEvent(event({a, b})), KGLRecognizerTracking);
+    EXPECT_EQ(r->handleTouches(event({a, b})), KGLRecognizerTracking);
     move(a, 89, 100);
     move(b, 211, 100);  // 22 further apart, centre on the line
-    EXPECT_EQ(r->handleTouchEvent(event({a, b})), KGLRecognizerRecognized);
+    EXPECT_EQ(r->handleTouches(event({a, b})), KGLRecognizerRecognized);
     ASSERT_EQ(view->hiLevel.size(), 2u);
     KGLZoomEvent* began = kQueryClass<KGLZoomEvent>(view->hiLevel[0]);
     ASSERT_TRUE(began);
@@ -201,10 +201,10 @@ TEST_F(KGLGestureRecognizerTest, PinchRecognisesADistanceChangeAndFailsOnDrift) 
     fakeNow() += 0.1;
     move(a, 28, 80);
     move(b, 272, 80);  // twice the distance at recognition, centre 20 higher
-    r->handleTouchEvent(event({a, b}));
+    r->handleTouches(event({a, b}));
     EXPECT_FLOAT_EQ(kQueryClass<KGLZoomEvent>(view->hiLevel[2])->scale, 2.0f);
     a->phase = b->phase = KGLTouchEnded;
-    EXPECT_EQ(r->handleTouchEvent(event({a, b})), KGLRecognizerPossible);
+    EXPECT_EQ(r->handleTouches(event({a, b})), KGLRecognizerPossible);
     KGLPanEvent* endedPan = kQueryClass<KGLPanEvent>(view->hiLevel.back());
     ASSERT_TRUE(endedPan);
     EXPECT_EQ(endedPan->state, KGLEventEnded);
@@ -213,30 +213,30 @@ TEST_F(KGLGestureRecognizerTest, PinchRecognisesADistanceChangeAndFailsOnDrift) 
     KSmartPtr<KGLPinchRecognizer> drift = kNew<KGLPinchRecognizer>();
     drift->setView(view);
     KSmartPtr<KGLTouch> c = touch(100, 100), d = touch(200, 100);
-    drift->handleTouchEvent(event({c, d}));
+    drift->handleTouches(event({c, d}));
     move(c, 100, 121);
     move(d, 200, 121);
-    EXPECT_EQ(drift->handleTouchEvent(event({c, d})), KGLRecognizerFailed);
+    EXPECT_EQ(drift->handleTouches(event({c, d})), KGLRecognizerFailed);
 }
 
 TEST_F(KGLGestureRecognizerTest, LongPressOnTheTimer) {
     KSmartPtr<KGLLongPressRecognizer> r = attach<KGLLongPressRecognizer>();
     KSmartPtr<KGLTouch> t = touch(10, 10);
-    EXPECT_EQ(r->handleTouchEvent(event({t})), KGLRecognizerTracking);
+    EXPECT_EQ(r->handleTouches(event({t})), KGLRecognizerTracking);
     frame();
     frameAfter(0.4);
     move(t, 15, 10);
-    EXPECT_EQ(r->handleTouchEvent(event({t})), KGLRecognizerTracking);
+    EXPECT_EQ(r->handleTouches(event({t})), KGLRecognizerTracking);
     EXPECT_TRUE(view->hiLevel.empty());
     frameAfter(0.31);
     ASSERT_EQ(view->hiLevel.size(), 1u);
     EXPECT_EQ(view->hiLevel[0]->state, KGLEventBegan);
     EXPECT_EQ(r->state, KGLRecognizerRecognized);
     move(t, 16, 10);
-    r->handleTouchEvent(event({t}));
+    r->handleTouches(event({t}));
     EXPECT_EQ(view->hiLevel.back()->state, KGLEventChanged);
     t->phase = KGLTouchEnded;
-    r->handleTouchEvent(event({t}));
+    r->handleTouches(event({t}));
     EXPECT_EQ(view->hiLevel.back()->state, KGLEventEnded);
     EXPECT_EQ(r->state, KGLRecognizerFailed);
     EXPECT_EQ(view->hiLevel.size(), 3u);
@@ -245,21 +245,21 @@ TEST_F(KGLGestureRecognizerTest, LongPressOnTheTimer) {
 TEST_F(KGLGestureRecognizerTest, LongPressFailsWhenLiftedEarlyOrMovedTooFar) {
     KSmartPtr<KGLLongPressRecognizer> r = attach<KGLLongPressRecognizer>();
     KSmartPtr<KGLTouch> t = touch(10, 10);
-    r->handleTouchEvent(event({t}));
+    r->handleTouches(event({t}));
     frame();
     frameAfter(0.3);
     t->phase = KGLTouchEnded;
-    EXPECT_EQ(r->handleTouchEvent(event({t})), KGLRecognizerFailed);
+    EXPECT_EQ(r->handleTouches(event({t})), KGLRecognizerFailed);
     frameAfter(0.5);
     EXPECT_TRUE(view->hiLevel.empty()) << "the reverted timer recognises nothing";
     EXPECT_FALSE(r->isAnimatingKey(1));
 
     KSmartPtr<KGLTouch> u = touch(10, 10);
-    r->handleTouchEvent(event({u}));
+    r->handleTouches(event({u}));
     frame();
     move(u, 25, 10);
     move(u, 10, 10);  // 30 travelled, back at the start
-    EXPECT_EQ(r->handleTouchEvent(event({u})), KGLRecognizerFailed);
+    EXPECT_EQ(r->handleTouches(event({u})), KGLRecognizerFailed);
     frameAfter(1.0);
     EXPECT_TRUE(view->hiLevel.empty());
 }
@@ -287,7 +287,7 @@ TEST_F(KGLGestureRecognizerTest, ARecognizedGestureResetsLowerPriorityRecognizer
 TEST_F(KGLGestureRecognizerTest, APressTimerThatOutlivesItsViewDeliversToNobody) {
     KSmartPtr<KGLLongPressRecognizer> r = attach<KGLLongPressRecognizer>();
     KSmartPtr<KGLTouch> t = touch(10, 10);
-    r->handleTouchEvent(event({t}));
+    r->handleTouches(event({t}));
     view = nullptr;  // the view goes while the timer runs
     EXPECT_EQ(r->view(), nullptr);
     frame();
