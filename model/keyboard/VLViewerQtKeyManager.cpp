@@ -79,6 +79,8 @@ void VLViewerQtKeyManager::translateKeyEvent(QKeyEvent* event, bool pressed) {
     // An event made by the program itself carries no key code; the tables below name it.
     if (isXkbReady() && scanCode != 0) {
         std::vector<uint32_t> keysyms;
+        // A release sends what its press sent: a modifier or group that changed while the key was
+        // down would otherwise name another keysym and leave the pressed one stuck on the remote side.
         auto pressedKey = m_keysymsOfPressedKey.find(scanCode);
         if (!pressed && pressedKey != m_keysymsOfPressedKey.end()) {
             keysyms = pressedKey->second;
