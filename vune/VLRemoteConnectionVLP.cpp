@@ -1936,6 +1936,8 @@ KSmartPtr<VLPClipboardClient> VLRemoteConnectionVLP::usableClipboard() {
 
 KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newSessionClipboard() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    // Without the clipboard allowed the session opens no clipboard channel: null tells the
+    // viewer there is nothing to sync, as for the other protocols.
     if ((m_options & VLRemoteConnectionOptionClipboardAllowed) == 0)
         return nullptr;
     return kNew<VLClipboard>();
