@@ -644,7 +644,9 @@ void KKeychainCloud::pushLocalItems() {
             if (!beginsWithProduct(attributes->stringForKey(key(kKKeychainAttrLabel).get()).get()) &&
                 !beginsWithProduct(attributes->stringForKey(key(kKKeychainAttrService).get()).get()))
                 continue;
-            // The pass phrase that opens this keychain stays on this computer.
+            // The pass phrase that opens this keychain stays on this computer: in the cloud it
+            // would lie beside the key record it unlocks, sealed under the very key it yields, and
+            // its service name would show in the item file in the clear.
             KSmartPtr<KString> service = attributes->stringForKey(key(kKKeychainAttrService).get());
             if (service && utf8(service.get()) == kPassphraseService)
                 continue;
