@@ -179,6 +179,8 @@ KResult KGLOpenGLVertexBuffer::bindAttributesForProgram(KGLOpenGLProgram* progra
     if (!program)
         return KResultInvalidArguments;
     int32_t offset = offsetFloats;
+    // A program names the attributes of three groups (suffixes _0 to _2): a further group has no
+    // attribute to bind to.
     for (int32_t group = 0; group < m_layout.groupCount && group < 3; ++group) {
         for (int32_t attribute = 0; attribute < KGLAttributeCount; ++attribute) {
             const int32_t components = m_layout.components[attribute];

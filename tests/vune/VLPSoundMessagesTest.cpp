@@ -112,6 +112,9 @@ public:
         const std::vector<uint8_t> bytes = encoded(message);
         return handleMessage(bytes.data(), bytes.size());
     }
+    KResult receiveBytes(KData* bytes) {
+        return handleMessage(static_cast<const uint8_t*>(bytes->bytes()), bytes->length());
+    }
     KSmartPtr<KMutableData> written;
 };
 
@@ -167,6 +170,13 @@ TEST(VLPSoundClient, TrainingFormatsRateAndForbiddenTypes) {
     // The client's own messages are not the server's to send.
     EXPECT_EQ(KResultFail, module->receive(kNew<VLPSoundMessageSampleAck>().get()));
     EXPECT_EQ(KResultFail, module->receive(kNew<VLPSoundMessageReinit>().get()));
+    // Nor is a type no message has, the highest one included.
+    for (const uint8_t unknown : {uint8_t(0), uint8_t(9), uint8_t(255)}) {
+        KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
+        ASSERT_EQ(0, encoder->encodeUInt8(unknown, 0));
+        KSmartPtr<KMutableData> bytes = encoder->buffer();
+        EXPECT_EQ(KResultFail, module->receiveBytes(bytes.get())) << int(unknown);
+    }
     module->stop();
     module->stop();
 }

@@ -4,6 +4,7 @@
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
 #include "core/KSelector.h"
+#include "serialization/KBinaryDecoder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -150,15 +151,24 @@ KResult VLPSoundClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultOK;
-    uint8_t type = 0xFF;
-    KSmartPtr<KObject> message;
-    const KResult r = VLPSoundMessages::decode(bytes, length, &type, &message);
-    if (type != 0xFF && m_recording && m_channel >= 0)
+    // The type comes first, on its own: every message whose type can be read goes into the
+    // recording, and one of any unknown type (255 included) is refused as such.
+    uint8_t type = 0;
+    {
+        KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+        KResult read = decoder->parseBuffer(bytes, length);
+        if (read >= 0)
+            read = decoder->decodeUInt8ForField(&type, 0, 0);
+        if (read < 0)
+            return read;
+    }
+    if (m_recording && m_channel >= 0)
         m_recording->writeChannelData(uint64_t(m_channel), bytes, length);
     if (type == kVLPSoundServerFormats)
         stopPlayback(lock);
-    if (type == 0xFF)
-        return r;
+    uint8_t decodedType = 0;
+    KSmartPtr<KObject> message;
+    const KResult r = VLPSoundMessages::decode(bytes, length, &decodedType, &message);
     switch (type) {
     case kVLPSoundServerFormats:
         if (r < 0)
