@@ -6,7 +6,9 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -34,13 +36,30 @@ void pngWarned(png_structp, png_const_charp) {}
 
 enum PassResult { kPassOK, kPassNoStructures, kPassFailed };
 
+// libpng allocates a chunk's whole declared length before it reads the chunk, and neither its
+// chunk limit nor this build's defaults stop that for every chunk type: four bytes of a file
+// could ask for gigabytes. No chunk holds more than the file does, and nothing else libpng
+// allocates for a picture of the allowed dimensions comes near it; the floor leaves room for
+// the inflate state and for text and profile chunks that inflate.
+constexpr size_t kAllocationFloor = size_t(8) << 20;
+
+png_voidp allocateForPng(png_structp png, png_alloc_size_t size) {
+    const PngSource* source = static_cast<const PngSource*>(png_get_mem_ptr(png));
+    if (size > std::max(source->length, kAllocationFloor))
+        return nullptr;  // libpng turns this into its "out of memory" error
+    return std::malloc(size);
+}
+
+void freeForPng(png_structp, png_voidp block) { std::free(block); }
+
 struct PngHeader {
     uint32_t width;
     uint32_t height;
 };
 
 bool openPng(PngSource* source, png_structp* png, png_infop* info) {
-    *png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
+    *png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned, source, allocateForPng,
+                                    freeForPng);
     if (!*png)
         return false;
     *info = png_create_info_struct(*png);
