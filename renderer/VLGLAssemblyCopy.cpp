@@ -147,37 +147,58 @@ bool VLGLAssemblyCopy::begin() {
     calls.bindProgram(GL_FRAGMENT_PROGRAM_ARB, m_fragmentProgram);
     glEnable(GL_VERTEX_PROGRAM_ARB);
     glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    // The corners come from the program's own memory through the fixed vertex arrays, not
+    // immediate mode: Mesa would keep a vertex store of half a mebibyte for that alone. Generic
+    // attribute 0 stands for the position wherever it is enabled, and a bound buffer would turn
+    // the pointers into offsets.
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &m_previousArrayBuffer);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &m_previousVertexArray);
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &m_previousClientUnit);
+    if (m_previousVertexArray != 0)
+        glBindVertexArray(0);
+    GLint attributeZero = 0;
+    glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attributeZero);
+    m_attributeZeroWasEnabled = attributeZero != 0;
+    if (m_attributeZeroWasEnabled)
+        glDisableVertexAttribArray(0);
+    m_vertexArrayWasEnabled = glIsEnabled(GL_VERTEX_ARRAY) == GL_TRUE;
+    glClientActiveTexture(GL_TEXTURE0);
+    m_texCoordArrayWasEnabled = glIsEnabled(GL_TEXTURE_COORD_ARRAY) == GL_TRUE;
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), &m_corners[0][0]);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), &m_corners[0][2]);
     return true;
 }
 
 void VLGLAssemblyCopy::drawTile(uint32_t textureName, float left, float bottom, float right, float top) {
     glBindTexture(GL_TEXTURE_2D, textureName);
-    // The two triangles of the tile meshes, with the same diagonal.
-    glBegin(GL_TRIANGLES);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, bottom);
-    glTexCoord2f(1, 1);
-    glVertex2f(right, bottom);
-    glTexCoord2f(1, 0);
-    glVertex2f(right, top);
-    glTexCoord2f(1, 0);
-    glVertex2f(right, top);
-    glTexCoord2f(0, 0);
-    glVertex2f(left, top);
-    glTexCoord2f(0, 1);
-    glVertex2f(left, bottom);
-    glEnd();
+    // The two triangles of the tile meshes, with the same diagonal: corner, then texture
+    // coordinates.
+    const float corners[6][4] = {{left, bottom, 0, 1}, {right, bottom, 1, 1}, {right, top, 1, 0},
+                                 {right, top, 1, 0},   {left, top, 0, 0},     {left, bottom, 0, 1}};
+    std::memcpy(m_corners, corners, sizeof m_corners);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 void VLGLAssemblyCopy::releaseDrawRecord() {
     glFinish();
-    glBegin(GL_TRIANGLES);
-    for (int i = 0; i < 3; ++i)
-        glVertex2f(0, 0);
-    glEnd();
+    std::memset(m_corners, 0, sizeof m_corners);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void VLGLAssemblyCopy::end() {
+    if (!m_texCoordArrayWasEnabled)
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTexture(GLenum(m_previousClientUnit));
+    if (!m_vertexArrayWasEnabled)
+        glDisableClientState(GL_VERTEX_ARRAY);
+    if (m_attributeZeroWasEnabled)
+        glEnableVertexAttribArray(0);
+    if (m_previousVertexArray != 0)
+        glBindVertexArray(GLuint(m_previousVertexArray));
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(m_previousArrayBuffer));
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     glDisable(GL_VERTEX_PROGRAM_ARB);
     glUseProgram(GLuint(m_previousProgram));

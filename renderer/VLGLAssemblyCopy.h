@@ -43,4 +43,12 @@ private:
     int32_t m_usable = -1;
     int32_t m_previousProgram = 0;
     int32_t m_previousUnit = 0;
+    int32_t m_previousClientUnit = 0;
+    int32_t m_previousArrayBuffer = 0;
+    int32_t m_previousVertexArray = 0;
+    bool m_attributeZeroWasEnabled = false;
+    bool m_vertexArrayWasEnabled = false;
+    bool m_texCoordArrayWasEnabled = false;
+    // The corners of the tile being drawn: x, y, then the texture's s, t.
+    float m_corners[6][4] = {};
 };

@@ -51,6 +51,8 @@ public:
     KInputStream* connectionStream() const { return m_readAhead->wrappedStream(); }
     // Receive calls made on the connection's stream, for the benchmarks.
     uint64_t receiveCalls() const { return m_readAhead->receiveCalls(); }
+    // Bytes of the read-ahead's held area in memory now.
+    size_t readAheadResidentBytes() const { return m_readAhead->residentBytes(); }
     // Puts the socket's low-water mark back to one byte before TLS reads the socket itself.
     void resetLowWatermark() { m_readAhead->resetLowWatermark(); }
     // The clock of the decoders' work on one screen update: started with the update, it counts

@@ -7,6 +7,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +72,8 @@ KResult RFBReadAheadStream::read(void* buffer, uint64_t size, uint64_t* length) 
     m_position = m_end = 0;
     uint64_t got = 0;
     const KResult r = receive(m_buffer.data(), capacity, &got);
+    if (got > 0)
+        m_pagesInUse = true;
     if (got > capacity)
         got = capacity;
     m_end = got;
@@ -187,7 +190,39 @@ KResult RFBReadAheadStream::waitForDataOrWake(double timeout) {
         return waitForData(0);
     if (isCancelled())
         return KResultCancelled;
+    // A whole wait without a message: the connection rests, and the held area's pages go back to
+    // the system until the next burst fills them again.
+    if (ready == 0)
+        returnHeldPages();
     return KResultNoData;
+}
+
+void RFBReadAheadStream::returnHeldPages() {
+    if (!m_pagesInUse || m_position < m_end)
+        return;
+    m_pagesInUse = false;
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(m_buffer.data());
+    const uintptr_t first = (start + page - 1) / page * page;
+    const uintptr_t last = (start + m_buffer.size()) / page * page;
+    // Only the pages wholly inside the area, which nothing reads before it is written again.
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);  // NOLINT(performance-no-int-to-ptr)
+}
+
+size_t RFBReadAheadStream::residentBytes() const {
+    const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(m_buffer.data());
+    const uintptr_t first = start / page * page;
+    const uintptr_t last = (start + m_buffer.size() + page - 1) / page * page;
+    std::vector<unsigned char> pages((last - first) / page);
+    void* address = reinterpret_cast<void*>(first);  // NOLINT(performance-no-int-to-ptr)
+    if (::mincore(address, last - first, pages.data()) != 0)
+        return m_buffer.size();
+    size_t resident = 0;
+    for (const unsigned char one : pages)
+        resident += (one & 1) ? page : 0;
+    return resident;
 }
 
 void RFBReadAheadStream::cancel() {

@@ -14,7 +14,8 @@
 //
 // Over a plain socket, the wait of a reader between messages can also be ended from another
 // thread (`waitForDataOrWake`, `wake`), so that it may last until the reader's next deadline and
-// still see work that other threads leave for it at once.
+// still see work that other threads leave for it at once. Such a wait that ends with nothing
+// come gives the held area's pages back to the system: a resting connection holds none.
 //
 // Reads happen on the connection thread only; `cancel` and `wake` may come from any thread.
 #pragma once
@@ -22,6 +23,7 @@
 #include "core/KInputStream.h"
 #include "core/KObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -87,10 +89,14 @@ public:
     // Puts the socket's low-water mark back to one byte, before anything else waits on the
     // socket (TLS taking it over).
     void resetLowWatermark();
+    // Bytes of the held area's pages in memory now, for the tests and benchmarks.
+    size_t residentBytes() const;
 
 private:
     KResult readFullySlowly(void* buffer, uint64_t length, uint64_t* count);
     KResult receive(void* buffer, uint64_t size, uint64_t* length);
+    // Gives the pages of an empty held area back to the system (it reads as zeros afterwards).
+    void returnHeldPages();
 
     KSmartPtr<KInputStream> m_stream;
     std::vector<uint8_t> m_buffer;
@@ -108,4 +114,7 @@ private:
     int64_t m_waitedMicroseconds;
     // An event descriptor that `wake` signals; -1 when the stream is not a socket's.
     int m_wakeDescriptor;
+    // The held area's pages are in memory: it was made zeroed, or bytes were received into it,
+    // since its pages were last given back.
+    bool m_pagesInUse = true;
 };

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -357,6 +359,53 @@ time.sleep(30)
     ASSERT_TRUE(go());
     EXPECT_NE(source->waitForDataOrWake(longWait), KResultNoData);
     EXPECT_LT(Clock::now() - start, quick);
+}
+
+// A wait between messages that ends with nothing come gives the held area's pages back; the
+// next burst is read into it as before, and a wait that a message ends keeps them.
+TEST(RFBNetworkSource, AWaitThatFindsNothingGivesTheHeldAreasPagesBack) {
+    PythonPeer peer;
+    ASSERT_TRUE(peer.start(R"PY(
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+s.bind(('127.0.0.1', 0))
+s.listen(1)
+print(s.getsockname()[1], flush=True)
+c, _ = s.accept()
+for seed in (3, 5):
+    c.recv(1)
+    c.sendall(bytes((j * seed) % 251 for j in range(60000)))
+time.sleep(30)
+)PY"));
+    KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
+    ASSERT_EQ(socket->connectWithTimeout(
+                  KSocketEndpoint::endpointWithString(KString::stringWithUTF8String("127.0.0.1"), peer.port()), 5),
+              KResultOK);
+    KSmartPtr<KSocketInputStream> input = KSocketInputStream::inputStreamWithSocket(socket.get());
+    input->setTimeout(10);
+    KSmartPtr<RFBNetworkSource> source = RFBNetworkSource::sourceWithStream(input.get());
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    // Both edge pages may be shared with other allocations.
+    const size_t edges = 2 * page;
+    for (const int seed : {3, 5}) {
+        SCOPED_TRACE(seed);
+        uint64_t sent = 0;
+        ASSERT_EQ(socket->write("g", 1, &sent, nullptr), KResultOK);
+        // The whole burst is there before the first field is read, so one receive holds it all.
+        ASSERT_EQ(socket->setReceiveLowWatermark(60000), KResultOK);
+        ASSERT_EQ(socket->pollReadWithTimeout(20), KResultOK);
+        ASSERT_EQ(socket->setReceiveLowWatermark(1), KResultOK);
+        std::vector<uint8_t> field(1000);
+        for (size_t at = 0; at < 60000; at += field.size()) {
+            ASSERT_EQ(source->readFully(field.data(), field.size()), KResultOK);
+            for (size_t j = 0; j < field.size(); ++j)
+                ASSERT_EQ(field[j], uint8_t((at + j) * size_t(seed) % 251)) << at + j;
+        }
+        EXPECT_EQ(source->receiveCalls(), uint64_t(seed == 3 ? 1 : 2));
+        EXPECT_GE(source->readAheadResidentBytes(), size_t(60000) - edges);
+        EXPECT_EQ(source->waitForDataOrWake(0.05), KResultNoData);
+        EXPECT_LE(source->readAheadResidentBytes(), edges);
+    }
 }
 
 TEST(RFBNetworkSource, ACancelEndsAWaitBetweenMessages) {
