@@ -277,6 +277,8 @@ void VLPasswordRequesterForm::rebuild() {
         m_password->setFocus(Qt::OtherFocusReason);
     m_showPassword->setVisible(m_password != nullptr);
     if (m_save) {
+        // The entry keeps credentials only for the methods it may store (VUNE: none of the
+        // ask-permission ones), so the switch cannot promise to save the others.
         m_save->setVisible(m_traits.isVUNE ? (m_username || m_password) : m_password != nullptr);
         m_save->setEnabled(mayStore(type));
     }
