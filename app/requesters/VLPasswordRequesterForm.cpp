@@ -202,8 +202,10 @@ bool VLPasswordRequesterForm::isSaveCredentialsChecked() const {
 bool VLPasswordRequesterForm::isUseOnOtherComputersChecked() const { return m_useThese && m_useThese->isChecked(); }
 
 void VLPasswordRequesterForm::disableControls() {
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setEnabled(false);
+    // Only what takes input: the labels keep their colour beside the greyed controls.
+    std::vector<QWidget*> controls(m_radios.begin(), m_radios.end());
+    controls.insert(controls.end(), {m_username, m_password, m_showPassword, m_save, m_useThese});
+    disableWidgets(controls);
 }
 
 void VLPasswordRequesterForm::authTypeChangedSlot(bool checked) {
