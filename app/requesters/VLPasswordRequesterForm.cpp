@@ -202,8 +202,10 @@ bool VLPasswordRequesterForm::isSaveCredentialsChecked() const {
 bool VLPasswordRequesterForm::isUseOnOtherComputersChecked() const { return m_useThese && m_useThese->isChecked(); }
 
 void VLPasswordRequesterForm::disableControls() {
-    for (QWidget* child : findChildren<QWidget*>())
-        child->setEnabled(false);
+    // Only what takes input: the labels keep their colour beside the greyed controls.
+    std::vector<QWidget*> controls(m_radios.begin(), m_radios.end());
+    controls.insert(controls.end(), {m_username, m_password, m_showPassword, m_save, m_useThese});
+    disableWidgets(controls);
 }
 
 void VLPasswordRequesterForm::authTypeChangedSlot(bool checked) {
@@ -277,6 +279,8 @@ void VLPasswordRequesterForm::rebuild() {
         m_password->setFocus(Qt::OtherFocusReason);
     m_showPassword->setVisible(m_password != nullptr);
     if (m_save) {
+        // The entry keeps credentials only for the methods it may store (VUNE: none of the
+        // ask-permission ones), so the switch cannot promise to save the others.
         m_save->setVisible(m_traits.isVUNE ? (m_username || m_password) : m_password != nullptr);
         m_save->setEnabled(mayStore(type));
     }

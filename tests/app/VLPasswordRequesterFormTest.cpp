@@ -319,6 +319,19 @@ TEST(VLPasswordRequesterForm, TheUseTheseSwitchAndDisablingAreTheSameForBoth) {
         form->disableControls();
         EXPECT_FALSE(field(form.get(), "requesterPassword")->isEnabled());
         EXPECT_FALSE(box(form.get(), "requesterUseThese")->isEnabled());
+        // Every control that takes input is disabled; the row labels are not controls.
+        std::unique_ptr<VLPasswordRequesterForm> choice =
+            makeRequester(protocol, inputWith(protocol == Protocol::VNC ? types({2, 30}) : types({5, 6})));
+        choice->disableControls();
+        for (QRadioButton* radio : choice->findChildren<QRadioButton*>())
+            EXPECT_FALSE(radio->isEnabled()) << radio->objectName().toStdString();
+        for (QWidget* control : std::initializer_list<QWidget*>{field(choice.get(), "requesterPassword"),
+                                                                box(choice.get(), "requesterShowPassword")})
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        const QList<QLabel*> labels = choice->findChildren<QLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        for (QLabel* label : labels)
+            EXPECT_TRUE(label->isEnabled()) << label->text().toStdString();
     }
 }
 
