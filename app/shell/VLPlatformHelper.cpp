@@ -86,7 +86,8 @@ void VLPlatformHelper::setUpLogFile() {
     KSmartPtr<KString> rotateKey = KString::constantString("isUsingLogRotate");
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     if (!KAppSettings::boolForKey(settings.get(), rotateKey.get())) {
-        // Log files of the older, non-rotating kind go.
+        // Log files of the older, non-rotating kind go. A folder that is not there has nothing
+        // to clear, so rotation counts as enabled rather than failing on every first start.
         bool isFolder = false;
         KResult removed = files->fileExistsAtPath(folder.get(), &isFolder) ? files->removeItemAtPath(folder.get()) : 0;
         if (removed != 0) {
