@@ -75,6 +75,12 @@ void addSpacerRow(QFormLayout* form) {
     form->addItem(new QSpacerItem(1, 3, QSizePolicy::Minimum, QSizePolicy::Minimum));
 }
 
+// The Network tab sets its cloud rows further apart: a spacer and then a row holding nothing.
+void addSpacerAndEmptyRow(QFormLayout* form) {
+    addSpacerRow(form);
+    form->addRow(static_cast<QWidget*>(nullptr), static_cast<QWidget*>(nullptr));
+}
+
 QVBoxLayout* column(const QMargins& margins) {
     auto* box = new QVBoxLayout;
     box->setContentsMargins(margins);
@@ -560,7 +566,7 @@ void VLAppSettingsDialog::buildNetworkPane() {
     form->addRow(proxyLabel, proxy);
 
     if (m_cloudAllowed) {
-        addSpacerRow(form);
+        addSpacerAndEmptyRow(form);
         m_gatewaySummaryLabel = new QLabel(page);
         m_gatewaySummaryLabel->setObjectName(QStringLiteral("gatewaySummaryLabel"));
         m_controls[QStringLiteral("gatewaySummaryLabel")] = m_gatewaySummaryLabel;
@@ -577,7 +583,7 @@ void VLAppSettingsDialog::buildNetworkPane() {
         form->addRow(gatewayLabel, gateway);
         connect(gatewayButton, &QPushButton::clicked, this, &VLAppSettingsDialog::changeGSAction);
 
-        addSpacerRow(form);
+        addSpacerAndEmptyRow(form);
         const char* note = "[qt] App Settings Dialog - checkbox";
         QVBoxLayout* p2p = column(QMargins());
         p2p->addWidget(

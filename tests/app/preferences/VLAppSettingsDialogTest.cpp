@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -584,6 +585,42 @@ TEST_F(PreferencesFixture, TheNetworkTabOpensTheProxyEditorAndShowsItsChoice) {
     dialog.cancelButton()->click();
     EXPECT_EQ(KAppSettings::intForKey(settings.get(), key("proxyType").get()), 2);
     KProxySettings::setCurrent(nullptr);
+}
+
+TEST_F(PreferencesFixture, TheNetworkTabSetsEachCloudRowOffWithASpacerAndAnEmptyRow) {
+    KSmartPtr<VLGlobalPolicy> policy = VLGlobalPolicy::sharedInstance();
+    ASSERT_TRUE(policy);
+    const bool cloud = policy->cloudEnabled();
+    for (const bool allowed : {true, false}) {
+        policy->setCloudEnabled(allowed);
+        VLAppSettingsDialog dialog(nullptr, settings.get());
+        QWidget* pane = dialog.paneNamed(QStringLiteral("Network"));
+        ASSERT_TRUE(pane);
+        auto* form = pane->findChild<QFormLayout*>();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->fieldGrowthPolicy(), QFormLayout::AllNonFixedFieldsGrow);
+        if (!allowed) {
+            EXPECT_EQ(form->rowCount(), 1) << "only the proxy row";
+            continue;
+        }
+        // proxy, spacer, empty row, gateway, spacer, empty row, cloud connections
+        ASSERT_EQ(form->rowCount(), 7);
+        for (const int row : {1, 4}) {
+            QLayoutItem* spacer = form->itemAt(row, QFormLayout::FieldRole);
+            ASSERT_TRUE(spacer && spacer->spacerItem()) << row;
+            EXPECT_EQ(spacer->sizeHint(), QSize(1, 3));
+            for (const auto role : {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                EXPECT_FALSE(form->itemAt(row + 1, role)) << "row " << row + 1 << " is empty";
+        }
+        for (const auto& [row, label] :
+             std::vector<std::pair<int, const char*>>{{0, "Proxy:"}, {3, "Gateway:"}, {6, "Cloud connections:"}}) {
+            auto* title = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+            ASSERT_TRUE(title) << row;
+            EXPECT_EQ(title->text(), QString::fromUtf8(label));
+            EXPECT_EQ(title->alignment(), Qt::AlignRight | Qt::AlignTop);
+        }
+    }
+    policy->setCloudEnabled(cloud);
 }
 
 TEST_F(PreferencesFixture, ThePreferencesCommandOpensOneWindow) {
