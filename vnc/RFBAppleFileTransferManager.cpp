@@ -131,6 +131,9 @@ void RFBAppleFileTransferManager::retrieveFilesFromServer(const std::vector<std:
         KObject* pairs[] = {k[0].get(), k[1].get(), k[2].get(), k[3].get(),
                             k[4].get(), k[5].get(), k[6].get(), no.get()};
         post(session.get(), 0, pairs, 8);
+        // A receiver that could not start (a refused server path, a local folder that cannot be
+        // opened, nothing sent) would never hear from the server and stay listed forever; ending
+        // it at once reports it ended and takes it out of the list.
         if (session->startAsReceiver(localFolder, path) != KResultOK)
             session->cancel();
     }
