@@ -691,7 +691,7 @@ bool RDPGFXClientContext::deliverVideo(RDPGFXSurface* s, KArray* samples, bool o
     }
     m_videoLayerAdded = true;
     for (uint64_t i = 0; i < samples->count(); ++i)
-        if (layer->pushVideoSample(samples->objectAtIndex(i).get(), frame) != 0)
+        if (layer->pushSample(samples->objectAtIndex(i).get(), frame) != 0)
             return false;
     return true;
 }

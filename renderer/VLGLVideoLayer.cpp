@@ -23,7 +23,7 @@ VLGLVideoLayer::~VLGLVideoLayer() = default;
 
 KSmartPtr<VLGLVideoLayer> VLGLVideoLayer::layer() { return kNew<VLGLVideoLayer>(); }
 
-int32_t VLGLVideoLayer::pushVideoSample(KObject* sample, KIntRect rect) {
+int32_t VLGLVideoLayer::pushSample(KObject* sample, KIntRect rect) {
     KMediaSample* picture = sample ? kQueryClass<KMediaSample>(sample) : nullptr;
     return picture ? pushSample(picture, rect) : 0;
 }

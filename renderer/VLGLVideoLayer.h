@@ -44,7 +44,7 @@ public:
     // One decoded picture and the part of it to show (any thread); always 0.
     virtual int32_t pushSample(KMediaSample* sample, KIntRect rect);
     // MVLPVideoLayer: objects that are not media samples are passed over.
-    int32_t pushVideoSample(KObject* sample, KIntRect rect) override;
+    int32_t pushSample(KObject* sample, KIntRect rect) override;
 
     KGLVideoSprite* videoSprite() const { return m_sprite.get(); }
     // Samples that wait for the first attachment, oldest first (for tests).
@@ -69,11 +69,9 @@ public:
 
     bool needsUpdate() override;
     void update(int32_t* flags) override;
-    // The frame buffer that holds the alpha plane; its writer records what it changed in the
-    // frame buffer's dirty rectangle.
-    KSmartPtr<RFBFramebuffer> alphaFrameBuffer();
-    // MVLPVideoAlphaLayer.
-    KSmartPtr<RFBFramebuffer> frameBuffer() override { return alphaFrameBuffer(); }
+    // MVLPVideoAlphaLayer: the frame buffer that holds the alpha plane; its writer records what it
+    // changed in the frame buffer's dirty rectangle.
+    KSmartPtr<RFBFramebuffer> alphaFrameBuffer() override;
 
 private:
     bool m_redrawNeeded = false;

@@ -9,5 +9,5 @@ K_CLASS_STATICS(MVLPVideoAlphaLayer);
 class MVLPVideoAlphaLayer : public MObject {
     K_INTERFACE(MVLPVideoAlphaLayer, MObject)
 public:
-    virtual KSmartPtr<RFBFramebuffer> frameBuffer() = 0;
+    virtual KSmartPtr<RFBFramebuffer> alphaFrameBuffer() = 0;
 };

@@ -11,5 +11,5 @@ class MVLPVideoLayer : public MObject {
 public:
     // One decoded sample with the layer's frame; non-zero asks the caller to stop handing in the
     // rest of its samples.
-    virtual int32_t pushVideoSample(KObject* sample, KIntRect frame) = 0;
+    virtual int32_t pushSample(KObject* sample, KIntRect frame) = 0;
 };

@@ -122,7 +122,7 @@ KSmartPtr<RFBFramebuffer> VLWindow::frameBufferLocked() {
     if (MVLPFrameBufferLayer* layer = kQueryClass<MVLPFrameBufferLayer>(m_layer))
         return layer->frameBuffer();
     if (MVLPVideoAlphaLayer* layer = kQueryClass<MVLPVideoAlphaLayer>(m_layer))
-        return layer->frameBuffer();
+        return layer->alphaFrameBuffer();
     return m_ownFrameBuffer;
 }
 
@@ -207,7 +207,7 @@ void VLWindow::pushVideoSample(KArray* samples) {
         KSmartPtr<KObject> sample = samples->objectAtIndex(i);
         if (!sample)
             continue;
-        if (videoLayer->pushVideoSample(sample, m_layer->frame()) != 0)
+        if (videoLayer->pushSample(sample, m_layer->frame()) != 0)
             break;
     }
 }

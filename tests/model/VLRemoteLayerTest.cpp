@@ -62,8 +62,8 @@ public:
     explicit TestVideoAlphaLayer(RFBFramebuffer* canvas) : m_canvas(canvas), m_frame{0, 0, 0, 0} {}
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
-    KSmartPtr<RFBFramebuffer> frameBuffer() override { return m_canvas; }
-    int32_t pushVideoSample(KObject* sample, KIntRect frame) override {
+    KSmartPtr<RFBFramebuffer> alphaFrameBuffer() override { return m_canvas; }
+    int32_t pushSample(KObject* sample, KIntRect frame) override {
         int32_t value = kQueryClass<KNumber>(sample) ? kQueryClass<KNumber>(sample)->intValue() : -1;
         samples.push_back(std::to_string(value) + "@" + rectText(frame));
         return value == 99 ? 1 : 0;

@@ -75,7 +75,7 @@ class GFXTestVideoLayer
 public:
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
-    int32_t pushVideoSample(KObject* sample, KIntRect frame) override {
+    int32_t pushSample(KObject* sample, KIntRect frame) override {
         std::lock_guard<std::mutex> lock(mutex);
         samples.emplace_back(kQueryClass<KMediaSample>(sample));
         frames.push_back(frame);

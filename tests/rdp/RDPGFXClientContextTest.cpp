@@ -663,7 +663,7 @@ class RefusingVideoLayer
 public:
     KIntRect frame() override { return KIntRect{0, 0, 0, 0}; }
     void setFrame(KIntRect) override {}
-    int32_t pushVideoSample(KObject*, KIntRect) override {
+    int32_t pushSample(KObject*, KIntRect) override {
         ++pushed;
         return refuse ? -1 : 0;
     }

@@ -97,8 +97,8 @@ TEST(VLGLVideoLayer, SamplesAreDrawnNewestLastAlsoWhenQueuedBeforeAttachment) {
     // 24 dark pictures, then the one to show.
     for (int i = 0; i < 24; ++i)
         EXPECT_EQ(layer->pushSample(picture(16, 16, 16), whole), 0);
-    EXPECT_EQ(kQueryClass<MVLPVideoLayer>(made)->pushVideoSample(picture(235, 16, 126), whole), 0);
-    EXPECT_EQ(kQueryClass<MVLPVideoLayer>(made)->pushVideoSample(KNumber::numberWithInt(3), whole), 0)
+    EXPECT_EQ(kQueryClass<MVLPVideoLayer>(made)->pushSample(picture(235, 16, 126), whole), 0);
+    EXPECT_EQ(kQueryClass<MVLPVideoLayer>(made)->pushSample(KNumber::numberWithInt(3), whole), 0)
         << "what is not a sample is passed over";
     EXPECT_EQ(layer->queuedSampleCount(), 20u);
     EXPECT_TRUE(layer->isReady());
@@ -178,7 +178,7 @@ TEST(VLGLVideoAlphaLayer, TheAlphaFrameBufferIsConsumedOnlyWithTheAlphaPlaneOn) 
         KSmartPtr<VLGLVideoAlphaLayer> layer(kQueryClass<VLGLVideoAlphaLayer>(made));
         ASSERT_NE(layer, nullptr);
         ASSERT_NE(kQueryClass<MVLPVideoAlphaLayer>(made), nullptr);
-        EXPECT_EQ(kQueryClass<MVLPVideoAlphaLayer>(made)->frameBuffer().get(), alpha.get());
+        EXPECT_EQ(kQueryClass<MVLPVideoAlphaLayer>(made)->alphaFrameBuffer().get(), alpha.get());
         EXPECT_EQ(layer->alphaFrameBuffer().get(), alpha.get());
         ASSERT_NE(layer->spriteWithRenderManager(window.renderer->renderManager()), nullptr);
         layer->setAlphaEnabled(c.alphaPlane);

@@ -95,7 +95,7 @@ class TestVideoLayer : public KInheritsImplements1<VLPLayer, MVLPVideoLayer, Tes
 public:
     KIntRect frame() override { return m_frame; }
     void setFrame(KIntRect frame) override { m_frame = frame; }
-    int32_t pushVideoSample(KObject* sample, KIntRect rect) override {
+    int32_t pushSample(KObject* sample, KIntRect rect) override {
         std::lock_guard<std::mutex> lock(mutex);
         pictures.push_back(KSmartPtr<KMediaSample>(kQueryClass<KMediaSample>(sample)));
         rects.push_back(rect);

@@ -604,7 +604,7 @@ KResult VLPVideoClient::showPicture(KMediaSample* picture) {
     MVLPVideoLayer* layer = kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_videoLayer.get()));
     if (!layer)
         return KResultFail;
-    layer->pushVideoSample(picture, whole);
+    layer->pushSample(picture, whole);
     return KResultOK;
 }
 
