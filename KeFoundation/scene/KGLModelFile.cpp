@@ -229,8 +229,8 @@ KSmartPtr<KGLModel> KGLModel::modelWithPLYData(KData* data) {
         } else if (!line.empty() && line[0] == 'e') {
             if (textAt(line, 8, "vertex "))
                 vertexCount = headerNumber(line, 15);
-            else if (line.size() > 13)
-                faceCount = headerNumber(line, 13);
+            else  // a line that ends before the count's place names no faces
+                faceCount = line.size() > 13 ? headerNumber(line, 13) : 0;
         } else if (!line.empty() && line[0] == 'p') {
             double divisor = 0;
             if (textAt(line, 9, "float ")) {

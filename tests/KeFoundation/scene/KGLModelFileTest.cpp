@@ -248,6 +248,21 @@ TEST(KGLModelFileTest, PLYFacesAreTrianglesOnly) {
     EXPECT_EQ(model->boundingBox().height, 1);
 }
 
+TEST(KGLModelFileTest, APLYElementLineWithoutACountNamesNoFaces) {
+    // A later element line too short to hold a count takes the face count back to none.
+    const std::string file = std::string(kPLYStart) + "element vertex 3\n"
+                                                      "property float x\nproperty float y\nproperty float z\n"
+                                                      "element face 1\n"
+                                                      "property list uchar int vertex_indices\n"
+                                                      "element face\n"
+                                                      "end_header\n"
+                                                      "0 0 0\n1 0 0\n0 1 0\n"
+                                                      "3 0 1 2\n";
+    KSmartPtr<KGLModel> model = KGLModel::modelWithFileData(bytesOf(file));
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->indices().empty());
+}
+
 TEST(KGLModelFileTest, ThreeDStudioNormalsAndObjects) {
     // One counter-clockwise triangle in the z = 0 plane with its mapping list.
     const std::vector<uint8_t> single = file3DS({object(
