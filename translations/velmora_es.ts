@@ -1500,6 +1500,7 @@
     <message>
         <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Create new session</source>
+        <extracomment>[Desktop] Init Dialog - button</extracomment>
         <translation>Crear sesión nueva</translation>
     </message>
     <message>

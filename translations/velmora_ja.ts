@@ -1500,6 +1500,7 @@
     <message>
         <location filename="../app/dispatcher/VLVLPRequestAdapter.cpp"/>
         <source>Create new session</source>
+        <extracomment>[Desktop] Init Dialog - button</extracomment>
         <translation>新しいセッションを作成</translation>
     </message>
     <message>

@@ -138,7 +138,8 @@ KResult RFBConnection::negotiateSecurity() {
     const bool serverChooses = client->isOldProtocol();
     KSmartPtr<KMutableDictionary> veNCryptOffer;
     if (offered19 && !serverChooses) {
-        // The X.509 sub-types authenticate the server; the bare TLS type never does.
+        // VeNCrypt goes before the bare TLS type when a server offers both: its X.509 sub-types
+        // authenticate the server, the bare TLS type never does.
         veNCryptOffer = KMutableDictionary::dictionary();
         result = handleVeNCrypt(veNCryptOffer);
         if (result < 0) {

@@ -102,7 +102,7 @@ KSmartPtr<KArray> sessionListForRequester(KArray* sessions) {
         const bool isNew = KString::stringsEqual(sessionID, KSTR("__newSession__"));
         std::string name;
         if (isNew) {
-            KSmartPtr<KString> text = klocalize("Create new session", nullptr);
+            KSmartPtr<KString> text = klocalize("Create new session", "[Desktop] Init Dialog - button");
             name = text && text->UTF8String() ? text->UTF8String() : "";
         } else {
             const bool longName = longUsername && !KString::stringsEqual(longUsername, username);
