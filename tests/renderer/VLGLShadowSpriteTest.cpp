@@ -55,6 +55,26 @@ std::string drawUntilSpots(VLGLRenderer* renderer, GLTestSurface& surface, const
     });
 }
 
+// The layer of a white 80 x 40 desktop whose frame buffer is complete.
+KSmartPtr<VLGLFrameBufferLayer> whiteDesktopLayer() {
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(RFBClient::formatBGRA32);
+    frameBuffer->setPhysicalSize(80, 40);
+    {
+        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
+        for (int64_t y = 0; y < 40; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(frameBuffer->bitmap()->rowPointer(y));
+            for (int64_t x = 0; x < 80; ++x)
+                row[x] = 0xFFFFFFFFu;
+        }
+        frameBuffer->addDirtyRect(KIntRect{0, 0, 80, 40});
+    }
+    frameBuffer->setComplete(true);
+    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
+    layer->setFrame(KIntRect{0, 0, 80, 40});
+    return layer;
+}
+
 }  // namespace
 
 TEST(VLGLShadowSprite, TheExtentsFollowThePicture) {
@@ -87,21 +107,7 @@ TEST(VLGLShadowSprite, ALayersShadowIsARingAroundItsPicture) {
     renderer->scrollRenderer()->setMinZoomCappedAtOne(true);
 
     // A white 80 x 40 desktop in the middle of the view: x 60 to 139, rows 40 to 79.
-    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
-    frameBuffer->setInternalFormat(RFBClient::formatBGRA32);
-    frameBuffer->setPhysicalSize(80, 40);
-    {
-        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
-        for (int64_t y = 0; y < 40; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(frameBuffer->bitmap()->rowPointer(y));
-            for (int64_t x = 0; x < 80; ++x)
-                row[x] = 0xFFFFFFFFu;
-        }
-        frameBuffer->addDirtyRect(KIntRect{0, 0, 80, 40});
-    }
-    frameBuffer->setComplete(true);
-    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
-    layer->setFrame(KIntRect{0, 0, 80, 40});
+    KSmartPtr<VLGLFrameBufferLayer> layer = whiteDesktopLayer();
     renderer->setDesktopRect(KIntRect{0, 0, 80, 40});
     // A blue picture of 5 x 5 pixels: a ring 2 points wide.
     renderer->layerHolder()->setShadowImage(solidImage(5, 5, rgba(0, 0, 255)));
@@ -150,21 +156,7 @@ TEST(VLGLShadowSprite, APictureGivenToAnIdleSceneIsDrawnInTheNextFrame) {
     VLGLRenderer* renderer = window.renderer;
     renderer->scrollRenderer()->setMinZoomCappedAtOne(true);
 
-    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
-    frameBuffer->setInternalFormat(RFBClient::formatBGRA32);
-    frameBuffer->setPhysicalSize(80, 40);
-    {
-        KLocker<KRecursiveMutex> lock(frameBuffer->mutex());
-        for (int64_t y = 0; y < 40; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(frameBuffer->bitmap()->rowPointer(y));
-            for (int64_t x = 0; x < 80; ++x)
-                row[x] = 0xFFFFFFFFu;
-        }
-        frameBuffer->addDirtyRect(KIntRect{0, 0, 80, 40});
-    }
-    frameBuffer->setComplete(true);
-    KSmartPtr<VLGLFrameBufferLayer> layer = VLGLFrameBufferLayer::layerWithFramebuffer(frameBuffer);
-    layer->setFrame(KIntRect{0, 0, 80, 40});
+    KSmartPtr<VLGLFrameBufferLayer> layer = whiteDesktopLayer();
     renderer->setDesktopRect(KIntRect{0, 0, 80, 40});
     renderer->addLayer(layer);
     renderer->renderFrame();

@@ -21,6 +21,18 @@
 
 namespace {
 
+// The tests' server: it takes one connection on a port of its own, which it prints first; the body
+// runs with that connection as c.
+std::string oneConnectionServer(const char* body) {
+    return std::string("import socket, sys, time\n"
+                       "s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)\n"
+                       "s.bind(('127.0.0.1', 0))\n"
+                       "s.listen(1)\n"
+                       "print(s.getsockname()[1], flush=True)\n"
+                       "c, _ = s.accept()\n") +
+           body;
+}
+
 KSmartPtr<RFBNetworkSource> sourceOver(const std::string& bytes, KSmartPtr<KDataInputStream>& keep) {
     keep = KDataInputStream::inputStreamWithBytes(bytes.data(), bytes.size());
     return RFBNetworkSource::sourceWithStream(keep.get());
@@ -203,13 +215,7 @@ TEST(RFBNetworkSource, ReadsTheConnectionInLargePieces) {
 // reader that reads again without waiting is not left without the bytes that are there.
 TEST(RFBNetworkSource, OverASocketAMessageInPiecesTakesOneReceiveCall) {
     PythonPeer peer;
-    ASSERT_TRUE(peer.start(R"PY(
-import socket, sys, time
-s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-s.bind(('127.0.0.1', 0))
-s.listen(1)
-print(s.getsockname()[1], flush=True)
-c, _ = s.accept()
+    ASSERT_TRUE(peer.start(oneConnectionServer(R"PY(
 c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 c.recv(1)
 for i in range(4):
@@ -220,7 +226,7 @@ c.sendall(b'xyz')
 c.recv(1)
 c.sendall(b'tail')
 time.sleep(30)
-)PY"));
+)PY")));
     KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
     ASSERT_EQ(socket->connectWithTimeout(
                   KSocketEndpoint::endpointWithString(KString::stringWithUTF8String("127.0.0.1"), peer.port()), 5),
@@ -295,19 +301,13 @@ TEST(RFBNetworkSource, AWaitBetweenMessagesEndsOnAWakeOnDataAndAtTheServersEnd) 
     EXPECT_FALSE(sourceOver("abc", memory)->waitWakes());
 
     PythonPeer peer;
-    ASSERT_TRUE(peer.start(R"PY(
-import socket, sys, time
-s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-s.bind(('127.0.0.1', 0))
-s.listen(1)
-print(s.getsockname()[1], flush=True)
-c, _ = s.accept()
+    ASSERT_TRUE(peer.start(oneConnectionServer(R"PY(
 c.recv(1)
 c.sendall(b'data')
 c.recv(1)
 c.close()
 time.sleep(30)
-)PY"));
+)PY")));
     KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
     ASSERT_EQ(socket->connectWithTimeout(
                   KSocketEndpoint::endpointWithString(KString::stringWithUTF8String("127.0.0.1"), peer.port()), 5),
@@ -365,18 +365,12 @@ time.sleep(30)
 // next burst is read into it as before, and a wait that a message ends keeps them.
 TEST(RFBNetworkSource, AWaitThatFindsNothingGivesTheHeldAreasPagesBack) {
     PythonPeer peer;
-    ASSERT_TRUE(peer.start(R"PY(
-import socket, sys, time
-s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-s.bind(('127.0.0.1', 0))
-s.listen(1)
-print(s.getsockname()[1], flush=True)
-c, _ = s.accept()
+    ASSERT_TRUE(peer.start(oneConnectionServer(R"PY(
 for seed in (3, 5):
     c.recv(1)
     c.sendall(bytes((j * seed) % 251 for j in range(60000)))
 time.sleep(30)
-)PY"));
+)PY")));
     KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
     ASSERT_EQ(socket->connectWithTimeout(
                   KSocketEndpoint::endpointWithString(KString::stringWithUTF8String("127.0.0.1"), peer.port()), 5),
@@ -410,15 +404,9 @@ time.sleep(30)
 
 TEST(RFBNetworkSource, ACancelEndsAWaitBetweenMessages) {
     PythonPeer peer;
-    ASSERT_TRUE(peer.start(R"PY(
-import socket, sys, time
-s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-s.bind(('127.0.0.1', 0))
-s.listen(1)
-print(s.getsockname()[1], flush=True)
-c, _ = s.accept()
+    ASSERT_TRUE(peer.start(oneConnectionServer(R"PY(
 time.sleep(30)
-)PY"));
+)PY")));
     KSmartPtr<KSocket> socket = KSocket::tcpSocket(KSocketAddressFamilyIPv4);
     ASSERT_EQ(socket->connectWithTimeout(
                   KSocketEndpoint::endpointWithString(KString::stringWithUTF8String("127.0.0.1"), peer.port()), 5),
