@@ -72,6 +72,8 @@ KSmartPtr<KString> VLCommonCredential::username() { return m_values->stringForKe
 KSmartPtr<KString> VLCommonCredential::password() { return m_values->stringForKey(KSTR(kPasswordKey)); }
 
 void VLCommonCredential::setUid(KString* uid) {
+    // A credential always has a uid (it names the keychain item and the file), and the
+    // dictionary takes no null object: a null uid leaves the current one.
     if (uid)
         m_values->setObjectForKey(uid, KSTR(kUidKey));
 }
