@@ -187,22 +187,22 @@ KSmartPtr<KString> VLRemoteConnectionInfo::rateString(float rate) {
         double(rate / 1048576.0f));
 }
 
-void VLRemoteConnectionInfo::addPhysicalResolutionLine(KMutableArray* lines, KString* prefix, KDictionary* dictionary) {
+KSmartPtr<KString> VLRemoteConnectionInfo::physicalResolutionLine(KString* prefix, KDictionary* dictionary) {
     KSmartPtr<KNumber> width = numberFor(dictionary, "kRemoteConnectionPhysWidth");
     KSmartPtr<KNumber> height = numberFor(dictionary, "kRemoteConnectionPhysHeight");
-    if (width && height)
-        addLine(lines, KString::stringWithUTF8Format("%KPhys resolution: %dx%d", prefix, width->intValue(),
-                                                     height->intValue()));
+    if (!width || !height)
+        return nullptr;
+    return KString::stringWithUTF8Format("%KPhys resolution: %dx%d", prefix, width->intValue(), height->intValue());
 }
 
-void VLRemoteConnectionInfo::addVideoStatisticsLines(KMutableArray* lines, int32_t display, KDictionary* info,
-                                                     bool multiDisplay, int32_t rtt) {
+void VLRemoteConnectionInfo::videoStatisticsLines(KMutableArray* lines, int32_t display, KDictionary* info,
+                                                  bool multiDisplay, int32_t rtt) {
     KSmartPtr<KDictionary> d = info->objectOfClassForKey<KDictionary>(
         KString::stringWithUTF8Format("kRemoteConnectionVLPVideoDisplay%d", display));
     if (!d)
         return;
     KSmartPtr<KString> prefix = multiDisplay ? KString::stringWithUTF8Format("D%d ", display) : KSTR("");
-    addPhysicalResolutionLine(lines, prefix, d);
+    addLine(lines, physicalResolutionLine(prefix, d));
 
     KSmartPtr<KNumber> capture = numberFor(d, "kRemoteConnectionVLPVideoCaptureDelay");
     KSmartPtr<KNumber> encoding = numberFor(d, "kRemoteConnectionVLPVideoEncodingDelay");
@@ -266,9 +266,9 @@ KSmartPtr<KString> VLRemoteConnectionInfo::infoLines() {
         KSmartPtr<KNumber> rttNumber = numberFor(info, "kRemoteConnectionVLPRTT");
         const int32_t rtt = rttNumber ? rttNumber->intValue() : 0;
 
-        addPhysicalResolutionLine(lines, KSTR(""), info);
+        addLine(lines, physicalResolutionLine(KSTR(""), info));
         for (int32_t display = 0; display <= 9; ++display)
-            addVideoStatisticsLines(lines, display, info, multiDisplay, rtt);
+            videoStatisticsLines(lines, display, info, multiDisplay, rtt);
 
         KSmartPtr<KNumber> in = numberFor(info, "kRemoteConnectionTotalBytesIn");
         KSmartPtr<KNumber> out = numberFor(info, "kRemoteConnectionTotalBytesOut");

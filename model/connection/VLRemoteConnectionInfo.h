@@ -47,9 +47,11 @@ public:
 
 private:
     double now();
-    static void addPhysicalResolutionLine(KMutableArray* lines, KString* prefix, KDictionary* dictionary);
-    static void addVideoStatisticsLines(KMutableArray* lines, int32_t display, KDictionary* info, bool multiDisplay,
-                                        int32_t rtt);
+    // "Phys resolution" with the prefix, or null when the dictionary lacks the size.
+    static KSmartPtr<KString> physicalResolutionLine(KString* prefix, KDictionary* dictionary);
+    // Appends the lines of one display's video statistics; none when the display has none.
+    static void videoStatisticsLines(KMutableArray* lines, int32_t display, KDictionary* info, bool multiDisplay,
+                                     int32_t rtt);
 
     // Guards the fields below; the viewer's timer and the dispatcher come from different threads.
     // Never held while the connection is asked for anything.
