@@ -92,7 +92,8 @@ KResult RFBAuth::appleDHKeys(uint32_t generator, const uint8_t* prime, const uin
     if (!ctx || !p || !y || !g || !pMinus1 || !x || !publicValue || !secret)
         return KResultFail;
     // The prime fills its key length, is odd, and both the generator and the server's value
-    // lie strictly between 1 and p - 1: anything else lets the server choose the secret.
+    // lie strictly between 1 and p - 1: anything else lets the server choose the secret. Below
+    // 64 bytes the group is small enough to solve, and the credentials it protects with it.
     if (BN_num_bytes(p.get()) != int(keyLength) || !BN_is_odd(p.get()))
         return KResultRFBInvalidServerData;
     if (!BN_set_word(g.get(), generator) || !BN_copy(pMinus1.get(), p.get()) || !BN_sub_word(pMinus1.get(), 1))
@@ -101,7 +102,8 @@ KResult RFBAuth::appleDHKeys(uint32_t generator, const uint8_t* prime, const uin
         return KResultRFBInvalidServerData;
     if (BN_cmp(y.get(), BN_value_one()) <= 0 || BN_cmp(y.get(), pMinus1.get()) >= 0)
         return KResultRFBInvalidServerData;
-    // A fresh private value for every exchange, 1 < x < p - 1.
+    // A fresh private value for every exchange, 1 < x < p - 1: one built into the program would
+    // let anyone who read it compute every session's key from a recorded exchange.
     if (!BN_priv_rand_range(x.get(), pMinus1.get()))
         return KResultFail;
     if (BN_is_zero(x.get()) || BN_is_one(x.get()))

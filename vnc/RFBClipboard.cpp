@@ -3,9 +3,12 @@
 #include "streams/KByteReader.h"
 #include "streams/KByteWriter.h"
 
+#include "core/KArray.h"
 #include "core/KInputStream.h"
 #include "core/KLog.h"
+#include "core/KLogText.h"
 #include "core/KMutableData.h"
+#include "core/KString.h"
 #include "streams/KDataOutputStream.h"
 #include "streams/KGUnZipStream.h"
 #include "streams/KGZipStream.h"
@@ -96,8 +99,10 @@ void RFBClipboard::setUltraCaps(uint32_t flags, uint32_t maxText, uint32_t maxRT
 }
 
 KResult RFBClipboard::setRichTypes(KArray* types) {
-    // The names are the server's: only their number goes into the log.
-    logMessage(kModule, this, kLogDebug, "rich types: %d", types ? int(types->count()) : -1);
+    // The names are the server's: they go into the log written out safely and cut short.
+    KSmartPtr<KString> listed = types ? types->description() : nullptr;
+    KSmartPtr<KString> shown = listed ? KString::stringWithUTF8String(logSafeText(listed.get()).c_str()) : nullptr;
+    logMessage(kModule, this, kLogDebug, "rich types %K", static_cast<KObject*>(shown.get()));
     if (!types)
         return KResultFail;
     bool added = false;

@@ -340,6 +340,8 @@ KResult RFBDecoderZlib::decodeSolMonoSubrectangles(int64_t P, int64_t count, con
             if (!need(pixels * uint64_t(P)))
                 return KResultFBInvalidMessage;
             KResult r;
+            // 24-bit pixels go in as the three bytes they are: read as 32-bit words they would
+            // take a byte of the next pixel each and run past the sub-rectangle's data.
             if (P == 1)
                 r = fb->putPixels8(p, sx, sy, sw, sh);
             else if (P == 2)

@@ -75,9 +75,11 @@ KResult VLAppleDrag::processServerDragReply(uint32_t sessionID, KData* scrapData
         logMessage(kModule, nullptr, kLogDebug, "session expired by %f seconds!", left);
         return KResultFail;
     }
-    // A reply to a session this client did not open is not taken.
-    if (sessionID != m_sessionID || m_isDrop) {
-        logMessage(kModule, nullptr, kLogInfo, "drag reply for session 0x%x ignored.", sessionID);
+    // The reply's ID is logged, not compared with ours: it answers the open drag whatever it says.
+    // During a drop the contents are the user's items, and the files they name are the ones the
+    // server may fetch from this computer: a reply then would let the server name any local file.
+    if (m_isDrop) {
+        logMessage(kModule, nullptr, kLogInfo, "drag reply during a drop ignored.");
         return KResultFail;
     }
     m_contents->clear();

@@ -2,9 +2,9 @@
 // ID (random, never 0), the time after which a server reply is refused, and the items, held as a
 // clipboard (filled from the server's scrap data after a drag, by the viewer before a drop).
 //
-// A server reply counts only for the session the client opened: one with another session's ID,
-// one after the session expired and one without an open session are refused. Files go to the
-// server only from a pending drop, and only those the user dropped.
+// A server reply counts only while a drag session is open and has not expired, whatever session
+// ID it carries; one without an open session, after expiry or during a drop is refused. Files go
+// to the server only from a pending drop, and only those the user dropped.
 //
 // No lock of its own: the connection calls it under its mutex.
 #pragma once
@@ -31,8 +31,8 @@ public:
 
     uint32_t startDragSession();
     uint32_t startDropSession();
-    // 0 when the reply belongs to the open session and its items filled the contents; -1
-    // otherwise (the contents are left as they were unless the fill itself failed).
+    // 0 when a drag session is open and the reply's items filled the contents; -1 otherwise
+    // (the contents are left as they were unless the fill itself failed).
     KResult processServerDragReply(uint32_t sessionID, KData* scrapData);
     void finishSession();
 

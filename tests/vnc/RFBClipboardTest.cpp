@@ -1,5 +1,6 @@
 // The VNC clipboard object (rich type lists, UltraVNC extended-clipboard content) and the
 // engine's reading of the rich-clipboard server messages, hostile lengths included.
+#include "../KeFoundation/TestLogCapture.h"
 #include "RFBFixtureServer.h"
 
 #include "RFBClipboard.h"
@@ -113,6 +114,21 @@ TEST(RFBClipboardTest, RichTypesKeepOnlyTheAcceptedOnesAsPromises) {
     mixed->addObject(KSTR("public.png").get());
     EXPECT_EQ(clipboard->setRichTypes(mixed.get()), KResultOK);
     EXPECT_EQ(joined(clipboard->types().get()), "public.png");
+}
+
+// The offered list goes into the log as the server sent it, every name written out safely.
+TEST(RFBClipboardTest, RichTypesAreLoggedAsOffered) {
+    LogCapture capture;
+    KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);
+    clipboard->setRichTypes(strings({"public.rtf", "com.example\nforged", "public.png"}).get());
+    clipboard->setRichTypes(nullptr);
+    std::vector<std::string> lines;
+    for (const LogLine& line : gLog)
+        if (line.module == "RFBClipboard")
+            lines.push_back(line.message);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "rich types [public.rtf, com.example\\nforged, public.png]");
+    EXPECT_EQ(lines[1].rfind("rich types ", 0), 0u) << lines[1];
 }
 
 TEST(RFBClipboardTest, RichDataReplacesTheContents) {

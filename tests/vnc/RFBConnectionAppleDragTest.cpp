@@ -113,16 +113,25 @@ void expectUploadOnFileRequest(Fixture& f) {
     EXPECT_EQ(f.connection->transfers(), 0u);
 }
 
-TEST(RFBConnectionAppleDrag, ADragReplyForAnotherSessionIsIgnored) {
+// The server's reply answers the open drag whatever session ID it carries; with no drag open it
+// is ignored.
+TEST(RFBConnectionAppleDrag, ADragReplyUnderAnotherSessionIDAnswersTheOpenDrag) {
     Fixture f;
-    const uint32_t id = f.connection->appleDrag()->startDragSession();
     f.connection->appleDrag()->contents()->setString(KSTR("kept"));
-    f.session.server.send(dragReply(id ^ 0x5A5A5A5Au));
+    f.session.server.send(dragReply(0x5A5A5A5Au));
     ASSERT_EQ(f.next(), KResultOK);
-    EXPECT_EQ(f.observer->heard, 0);
+    EXPECT_EQ(f.observer->heard, 0) << "no drag open";
     KSmartPtr<KString> kept = f.connection->appleDrag()->contents()->string();
     ASSERT_TRUE(kept);
     EXPECT_STREQ(kept->UTF8String(), "kept");
+
+    const uint32_t id = f.connection->appleDrag()->startDragSession();
+    f.session.server.send(serverDragEvent(id ^ 0x5A5A5A5Au, scrapList({{"public.utf8-plain-text", {}, "dragged"}})));
+    ASSERT_EQ(f.next(), KResultOK);
+    EXPECT_EQ(f.observer->heard, 1);
+    KSmartPtr<KString> dragged = f.connection->appleDrag()->contents()->string();
+    ASSERT_TRUE(dragged);
+    EXPECT_STREQ(dragged->UTF8String(), "dragged");
     // The stream stays in step.
     f.session.server.send(u8(RFBServerBell));
     EXPECT_EQ(f.next(), KResultOK);
@@ -203,7 +212,7 @@ TEST(RFBConnectionAppleDrag, DroppedFilesGoAsTheDropsItemsAndAreUploadedOnReques
 }
 
 // Both directions through the fixture server: a drag out of the remote screen brings the
-// server's items (a reply for another session changes nothing), a drop onto it sends the
+// server's items (a malformed reply changes nothing), a drop onto it sends the
 // user's items as the server reads them, and the server's file request then gets the dropped file.
 TEST(RFBConnectionAppleDrag, ADragAndADropRoundTripThroughTheServer) {
     char folder[] = "/tmp/velmora-drop-XXXXXX";
@@ -222,11 +231,7 @@ TEST(RFBConnectionAppleDrag, ADragAndADropRoundTripThroughTheServer) {
 
     const std::string items = scrapList({{"public.utf8-plain-text", {{"com.apple.ostype", "utf8"}}, "from the server"},
                                          {"public.file-url", {}, "file:///Users/me/Desktop/a%20b.txt"}});
-    f.session.server.send(serverDragEvent(id ^ 1u, scrapList({{"public.utf8-plain-text", {}, "foreign"}})));
-    ASSERT_EQ(f.next(), KResultOK);
-    EXPECT_EQ(f.observer->heard, 0);
-    EXPECT_TRUE(f.connection->appleDrag()->contents()->isEmpty());
-    // A malformed reply for the right session is refused too, and the stream stays in step.
+    // A malformed reply is refused, and the stream stays in step.
     f.session.server.send(serverDragEvent(id, u32(3) + "cut"));
     ASSERT_EQ(f.next(), KResultOK);
     EXPECT_EQ(f.observer->heard, 0);

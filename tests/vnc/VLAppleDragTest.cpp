@@ -23,18 +23,18 @@ TEST(VLAppleDrag, SessionsHaveNonZeroIDsAndEachStartReplacesTheLast) {
     EXPECT_NE(drag->startDropSession(), 0u);
 }
 
-// A reply is taken only for the drag session this client opened, before it expired.
-TEST(VLAppleDrag, RepliesForAnotherSessionOrOutsideAnOpenOneAreRefusedAndLeaveTheItems) {
+// A reply is taken only while a drag session is open and has not expired.
+TEST(VLAppleDrag, RepliesOutsideAnOpenDragAreRefusedAndLeaveTheItems) {
     struct Case {
         const char* what;
         double lifetime;
         bool open;
         bool drop;
-        bool foreignID;
     } cases[] = {
-        {"no session open", 10, false, false, false},           {"another session's ID", 10, true, false, true},
-        {"the session expired", -1, true, false, false},        {"a drop session", 10, true, true, false},
-        {"after the session finished", 10, true, false, false},
+        {"no session open", 10, false, false},
+        {"the session expired", -1, true, false},
+        {"a drop session", 10, true, true},
+        {"after the session finished", 10, true, false},
     };
     for (const Case& c : cases) {
         KSmartPtr<VLAppleDrag> drag = kNew<VLAppleDrag>(c.lifetime);
@@ -44,7 +44,7 @@ TEST(VLAppleDrag, RepliesForAnotherSessionOrOutsideAnOpenOneAreRefusedAndLeaveTh
         if (std::string(c.what) == "after the session finished")
             drag->finishSession();
         drag->contents()->setString(KSTR("kept"));
-        EXPECT_EQ(drag->processServerDragReply(c.foreignID ? id + 1 : id, scrap()), KResultFail) << c.what;
+        EXPECT_EQ(drag->processServerDragReply(id, scrap()), KResultFail) << c.what;
         KSmartPtr<KString> kept = drag->contents()->string();
         ASSERT_TRUE(kept) << c.what;
         EXPECT_STREQ(kept->UTF8String(), "kept") << c.what;
@@ -68,6 +68,23 @@ TEST(VLAppleDrag, TheSessionsOwnReplyReplacesTheItemsWithTheScrapData) {
     KSmartPtr<KString> items = drag->contents()->string();
     ASSERT_TRUE(items);
     EXPECT_STREQ(items->UTF8String(), "new");
+}
+
+// The reply's session ID is not compared: while the drag is open, a reply under any ID (the
+// drag's own, another, 0) fills the contents.
+TEST(VLAppleDrag, AReplyUnderAnySessionIDIsTakenWhileTheDragIsOpen) {
+    static const uint8_t text[] = {0,   0,   0,   1,   0,   0,   0,   22,  'p', 'u', 'b', 'l', 'i', 'c', '.',
+                                   'u', 't', 'f', '8', '-', 'p', 'l', 'a', 'i', 'n', '-', 't', 'e', 'x', 't',
+                                   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   3,   'n', 'e', 'w'};
+    KSmartPtr<VLAppleDrag> drag = kNew<VLAppleDrag>();
+    const uint32_t id = drag->startDragSession();
+    for (const uint32_t replyID : {id ^ 0x5A5A5A5Au, id + 1, 0u}) {
+        drag->contents()->setString(KSTR("old"));
+        EXPECT_EQ(drag->processServerDragReply(replyID, KData::dataWithBytes(text, sizeof text)), KResultOK) << replyID;
+        KSmartPtr<KString> items = drag->contents()->string();
+        ASSERT_TRUE(items);
+        EXPECT_STREQ(items->UTF8String(), "new");
+    }
 }
 
 // Files go to the server only from a pending drop, and only those the user dropped.
