@@ -186,7 +186,9 @@ bool gdiBitmap::New(rdpContext* context) {
     freeSurface(this);
     gdi_bitmap* surface = nullptr;
     if (data) {
-        // The decoded data must cover the whole image in its own depth.
+        // The decoded data must cover the whole image in its own depth. It is converted from
+        // the depth Decompress recorded, not from the session's: the NSCodec and RemoteFX
+        // decoders give 32- and 24-bit pixels whatever depth the session has.
         if (!validDepth(bpp) || imageBytes(width, height, bpp) > length)
             return false;
         // A bitmap update's scratch bitmap is painted once, from its decoded data: it needs no

@@ -420,6 +420,8 @@ int decompress_rdp(rdp_mppc_dec* ctx, const uint8_t* src, int srcSize, int flags
     case PACKET_COMPR_TYPE_RDP61:
         return 0;
     default:
+        // Two hex digits, as "%2.2x" gives them in printf: the logger's formatter takes no
+        // precision for integers and would pad with a space instead.
         logMessage(kModule, ctx, kLogDebug, "invalid RDP compression code 0x%02x\n", flags & PACKET_COMPR_TYPE_MASK);
         return 0;
     }
