@@ -246,6 +246,9 @@ void VLConnectionDispatcher::start() {
     KNotificationCenter::defaultCenter()->addObserver(
         kSelector(this, &VLConnectionDispatcher::cloudKeychainStateChanged),
         KSTR("KCloudKeychainStateChangedNotification"), nullptr);
+    // The connection and multi-viewer arrays are the constructor's and stay: fresh ones here would
+    // end whatever a start again found open without its drop (nothing saved, no history entry,
+    // the main window not told).
     // A start without arguments leaves the main window to "isShowingServerListAtStart".
     if (arguments->count() > 0)
         handleArgumentList(arguments);
