@@ -246,6 +246,9 @@ void VLConnectionDispatcher::start() {
     KNotificationCenter::defaultCenter()->addObserver(
         kSelector(this, &VLConnectionDispatcher::cloudKeychainStateChanged),
         KSTR("KCloudKeychainStateChangedNotification"), nullptr);
+    // The connection and multi-viewer arrays are the constructor's and stay: fresh ones here would
+    // end whatever a start again found open without its drop (nothing saved, no history entry,
+    // the main window not told).
     // A start without arguments leaves the main window to "isShowingServerListAtStart".
     if (arguments->count() > 0)
         handleArgumentList(arguments);
@@ -753,12 +756,10 @@ void VLConnectionDispatcher::cloudKeychainStateChanged(KNotification* notificati
     showAlert(KString::stringWithFormat(klocalize("%K Keychain", "Alert - title"), cloud.get()), message, 2);
 }
 
-void VLConnectionDispatcher::showAlert(KString* title, KString* text, int32_t style) {
+int32_t VLConnectionDispatcher::showAlert(KString* title, KString* text, int32_t style) {
     m_lastAlert = std::string(title ? KString::UTF8String(title) : "") + ": " + (text ? KString::UTF8String(text) : "");
     logMessage(kModule, this, kLogInfo, "alert: %s", m_lastAlert.c_str());
-    if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
-        helper->showMessageBoxWithCompletion(nullptr, title, text, klocalize("OK", "[Common] Alert - button"), nullptr,
-                                             nullptr, nullptr, style);
+    return VLWebAPISwitch::showAlert(title, text, style);
 }
 
 void VLConnectionDispatcher::stateChanged(VLServerConnection* connection) {

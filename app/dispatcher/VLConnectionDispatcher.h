@@ -243,7 +243,8 @@ public:
 private:
     void setUpProxy();
     void setUpServerList();
-    void showAlert(KString* title, KString* text, int32_t style = 4);
+    // A modal alert with one button "OK"; what the platform helper answers (-1 without one).
+    int32_t showAlert(KString* title, KString* text, int32_t style = 4);
     void stateChanged(VLServerConnection* connection);
     // Saves the settings through the shared server list and tells its scanners what changed.
     void saveServerSettings(RFBServerSettings* settings);

@@ -869,6 +869,8 @@ void VLServerConnection::onPlaybackEnded(VLRemoteConnection*) {
 }
 
 void VLServerConnection::onAppleUserInfo(VLRemoteConnection* source, KString* name, KBitmap* picture) {
+    // Guarded like the other events: the user of a connection that was replaced meanwhile would
+    // show in the information of the session after it.
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, kLogDebug, "CALLBACK: Apple: user info received.");

@@ -110,7 +110,8 @@ void VLWebAPISwitch::startWebAPI() {
     // Only a switch that starts the interface answers: one made just to store the password must
     // not take the answer over, nor clear it when it goes.
     setRunningQuery([this] { return m_webAPI != nullptr; }, this);
-    // Off means off, whatever else the settings say.
+    // Off means off, whatever else the settings say: an address that does not parse must not keep
+    // an interface serving (and opening sessions) after the user turned it off.
     if (!KAppSettings::boolForKey(m_settings, key("webapi.isEnabled"))) {
         logMessage(kModule, this, kLogInfo, "stopping WebAPI.");
         dropWebAPI();
