@@ -211,6 +211,8 @@ void applyRule(const KeyRule& rule, KString* name, KObject* value, RFBServerSett
         KDictionary* size = kQueryClass<KDictionary>(value);
         KSmartPtr<KNumber> width = size ? size->numberForKey(KSTR("DesktopWidth")) : nullptr;
         KSmartPtr<KNumber> height = size ? size->numberForKey(KSTR("DesktopHeight")) : nullptr;
+        // A desktop of no (or a negative) width or height is no size a session can open with: the
+        // settings keep theirs, as they do for the text form's sizes.
         if (width && height && width->intValue() > 0 && height->intValue() > 0)
             rdpDesktopSizeProfile(width->intValue(), height->intValue(), settings);
         break;
@@ -227,6 +229,8 @@ void applyRule(const KeyRule& rule, KString* name, KObject* value, RFBServerSett
         KSmartPtr<KString> host;
         KSmartPtr<KNumber> port;
         splitRDPFullAddress(text, &host, &port);
+        // A gateway without a host cannot be reached: turning it on would only make every
+        // connection of the entry fail.
         if (!isNonEmpty(host))
             break;
         settings->setValueForKey(host, KSTR("rdp.tsgHost"));

@@ -33,6 +33,7 @@ class VLServerInfo;
 class VLServerInfoConnection;
 class VLServerStorage;
 class VLServerStorageNames;
+class VLStorageImportStats;
 
 K_CLASS_STATICS(VLServerList);
 
@@ -223,6 +224,22 @@ public:
     void storageDidFail(VLServerStorage* storage, int32_t result, KString* text);
     void cloudFileChanged(KString* fileName);
     static KSmartPtr<KString> itemUIDFromFileName(KString* fileName);
+
+    // ---- Import of the local storage.
+
+    // True when an account's storage is connected and the local storage of the data folder holds
+    // anything.
+    bool needsLocalStorageImport();
+    // importStorage from the local storage of the data folder; -1 when the connected storage is
+    // the local one. The stats are handed out even when the import stops early.
+    KResult importLocalStorage(KSmartPtr<VLStorageImportStats>* stats);
+    // Copies what `source` holds into the connected storage: SSH tunnel servers, RD gateways and
+    // common credentials, groups, entries and the connection settings of the account's computers,
+    // skipping each whose UID the connected storage already has. The source is only read and
+    // stays open. The stats are handed out at once, so they count even when the import stops
+    // early; a failed store of a tunnel server, gateway or credential ends the import with its
+    // result.
+    KResult importStorage(VLServerStorage* source, KSmartPtr<VLStorageImportStats>* stats);
 
     // ---- Cloud account.
 

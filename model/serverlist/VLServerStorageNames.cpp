@@ -1,8 +1,8 @@
 #include "serverlist/VLServerStorageNames.h"
 
-VLServerStorageNames::VLServerStorageNames(KString* rootFolder, KString* serversFolder, KString* screenshotsFolder,
+VLServerStorageNames::VLServerStorageNames(KString* cloudID, KString* serversFolder, KString* screenshotsFolder,
                                            KString* sshKeysFolder, KString* deviceSettingsFolder)
-    : m_rootFolder(rootFolder),
+    : m_cloudID(cloudID),
       m_serversFolder(serversFolder),
       m_screenshotsFolder(screenshotsFolder),
       m_sshKeysFolder(sshKeysFolder),
@@ -14,7 +14,7 @@ KSmartPtr<VLServerStorageNames> VLServerStorageNames::defaultNames() {
 }
 
 KSmartPtr<KObject> VLServerStorageNames::copy() {
-    return kNew<VLServerStorageNames>(m_rootFolder.get(), m_serversFolder.get(), m_screenshotsFolder.get(),
+    return kNew<VLServerStorageNames>(m_cloudID.get(), m_serversFolder.get(), m_screenshotsFolder.get(),
                                       m_sshKeysFolder.get(), m_deviceSettingsFolder.get());
 }
 

@@ -35,7 +35,7 @@ TEST(VLConnectionValues, ACopyOfCredentialsSharesEverythingButTheWishToStoreThem
 
 TEST(VLConnectionValues, StorageNamesStartWithTheProgramsFoldersAndCopiesShareThem) {
     KSmartPtr<VLServerStorageNames> names = VLServerStorageNames::defaultNames();
-    EXPECT_EQ(names->rootFolder(), nullptr);
+    EXPECT_EQ(names->cloudID(), nullptr);
     EXPECT_STREQ(names->serversFolder()->UTF8String(), "servers");
     EXPECT_STREQ(names->screenshotsFolder()->UTF8String(), "screenshots");
     EXPECT_STREQ(names->sshKeysFolder()->UTF8String(), "sshKeys");
@@ -45,7 +45,7 @@ TEST(VLConnectionValues, StorageNamesStartWithTheProgramsFoldersAndCopiesShareTh
     EXPECT_NE(copy.get(), names.get());
     EXPECT_EQ(copy->serversFolder(), names->serversFolder());
     EXPECT_EQ(copy->deviceSettingsFolder(), names->deviceSettingsFolder());
-    EXPECT_EQ(copy->rootFolder(), nullptr);
+    EXPECT_EQ(copy->cloudID(), nullptr);
 }
 
 TEST(VLConnectionValues, OfferedServicesAreOneByTypeAndPort) {

@@ -125,14 +125,6 @@ QList<QVariantMap> VLGroupListModel::rebuildRows() {
         if (!view)
             view = kNew<VLNetScannerView>(scanner);
         QVariantMap row = rowForScannerView(view);
-        if (!view->servers()) {
-            KSmartPtr<KArray> servers = scanner->servers();
-            const int count = servers ? int(servers->count()) : 0;
-            row.insert(kVLGroupListKeyServerCount, count);
-            row.insert(kVLGroupListKeyName,
-                       vlElidedName(toQString(scanner->displayName()),
-                                    count > 0 ? m_nameWidthWithCount : m_nameWidthWithoutCount, m_font));
-        }
         row.insert(kDoNotUseHover, m_groupMoveActive);
         rows.append(row);
     }

@@ -16,7 +16,6 @@
 #include "entries/VLCommonSettings.h"
 #include "entries/VLGlobalPolicy.h"
 #include "keyboard/VLWindowServerInfo.h"
-#include "mainwindow/VLLocalStorageImport.h"
 #include "mainwindow/VLMainWindowControllerQt.h"
 #include "mainwindow/VLServerListModel.h"
 #include "mainwindow/VLServerListView.h"
@@ -443,7 +442,7 @@ void VLMainWindow::cloudConnectionStateChanged() {
 
 void VLMainWindow::cloudStatusChanged() {
     if (QAction* import = actionNamed(QStringLiteral("importLegacyStorage")))
-        import->setEnabled(VLLocalStorageImport::needsLocalStorageImport(m_serverList.get()));
+        import->setEnabled(m_serverList && m_serverList->needsLocalStorageImport());
 }
 
 void VLMainWindow::updateAccountMenu() {

@@ -19,7 +19,6 @@
 #include "entries/VLGlobalPolicy.h"
 #include "mainwindow/VLCloudPagePolicy.h"
 #include "mainwindow/VLInfoPageCloud.h"
-#include "mainwindow/VLLocalStorageImport.h"
 #include "mainwindow/VLMainWindow.h"
 #include "mainwindow/VLMainWindowEntryEditor.h"
 #include "mainwindow/VLServerListView.h"
@@ -29,6 +28,7 @@
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
+#include "serverlist/VLStorageImportStats.h"
 #include "settings_editor/VLSettingsEditorSheet.h"
 #include "settings_editor/VLSettingsEditorView.h"
 #include "shell/VLDispatcher.h"
@@ -677,9 +677,9 @@ void VLMainWindowControllerQt::openRecording() {
 }
 
 void VLMainWindowControllerQt::importLocalStorage() {
-    VLStorageImportStats stats;
-    const KResult result = VLLocalStorageImport::importLocalStorage(m_serverList.get(), &stats);
-    if (result < 0) {
+    KSmartPtr<VLStorageImportStats> stats;
+    const KResult result = m_serverList ? m_serverList->importLocalStorage(&stats) : KResultFail;
+    if (result < 0 || !stats) {
         askUser(productName().get(),
                 kStringFromQString(QStringLiteral("Import failed with error: %1.").arg(result)).get(),
                 localized("OK").get(), nullptr, VLMessageBoxIconNone);
@@ -693,11 +693,11 @@ void VLMainWindowControllerQt::importLocalStorage() {
     logMessage(kModule, this, kLogDebug,
                "Imported %lld computers, %lld SSH gateways, %lld RD gateways, %lld common credentials, %lld groups, "
                "%lld cloud computer settings.",
-               static_cast<long long>(stats.servers), static_cast<long long>(stats.sshServers),
-               static_cast<long long>(stats.rdGateways), static_cast<long long>(stats.commonCredentials),
-               static_cast<long long>(stats.groups), static_cast<long long>(stats.subsettings));
+               static_cast<long long>(stats->servers), static_cast<long long>(stats->sshServers),
+               static_cast<long long>(stats->rdGateways), static_cast<long long>(stats->commonCredentials),
+               static_cast<long long>(stats->groups), static_cast<long long>(stats->subsettings));
     askUser(productName().get(),
-            localized(stats.total() < 1 ? "No new data was found." : "Your data was successfully imported!").get(),
+            localized(stats->total() < 1 ? "No new data was found." : "Your data was successfully imported!").get(),
             localized("OK").get(), nullptr, VLMessageBoxIconNone);
     // The local storage may hold nothing more now.
     if (m_live && m_mainWindow)

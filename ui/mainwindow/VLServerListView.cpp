@@ -50,58 +50,8 @@ bool dottedIPv4(KString* address, uint32_t* value) {
     return true;
 }
 
-// Host names and entries without an address 1, dotted IPv4 addresses 2, entries reached through
-// an agent 5.
-int addressRank(VLCommonSettings* server, uint32_t* ipv4) {
-    if (hasText(server->agentMachineUID()))
-        return 5;
-    if (!kQueryClass<RFBServerSettings>(server))
-        return 1;
-    return dottedIPv4(addressOf(server), ipv4) ? 2 : 1;
-}
-
-int compareByAddress(VLCommonSettings* a, VLCommonSettings* b) {
-    uint32_t ipA = 0;
-    uint32_t ipB = 0;
-    const int rankA = addressRank(a, &ipA);
-    const int rankB = addressRank(b, &ipB);
-    if (rankA != rankB)
-        return rankA < rankB ? -1 : 1;
-    if (rankA == 5)
-        return compareText(textOf(a->agentMachineUID()), textOf(b->agentMachineUID()), false);
-    if (rankA == 2)
-        return compareNumbers(ipA, ipB);
-    return compareText(textOf(addressOf(a)), textOf(addressOf(b)), true);
-}
-
 int compareNamesOnly(VLCommonSettings* a, VLCommonSettings* b) {
     return compareText(textOf(a->name()), textOf(b->name()), true);
-}
-
-int compareByName(VLCommonSettings* a, VLCommonSettings* b) {
-    const int byName = compareNamesOnly(a, b);
-    return byName ? byName : compareByAddress(a, b);
-}
-
-// No scanned information 0; reachable 5; one more when the computer lists a connection.
-int availabilityRank(VLCommonSettings* server) {
-    KSmartPtr<VLServerInfo> info = server->scannedServerInfo();
-    if (!info)
-        return 0;
-    int rank = info->isReachable() ? 5 : 0;
-    KSmartPtr<KMutableArray> connections = info->connections();
-    if (connections && connections->count() > 0)
-        rank += 1;
-    return rank;
-}
-
-// The higher rank first.
-int compareByAvailability(VLCommonSettings* a, VLCommonSettings* b) {
-    const int rankA = availabilityRank(a);
-    const int rankB = availabilityRank(b);
-    if (rankA != rankB)
-        return rankA > rankB ? -1 : 1;
-    return compareByName(a, b);
 }
 
 KSmartPtr<KString> userNameOf(VLCommonSettings* server) {
@@ -121,7 +71,56 @@ bool containsIgnoringCase(KString* text, KString* lowered) {
 
 // ---- VLNetScannerView
 
-VLNetScannerView::VLNetScannerView(VLNetScanner* scanner) : m_scanner(scanner), m_searchString(KSTR("")) {}
+int VLNetScannerView::addressRank(VLCommonSettings* server, uint32_t* ipv4) {
+    if (hasText(server->agentMachineUID()))
+        return 5;
+    if (!kQueryClass<RFBServerSettings>(server))
+        return 1;
+    return dottedIPv4(addressOf(server), ipv4) ? 2 : 1;
+}
+
+int64_t VLNetScannerView::compareByAddress(VLCommonSettings* a, VLCommonSettings* b) {
+    uint32_t ipA = 0;
+    uint32_t ipB = 0;
+    const int rankA = addressRank(a, &ipA);
+    const int rankB = addressRank(b, &ipB);
+    if (rankA != rankB)
+        return rankA < rankB ? -1 : 1;
+    if (rankA == 5)
+        return compareText(textOf(a->agentMachineUID()), textOf(b->agentMachineUID()), false);
+    if (rankA == 2)
+        return compareNumbers(ipA, ipB);
+    return compareText(textOf(addressOf(a)), textOf(addressOf(b)), true);
+}
+
+int64_t VLNetScannerView::compareByName(VLCommonSettings* a, VLCommonSettings* b) {
+    const int byName = compareNamesOnly(a, b);
+    return byName ? byName : compareByAddress(a, b);
+}
+
+int VLNetScannerView::availabilityRank(VLCommonSettings* server) {
+    KSmartPtr<VLServerInfo> info = server->scannedServerInfo();
+    if (!info)
+        return 0;
+    int rank = info->isReachable() ? 5 : 0;
+    KSmartPtr<KMutableArray> connections = info->connections();
+    if (connections && connections->count() > 0)
+        rank += 1;
+    return rank;
+}
+
+int64_t VLNetScannerView::compareByAvailability(VLCommonSettings* a, VLCommonSettings* b) {
+    const int rankA = availabilityRank(a);
+    const int rankB = availabilityRank(b);
+    if (rankA != rankB)
+        return rankA > rankB ? -1 : 1;
+    return compareByName(a, b);
+}
+
+VLNetScannerView::VLNetScannerView(VLNetScanner* scanner)
+    : m_servers(KMutableArray::array()), m_searchString(KSTR("")) {
+    setScanner(scanner);
+}
 
 VLNetScannerView::~VLNetScannerView() = default;
 
@@ -169,14 +168,14 @@ void VLNetScannerView::reload() {
     m_servers = shown;
 }
 
-int VLNetScannerView::compareServers(VLCommonSettings* first, VLCommonSettings* second) const {
+int64_t VLNetScannerView::compareServers(VLCommonSettings* first, VLCommonSettings* second) const {
     return compare(first, second, m_sortType, m_descending);
 }
 
-int VLNetScannerView::compare(VLCommonSettings* first, VLCommonSettings* second, int32_t type, bool descending) {
+int64_t VLNetScannerView::compare(VLCommonSettings* first, VLCommonSettings* second, int32_t type, bool descending) {
     if (first == second)
         return 0;
-    int result = 0;
+    int64_t result = 0;
     switch (type) {
     case VLServerSortByName:
         result = compareByName(first, second);

@@ -29,15 +29,15 @@ K_CLASS_STATICS(VLNetScannerView);
 // its view model does.
 class VLNetScannerView : public KInherits<KObject, VLNetScannerView_statics::typeNameVal> {
 public:
-    // A section of the scanner (or of none); its computers are computed by the first reload.
+    // A section of the scanner (or of none), its computers read at once: an empty array without one.
     explicit VLNetScannerView(VLNetScanner* scanner = nullptr);
     ~VLNetScannerView() override;
 
     KSmartPtr<VLNetScanner> scanner() const { return m_scanner; }
     // Shows the scanner's computers (none without a scanner).
     void setScanner(VLNetScanner* scanner);
-    // The section's computers after the filter, in the section's order; null before the first
-    // reload. Callers read it and leave it as it is: a reload empties it in place.
+    // The section's computers after the filter, in the section's order; never null. Callers read
+    // it and leave it as it is: a reload empties it in place.
     KSmartPtr<KArray> servers() const { return m_servers; }
     KSmartPtr<KString> searchString() const { return m_searchString; }
     int32_t sortType() const { return m_sortType; }
@@ -52,9 +52,22 @@ public:
     void reload();
 
     // The section's order of two computers: negative, 0 or positive.
-    int compareServers(VLCommonSettings* first, VLCommonSettings* second) const;
+    int64_t compareServers(VLCommonSettings* first, VLCommonSettings* second) const;
     // The order of two computers under a sort type and direction.
-    static int compare(VLCommonSettings* first, VLCommonSettings* second, int32_t type, bool descending);
+    static int64_t compare(VLCommonSettings* first, VLCommonSettings* second, int32_t type, bool descending);
+
+    // The links of the orders' comparison chains, ascending.
+    // Names ignoring case, then addresses.
+    static int64_t compareByName(VLCommonSettings* first, VLCommonSettings* second);
+    // Address ranks, then the cloud machines, the IPv4 values or the address texts ignoring case.
+    static int64_t compareByAddress(VLCommonSettings* first, VLCommonSettings* second);
+    // Host names and entries without an address 1, dotted IPv4 addresses 2 (their value in
+    // `ipv4`), entries reached through an agent 5.
+    static int addressRank(VLCommonSettings* server, uint32_t* ipv4);
+    // The higher availability rank first, then the names.
+    static int64_t compareByAvailability(VLCommonSettings* first, VLCommonSettings* second);
+    // No scanned information 0; reachable 5; one more when the computer lists a connection.
+    static int availabilityRank(VLCommonSettings* server);
     // Whether a computer matches the section's search text: its address, name or cloud machine
     // identifier holds the text, ignoring case; every computer matches an empty text, and an entry
     // of a kind without a screen (an SSH tunnel server) no other.

@@ -3,7 +3,6 @@
 #include "application/KAppSettings.h"
 #include "core/KLog.h"
 #include "core/KString.h"
-#include "mainwindow/VLLocalStorageImport.h"
 #include "mainwindow/VLStorageDialogWindow.h"
 #include "serverlist/VLServerList.h"
 
@@ -22,7 +21,7 @@ bool VLStorageDialogControllerQt::offerStorageImport() {
     if (settings && settings->boolForKey(KString::constantString("doNotShowStorageImportDialog").get()))
         return true;
     KSmartPtr<VLServerList> list = VLServerList::sharedServerList();
-    if (!VLLocalStorageImport::needsLocalStorageImport(list.get()))
+    if (!list || !list->needsLocalStorageImport())
         return false;
     VLStorageDialogWindow::showWindow();
     return true;

@@ -134,6 +134,22 @@ TEST_F(VLServerListViewTest, AnOrderAlreadyInForceLeavesTheArrayAloneAndAReloadE
     EXPECT_EQ(0u, view->servers()->count());
 }
 
+TEST_F(VLServerListViewTest, ANewSectionHoldsAnEmptyArrayAndOneMadeOverAScannerItsComputers) {
+    KSmartPtr<VLNetScannerView> empty = kNew<VLNetScannerView>();
+    ASSERT_TRUE(empty->servers());
+    EXPECT_EQ(0u, empty->servers()->count());
+    EXPECT_FALSE(empty->setSortType(VLServerSortByName, true));
+    empty->reload();
+    ASSERT_TRUE(empty->servers());
+    EXPECT_EQ(0u, empty->servers()->count());
+
+    scanner = kNew<ListedScanner>(list.get(), "listed");
+    scanner->listed->addObject(entry("connectionTypeVNC", "Beta", "b"));
+    scanner->listed->addObject(entry("connectionTypeVNC", "Alpha", "a"));
+    KSmartPtr<VLNetScannerView> over = kNew<VLNetScannerView>(scanner.get());
+    EXPECT_EQ(namesOf(over), std::vector<std::string>({"Alpha", "Beta"}));
+}
+
 // The sections the view model announced, by scanner UID.
 K_CLASS_STATICS(Announcements);
 class Announcements : public KInherits<KObject, Announcements_statics::typeNameVal> {

@@ -9,9 +9,9 @@
 #include "entries/RDGServerSettings.h"
 #include "entries/SSHServerSettings.h"
 #include "entries/VLGlobalPolicy.h"
-#include "mainwindow/VLLocalStorageImport.h"
 #include "mainwindow/VLStorageDialogWindow.h"
 #include "serverlist/VLServerStorage.h"
+#include "serverlist/VLStorageImportStats.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLStorageDialogController.h"
@@ -157,12 +157,18 @@ TEST_F(VLStorageImportTest, ImportsAnyStorageIntoTheListsOwnAndTellsTheObservers
     other->sshServerObservers.add(heard.get(), &ImportObserverCounts::sshServers);
     other->rdGatewayObservers.add(heard.get(), &ImportObserverCounts::rdGateways);
 
-    VLStorageImportStats stats;
-    EXPECT_EQ(0, VLLocalStorageImport::importStorage(other, list->storage(), &stats));
-    EXPECT_EQ(1, stats.servers);
-    EXPECT_EQ(1, stats.sshServers);
-    EXPECT_EQ(1, stats.rdGateways);
-    EXPECT_EQ(0, stats.commonCredentials);
+    // The counts are handed out at once, also when nothing can be imported.
+    KSmartPtr<VLStorageImportStats> stats;
+    EXPECT_LT(other->importStorage(nullptr, &stats), 0);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(0, stats->total());
+
+    EXPECT_EQ(0, other->importStorage(list->storage(), &stats));
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(1, stats->servers);
+    EXPECT_EQ(1, stats->sshServers);
+    EXPECT_EQ(1, stats->rdGateways);
+    EXPECT_EQ(0, stats->commonCredentials);
     EXPECT_EQ(1, heard->ssh);
     EXPECT_EQ(1, heard->gateways);
     EXPECT_NE(nullptr, other->storage()->sshServerWithUID(kstr("T1").get(), false));
@@ -170,8 +176,8 @@ TEST_F(VLStorageImportTest, ImportsAnyStorageIntoTheListsOwnAndTellsTheObservers
     EXPECT_NE(nullptr, other->storedServerWithUID(alpha->serverUid().get()));
 
     // Again: everything is there already, so nothing is counted and nobody is told.
-    EXPECT_EQ(0, VLLocalStorageImport::importStorage(other, list->storage(), &stats));
-    EXPECT_EQ(0, stats.total());
+    EXPECT_EQ(0, other->importStorage(list->storage(), &stats));
+    EXPECT_EQ(0, stats->total());
     EXPECT_EQ(1, heard->ssh);
     EXPECT_EQ(1, heard->gateways);
     other->stop();

@@ -1,5 +1,6 @@
-#include "mainwindow/VLLocalStorageImport.h"
-
+// The server list's import of a storage: the one-time copy of the entries kept while signed out
+// (the local storage of the data folder) into the signed-in account's storage. The source is only
+// read; what the connected storage already holds (by UID) is kept as it is.
 #include "KKeychain.h"
 #include "core/KArray.h"
 #include "core/KDebug.h"
@@ -15,20 +16,19 @@
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLServerStorage.h"
 #include "serverlist/VLServerStorageNames.h"
+#include "serverlist/VLStorageImportStats.h"
 
 namespace {
 
 const char kModule[] = "VLServerList";
 
-// The local storage of the list's data folder, opened beside the connected one without
+// The local storage of the data folder, opened beside the connected one without
 // synchronisation; null while nothing is signed in.
-KSmartPtr<VLServerStorage> openLocalStorage(VLServerList* list) {
-    KSmartPtr<VLServerStorageNames> names = list ? list->storageNames() : nullptr;
+KSmartPtr<VLServerStorage> openLocalStorage(KString* dataFolder, VLServerStorageNames* names, KKeychain* keychain) {
     if (!names || !names->cloudID())
         return nullptr;
     KSmartPtr<VLServerStorage> local = kNew<VLServerStorage>();
-    local->openWithNames(list->dataFolder().get(), names->namesWithCloudID(nullptr).get(), list->keychain().get(),
-                         nullptr);
+    local->openWithNames(dataFolder, names->namesWithCloudID(nullptr).get(), keychain, nullptr);
     local->setSyncMethod(VLServerStorage::syncMethodLocal, false);
     return local;
 }
@@ -38,8 +38,8 @@ bool isEmpty(KArray* array) { return !array || array->count() == 0; }
 // Stores each item of the source whose UID the target lacks; the result of the first failed store
 // ends the loop. `stored` says whether anything was stored.
 template <class Item, class Lookup, class Store, class Describe>
-KResult copyItems(KArray* items, const char* what, Lookup lookup, Store store, Describe name, int64_t* counter,
-                  bool* stored) {
+KResult copyItems(VLServerList* list, KArray* items, const char* what, Lookup lookup, Store store, Describe name,
+                  int64_t* counter, bool* stored) {
     for (uint64_t i = 0; items && i < items->count(); ++i) {
         Item* item = kQueryClass<Item>(items->objectPointerAtIndex(i));
         if (!item)
@@ -47,7 +47,7 @@ KResult copyItems(KArray* items, const char* what, Lookup lookup, Store store, D
         KSmartPtr<KString> uid = item->uid();
         if (!uid || lookup(uid.get()))
             continue;
-        logMessage(kModule, nullptr, kLogDebug, "importing %s %K (%K)", what, name(item).get(), uid.get());
+        logMessage(kModule, list, kLogDebug, "importing %s %K (%K)", what, name(item).get(), uid.get());
         ++*counter;
         KResult result = store(item);
         if (result < 0)
@@ -59,9 +59,9 @@ KResult copyItems(KArray* items, const char* what, Lookup lookup, Store store, D
 
 }  // namespace
 
-bool VLLocalStorageImport::needsLocalStorageImport(VLServerList* list) {
-    logMessage(kModule, list, kLogDebug, "Check if need import local storage");
-    KSmartPtr<VLServerStorage> local = openLocalStorage(list);
+bool VLServerList::needsLocalStorageImport() {
+    logMessage(kModule, this, kLogDebug, "Check if need import local storage");
+    KSmartPtr<VLServerStorage> local = openLocalStorage(m_dataFolder, m_names, m_keychain);
     if (!local)
         return false;
     KSmartPtr<KMutableArray> entries = KMutableArray::array();
@@ -74,32 +74,32 @@ bool VLLocalStorageImport::needsLocalStorageImport(VLServerList* list) {
     return needed;
 }
 
-KResult VLLocalStorageImport::importLocalStorage(VLServerList* list, VLStorageImportStats* stats) {
+KResult VLServerList::importLocalStorage(KSmartPtr<VLStorageImportStats>* stats) {
     if (stats)
-        *stats = VLStorageImportStats();
-    KSmartPtr<VLServerStorage> target = list ? list->storage() : nullptr;
-    KSmartPtr<VLServerStorage> source = target ? openLocalStorage(list) : nullptr;
+        *stats = kNew<VLStorageImportStats>();
+    KSmartPtr<VLServerStorage> source =
+        m_storage ? openLocalStorage(m_dataFolder, m_storage->names(), m_keychain) : nullptr;
     if (!source) {
-        logMessage(kModule, list, kLogDebug, "current storage is local");
+        logMessage(kModule, this, kLogDebug, "current storage is local");
         return KResultFail;
     }
-    const KResult result = importStorage(list, source.get(), stats);
+    const KResult result = importStorage(source.get(), stats);
     source->stop();
     return result;
 }
 
-KResult VLLocalStorageImport::importStorage(VLServerList* list, VLServerStorage* source, VLStorageImportStats* stats) {
-    VLStorageImportStats counts;
-    VLStorageImportStats& out = stats ? *stats : counts;
-    out = VLStorageImportStats();
-    KSmartPtr<VLServerStorage> target = list ? list->storage() : nullptr;
+KResult VLServerList::importStorage(VLServerStorage* source, KSmartPtr<VLStorageImportStats>* stats) {
+    KSmartPtr<VLStorageImportStats> counts = kNew<VLStorageImportStats>();
+    if (stats)
+        *stats = counts;
+    KSmartPtr<VLServerStorage> target = m_storage;
     if (!target || !source)
         return KResultInvalidArguments;
     KSmartPtr<KMutableArray> entries = KMutableArray::array();
     KSmartPtr<KMutableSet> changedGroups = KMutableSet::mutableSet();
     KResult result = source->loadAll(entries.get(), changedGroups);
     if (result < 0) {
-        logMessage(kModule, list, kLogDebug, "failed to load storage %d", result);
+        logMessage(kModule, this, kLogDebug, "failed to load storage %d", result);
         return result;
     }
     changedGroups = KMutableSet::mutableSet();
@@ -107,37 +107,37 @@ KResult VLLocalStorageImport::importStorage(VLServerList* list, VLServerStorage*
     auto finishStep = [&](const char* abortFormat, KResult stepResult, bool stored,
                           KMulticastDelegate<VLServerList*>& observers) {
         if (stepResult < 0) {
-            logMessage(kModule, list, kLogDebug, abortFormat, stepResult);
+            logMessage(kModule, this, kLogDebug, abortFormat, stepResult);
             return false;
         }
         if (stored)
-            observers.notifyAll(list);
+            observers.notifyAll(this);
         return true;
     };
 
     bool stored = false;
     result = copyItems<SSHServerSettings>(
-        source->sshServers().get(), "SSH server",
+        this, source->sshServers().get(), "SSH server",
         [&](KString* uid) { return bool(target->sshServerWithUID(uid, false)); },
         [&](SSHServerSettings* item) { return target->storeSSHServer(item); },
-        [](SSHServerSettings* item) { return item->displayTitle(); }, &out.sshServers, &stored);
-    if (!finishStep("failed to save SSH server %d, aborting import", result, stored, list->sshServerObservers))
+        [](SSHServerSettings* item) { return item->displayTitle(); }, &counts->sshServers, &stored);
+    if (!finishStep("failed to save SSH server %d, aborting import", result, stored, sshServerObservers))
         return result;
     stored = false;
     result = copyItems<RDGServerSettings>(
-        source->rdGateways().get(), "RDG server",
+        this, source->rdGateways().get(), "RDG server",
         [&](KString* uid) { return bool(target->rdGatewayWithUID(uid, false)); },
         [&](RDGServerSettings* item) { return target->storeRDGateway(item); },
-        [](RDGServerSettings* item) { return item->displayTitle(); }, &out.rdGateways, &stored);
-    if (!finishStep("failed to save RDG server %d, aborting import", result, stored, list->rdGatewayObservers))
+        [](RDGServerSettings* item) { return item->displayTitle(); }, &counts->rdGateways, &stored);
+    if (!finishStep("failed to save RDG server %d, aborting import", result, stored, rdGatewayObservers))
         return result;
     stored = false;
     result = copyItems<VLCommonCredential>(
-        source->commonCredentials().get(), "common cred server",
+        this, source->commonCredentials().get(), "common cred server",
         [&](KString* uid) { return bool(target->commonCredentialWithUID(uid, false)); },
         [&](VLCommonCredential* item) { return target->storeCommonCredential(item); },
-        [](VLCommonCredential* item) { return item->name(); }, &out.commonCredentials, &stored);
-    if (!finishStep("failed to save common cred %d, aborting import", result, stored, list->credentialObservers))
+        [](VLCommonCredential* item) { return item->name(); }, &counts->commonCredentials, &stored);
+    if (!finishStep("failed to save common cred %d, aborting import", result, stored, credentialObservers))
         return result;
 
     // Groups the list does not know yet; only stored groups join the sidebar.
@@ -149,14 +149,14 @@ KResult VLLocalStorageImport::importStorage(VLServerList* list, VLServerStorage*
             continue;
         debugPrintObject(record);
         KSmartPtr<KString> uid = record->stringForKey(KSTR("kNetScannerStoredCategoryUID"));
-        if (!uid || list->groupScannerWithUID(uid.get()))
+        if (!uid || groupScannerWithUID(uid.get()))
             continue;
-        logMessage(kModule, list, kLogDebug, "importing new group %K (%K)",
+        logMessage(kModule, this, kLogDebug, "importing new group %K (%K)",
                    record->stringForKey(KSTR("kNetScannerStoredCategoryName")).get(), uid.get());
-        ++out.groups;
-        KSmartPtr<VLNetScanner> scanner = VLNetScannerStored::scannerWithSettings(record, list);
+        ++counts->groups;
+        KSmartPtr<VLNetScanner> scanner = VLNetScannerStored::scannerWithSettings(record, this);
         if (scanner && scanner->group() == 0)
-            list->attachScanner(scanner.get());
+            attachScanner(scanner.get());
         groupsImported = true;
     }
 
@@ -164,17 +164,16 @@ KResult VLLocalStorageImport::importStorage(VLServerList* list, VLServerStorage*
     for (uint64_t i = 0; i < entries->count(); ++i) {
         VLCommonSettings* entry = kQueryClass<VLCommonSettings>(entries->objectPointerAtIndex(i));
         KSmartPtr<KString> uid = entry ? entry->serverUid() : nullptr;
-        if (!uid || list->storedServerWithUID(uid.get()))
+        if (!uid || storedServerWithUID(uid.get()))
             continue;
-        logMessage(kModule, list, kLogDebug, "importing new server %K (%K)", entry->name().get(), uid.get());
-        ++out.servers;
-        if (KSmartPtr<KMutableSet> groups = list->saveServerSettings(entry))
+        logMessage(kModule, this, kLogDebug, "importing new server %K (%K)", entry->name().get(), uid.get());
+        ++counts->servers;
+        if (KSmartPtr<KMutableSet> groups = saveServerSettings(entry))
             changedGroups->addObjectsFromSet(groups.get());
     }
 
     // The connection settings of the account's computers that the account's storage lacks.
-    KSmartPtr<KMutableArray> storedServers = list->storedServers();
-    KSmartPtr<KArray> cloudEntries = storedServers ? KArray::arrayWithArray(storedServers.get()) : nullptr;
+    KSmartPtr<KArray> cloudEntries = KArray::arrayWithArray(m_storedServers.get());
     for (uint64_t i = 0; cloudEntries && i < cloudEntries->count(); ++i) {
         VLCloudSettings* cloud = kQueryClass<VLCloudSettings>(cloudEntries->objectPointerAtIndex(i));
         KSmartPtr<KString> machine = cloud ? cloud->agentMachineUID() : nullptr;
@@ -187,19 +186,19 @@ KResult VLLocalStorageImport::importStorage(VLServerList* list, VLServerStorage*
             KSmartPtr<RFBServerSettings> settings = source->loadSubsettings(machine.get(), connection);
             if (!settings)
                 continue;
-            logMessage(kModule, list, kLogDebug, "importing subsetting %K %K", machine.get(),
+            logMessage(kModule, this, kLogDebug, "importing subsetting %K %K", machine.get(),
                        connection->connectionType().get());
-            if (KSmartPtr<KMutableSet> groups = list->saveServerSettings(settings.get()))
+            if (KSmartPtr<KMutableSet> groups = saveServerSettings(settings.get()))
                 changedGroups->addObjectsFromSet(groups.get());
-            ++out.subsettings;
+            ++counts->subsettings;
         }
     }
 
     if (groupsImported) {
-        list->saveGroups();
-        list->scannersChangedObservers.notifyAll(list);
+        saveGroups();
+        scannersChangedObservers.notifyAll(this);
     } else if (changedGroups->count() > 0) {
-        list->notifyScannersChanged(changedGroups.get(), true);
+        notifyScannersChanged(changedGroups.get(), true);
     }
     return result;
 }
