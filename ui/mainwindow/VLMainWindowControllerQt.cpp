@@ -35,13 +35,13 @@
 #include "shell/VLFileTransferSupervisor.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLViewerWithActions.h"
+#include "system/KLocale.h"
 #include "system/KLocalize.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 #include "widgets/KOpenSavePanel.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -708,9 +708,9 @@ void VLMainWindowControllerQt::importLocalStorage() {
 
 KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::languageParameters() {
     KSmartPtr<KMutableDictionary> parameters = KMutableDictionary::dictionary();
-    const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    if (!language.isEmpty())
-        parameters->setObjectForKey(kStringFromQString(language).get(), key("lang"));
+    KSmartPtr<KString> language = KLocale::currentLanguageCode();
+    if (language && language->length() > 0)
+        parameters->setObjectForKey(language.get(), key("lang"));
     return parameters;
 }
 

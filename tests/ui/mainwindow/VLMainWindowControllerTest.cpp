@@ -16,6 +16,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(VLMainWindowControllerSizes, ClampsStoredSizesToTheMinimums) {
@@ -399,6 +401,28 @@ TEST_F(VLMainWindowControllerSignIn, TokensCountOnlyWithTheIssuedNonce) {
     EXPECT_EQ("", c->lastSignInFailure());
     KNotificationCenter::defaultCenter()->postNotificationName(kstr("gsauthTokens").get(), tokens.get(), nullptr);
     EXPECT_EQ("Bad server response (3)", c->lastSignInFailure());
+}
+
+// The cloud's pages are asked for in the language of the environment, as the framework reads it
+// (not Qt's locale, which is fixed when the application starts and names no language for "C").
+TEST_F(VLMainWindowControllerSignIn, TheCloudPagesAskInTheLanguageOfTheEnvironment) {
+    struct Case {
+        const char* lang;
+        const char* code;
+    };
+    const Case cases[] = {{"ja_JP.UTF-8", "ja"}, {"fr-CA", "fr"}, {"C.UTF-8", "en"}, {"", "en"}};
+    const char* before = std::getenv("LANG");
+    const std::string saved = before ? before : "";
+    TestMainWindowController* c = makeController();
+    for (const Case& item : cases) {
+        setenv("LANG", item.lang, 1);
+        KSmartPtr<KMutableDictionary> parameters = c->webAuthParameters();
+        EXPECT_EQ(item.code, stdText(parameters->stringForKey(kstr("lang").get()).get())) << item.lang;
+    }
+    if (before)
+        setenv("LANG", saved.c_str(), 1);
+    else
+        unsetenv("LANG");
 }
 
 }  // namespace
