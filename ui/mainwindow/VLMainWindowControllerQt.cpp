@@ -648,6 +648,10 @@ void VLMainWindowControllerQt::importConnectionFiles() {
     KSmartPtr<KString> folder = kStringFromQString(QDir::homePath() + QStringLiteral("/Documents"));
     KSmartPtr<KArray> paths = runOpenPanel(localized("Import RDP or VNCLOC files").get(), descriptions.get(),
                                            extensions.get(), true, folder.get(), true);
+    importPanelDidEnd(paths.get());
+}
+
+void VLMainWindowControllerQt::importPanelDidEnd(KArray* paths) {
     if (!paths || paths->count() == 0)
         return;
     KSmartPtr<VLConnectionDispatcher> dispatcher = connectionDispatcher();
@@ -670,6 +674,10 @@ void VLMainWindowControllerQt::openRecording() {
         documents = QDir::homePath() + QStringLiteral("/Documents");
     KSmartPtr<KArray> paths = runOpenPanel(localized("Open recording file").get(), descriptions.get(), extensions.get(),
                                            false, kStringFromQString(documents).get(), false);
+    recordingPanelDidEnd(paths.get());
+}
+
+void VLMainWindowControllerQt::recordingPanelDidEnd(KArray* paths) {
     if (!paths || paths->count() != 1)
         return;
     if (KSmartPtr<VLConnectionDispatcher> dispatcher = connectionDispatcher())

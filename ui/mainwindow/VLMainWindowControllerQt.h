@@ -117,6 +117,9 @@ protected:
 
 private:
     void openSettingsEditor(VLCommonSettings* entry, bool isNew);
+    // What the open panels chose: every connection file is imported; one recording is played.
+    void importPanelDidEnd(KArray* paths);
+    void recordingPanelDidEnd(KArray* paths);
     void sectionsRebuilt(VLServerListView* view);
     void sectionRefreshed(VLServerListView* view, VLNetScannerView* section);
     void cloudListChanged(VLServerList* list, bool loaded);
