@@ -29,8 +29,6 @@
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
-#include "settings_editor/VLSettingsEditorSheet.h"
-#include "settings_editor/VLSettingsEditorView.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLFileTransferSupervisor.h"
 #include "shell/VLPlatformHelper.h"
@@ -328,24 +326,20 @@ KSmartPtr<VLNetScanner> VLMainWindowControllerQt::selectedScanner() {
 
 // ---- The editor
 
-bool VLMainWindowControllerQt::runSettingsEditor(VLCommonSettings* entry, bool isNew) {
-    // The settings editor's sheet edits the entry it is given, here already the caller's copy.
-    // Run here rather than through VLServerSettingsController, which would copy the entry once
-    // more: the main window never has a pending connection, and tests stand in for this run.
-    VLSettingsEditorSheet sheet(entry, isNew, false, m_mainWindow.data());
-    sheet.editorView()->reloadSections();
-    return sheet.exec() == QDialog::Accepted;
+int VLMainWindowControllerQt::runSettingsEditor(VLServerSettingsController* editorController) {
+    return editorController->showEditor(m_mainWindow.data());
 }
 
 void VLMainWindowControllerQt::openSettingsEditor(VLCommonSettings* entry, bool isNew) {
-    // The editor works on a copy: the stored entry changes only when the copy is saved.
-    KSmartPtr<VLCommonSettings> copy(entry);
-    if (!isNew)
-        copy = kQueryClass<VLCommonSettings>(entry->copy().get());
-    if (!copy)
+    if (!entry)
         return;
-    const bool accepted = runSettingsEditor(copy.get(), isNew);
-    settingsEditorDidFinish(copy.get(), accepted);
+    // Without a pending connection the editor works on a copy: the stored entry changes only when
+    // the copy is saved.
+    KSmartPtr<VLServerSettingsController> editor = kNew<VLServerSettingsController>(entry, isNew, nullptr);
+    if (!editor->settings())
+        return;
+    const int result = runSettingsEditor(editor.get());
+    settingsEditorDidFinish(editor.get(), result == 1);
 }
 
 void VLMainWindowControllerQt::finishPendingConnection(VLConnection* pending, bool accepted) {
@@ -358,11 +352,13 @@ void VLMainWindowControllerQt::finishPendingConnection(VLConnection* pending, bo
         dispatcher->settingsEditorCancelled(pending);
 }
 
-void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, bool accepted, VLConnection* pending) {
+void VLMainWindowControllerQt::settingsEditorDidFinish(VLServerSettingsController* editorController, bool accepted) {
     logMessage(kModule, this, kLogDebug, "settings editor returns with code %d.", accepted ? 1 : 0);
-    if (pending) {
+    if (!editorController)
+        return;
+    if (KSmartPtr<KObject> pending = editorController->pendingConnection()) {
         logMessage(kModule, this, kLogDebug, accepted ? "continue connection." : "cancel connection.");
-        finishPendingConnection(pending, accepted);
+        finishPendingConnection(kQueryClass<VLConnection>(pending.get()), accepted);
         return;
     }
     if (!accepted) {
@@ -370,9 +366,10 @@ void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, 
         return;
     }
     logMessage(kModule, this, kLogDebug, "saving settings:");
+    KSmartPtr<VLCommonSettings> entry = editorController->settings();
     if (!entry || entry->boolForKey(key("settings.doNotSaveSettings").get()) || !m_serverList)
         return;
-    KSmartPtr<KMutableSet> changed = m_serverList->saveServerSettings(entry);
+    KSmartPtr<KMutableSet> changed = m_serverList->saveServerSettings(entry.get());
     m_serverList->notifyScannersChanged(changed.get(), true);
     revealServer(entry->serverUid().get());
 }
