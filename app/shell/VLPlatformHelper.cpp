@@ -36,6 +36,8 @@ KSmartPtr<VLPlatformHelper> VLPlatformHelper::sharedHelper() {
 KSmartPtr<KString> VLPlatformHelper::applicationName() { return productName(); }
 KSmartPtr<KString> VLPlatformHelper::cloudServiceName() { return KString::constantString("Torvane Cloud"); }
 KSmartPtr<KString> VLPlatformHelper::productName() { return KString::constantString(kVLProductName); }
+
+KSmartPtr<KString> VLPlatformHelper::agentProductName() { return KString::constantString(kVLAgentProductName); }
 KSmartPtr<KString> VLPlatformHelper::twitterAccountName() { return KString::constantString("Torvane"); }
 KSmartPtr<KString> VLPlatformHelper::facebookPageName() { return KString::constantString("Torvane"); }
 KSmartPtr<KString> VLPlatformHelper::agentName() { return KString::constantString("Torvane Vantor Quellink Agent"); }

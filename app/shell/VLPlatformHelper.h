@@ -63,6 +63,8 @@ public:
     virtual KSmartPtr<KString> applicationName();
     virtual KSmartPtr<KString> cloudServiceName();
     virtual KSmartPtr<KString> productName();
+    // The display name of the agent that runs on the computers the program reaches.
+    KSmartPtr<KString> agentProductName();
     virtual KSmartPtr<KString> twitterAccountName();
     virtual KSmartPtr<KString> facebookPageName();
     virtual KSmartPtr<KString> agentName();

@@ -1,6 +1,5 @@
 #include "mainwindow/VLInfoPageQC.h"
 
-#include "mainwindow/VLInfoPageScanner.h"
 #include "mainwindow/VLThemeValues.h"
 
 #include "core/KArray.h"
@@ -8,6 +7,7 @@
 #include "core/KString.h"
 #include "dispatcher/VLServerAction.h"
 #include "serverlist/VLServerList.h"
+#include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 
 #include <QApplication>
@@ -24,6 +24,13 @@
 #include <algorithm>
 
 namespace {
+
+// The agent's display name, from the platform helper; empty without one.
+QString agentProductName() {
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    KSmartPtr<KString> name = helper ? helper->agentProductName() : nullptr;
+    return name ? qStringFromKString(name.get()) : QString();
+}
 
 std::function<void(KString*, KDictionary*)>& actionPerformer() {
     static std::function<void(KString*, KDictionary*)> performer;
@@ -91,7 +98,7 @@ QWidget* VLInfoPageQC::createConnectForm() {
 
     const QString hint = klocalizeQString("Enter the computer ID as displayed in %1 on the target computer.",
                                           "[qt] Main Window - label; %1 - Velmora Agent")
-                             .arg(vlAgentProductName());
+                             .arg(agentProductName());
     auto* title = new QLabel(klocalizeQString("Enter computer ID", "[qt] Main Window - label"), column);
     QPalette titlePalette = title->palette();
     titlePalette.setBrush(QPalette::All, title->foregroundRole(), QBrush(sharedThemeColor(7)));

@@ -20,17 +20,14 @@
 
 namespace {
 
-QString helperURL(KSmartPtr<KString> (VLPlatformHelper::*page)()) {
+// A text of the platform helper: a page's address or the agent's name; empty without a helper.
+QString helperText(KSmartPtr<KString> (VLPlatformHelper::*page)()) {
     KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
     KSmartPtr<KString> url = helper ? ((*helper).*page)() : nullptr;
     return url ? QString::fromUtf8(url->UTF8String()) : QString();
 }
 
 }  // namespace
-
-// The agent's display name is kept with the pages that name it, not in the platform helper: only
-// the empty-group and Zezor Evizov pages show it.
-QString vlAgentProductName() { return QStringLiteral("Velmora Agent"); }
 
 VLInfoPageScanner::VLInfoPageScanner(QWidget* parent) : QFrame(parent) { setupUI(); }
 
@@ -150,13 +147,13 @@ QString VLInfoPageScanner::subtitleForForm(const QString& key, const QString&) {
         const QString more = klocalizeQString("For more information about how to find nearby computers and connect via "
                                               "RDP and VNC, see <a href=\"%1\">Finding computers</a>.",
                                               "[qt] Splash - label, second line")
-                                 .arg(helperURL(&VLPlatformHelper::remoteComputersHelpURL));
+                                 .arg(helperText(&VLPlatformHelper::remoteComputersHelpURL));
         const QString manual = klocalizeQString(
             "If you want to add a connection manually, in the <b>File</b> menu, select <b>New connection</b>.",
             "[qt] Splash - label, third line");
         QString account;
         if (globalPolicyAllowsCloud()) {
-            const QString product = helperURL(&VLPlatformHelper::productPageURL);
+            const QString product = helperText(&VLPlatformHelper::productPageURL);
             account = QStringLiteral("%1<br/><br/>")
                           .arg(klocalizeQString("Do you want an easy access to all your computers from anywhere? "
                                                 "Create an account at <a href=\"%1\">%2</a> and sign in.",
@@ -167,14 +164,14 @@ QString VLInfoPageScanner::subtitleForForm(const QString& key, const QString&) {
         return QStringLiteral("%1%2<br/><br/>%3").arg(account).arg(more).arg(manual);
     }
     if (key == QLatin1String("kNetScannerFormStoredMainLoggedNoComputers")) {
-        const QString download = helperURL(&VLPlatformHelper::downloadPageURL);
+        const QString download = helperText(&VLPlatformHelper::downloadPageURL);
         const QString install =
             klocalizeQString("On the target computer, go to <a href=\"%1\">%2</a> and install %3. After you add your "
                              "email to the Trusted Users list, your computer will appear here.",
                              "[qt] Splash - label, first line")
                 .arg(download)
                 .arg(download)
-                .arg(vlAgentProductName());
+                .arg(helperText(&VLPlatformHelper::agentProductName));
         const QString manual = klocalizeQString(
             "If you want to add a connection manually, in the <b>File</b> menu, select <b>New connection</b>.",
             "[qt] Splash - label, second line");

@@ -10,9 +10,6 @@ class QPushButton;
 class QTextEdit;
 class VLNetScannerView;
 
-// The display name of the agent that runs on the computers the program reaches.
-QString vlAgentProductName();
-
 class VLInfoPageScanner : public QFrame {
     Q_OBJECT
 

@@ -29,19 +29,17 @@
 #include "serverlist/VLNetScannerStored.h"
 #include "serverlist/VLServerList.h"
 #include "serverlist/VLStorageImportStats.h"
-#include "settings_editor/VLSettingsEditorSheet.h"
-#include "settings_editor/VLSettingsEditorView.h"
 #include "shell/VLDispatcher.h"
 #include "shell/VLFileTransferSupervisor.h"
 #include "shell/VLPlatformHelper.h"
 #include "shell/VLViewerWithActions.h"
+#include "system/KLocale.h"
 #include "system/KLocalize.h"
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 #include "widgets/KOpenSavePanel.h"
 
 #include <QDir>
-#include <QLocale>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
@@ -328,24 +326,20 @@ KSmartPtr<VLNetScanner> VLMainWindowControllerQt::selectedScanner() {
 
 // ---- The editor
 
-bool VLMainWindowControllerQt::runSettingsEditor(VLCommonSettings* entry, bool isNew) {
-    // The settings editor's sheet edits the entry it is given, here already the caller's copy.
-    // Run here rather than through VLServerSettingsController, which would copy the entry once
-    // more: the main window never has a pending connection, and tests stand in for this run.
-    VLSettingsEditorSheet sheet(entry, isNew, false, m_mainWindow.data());
-    sheet.editorView()->reloadSections();
-    return sheet.exec() == QDialog::Accepted;
+int VLMainWindowControllerQt::runSettingsEditor(VLServerSettingsController* editorController) {
+    return editorController->showEditor(m_mainWindow.data());
 }
 
 void VLMainWindowControllerQt::openSettingsEditor(VLCommonSettings* entry, bool isNew) {
-    // The editor works on a copy: the stored entry changes only when the copy is saved.
-    KSmartPtr<VLCommonSettings> copy(entry);
-    if (!isNew)
-        copy = kQueryClass<VLCommonSettings>(entry->copy().get());
-    if (!copy)
+    if (!entry)
         return;
-    const bool accepted = runSettingsEditor(copy.get(), isNew);
-    settingsEditorDidFinish(copy.get(), accepted);
+    // Without a pending connection the editor works on a copy: the stored entry changes only when
+    // the copy is saved.
+    KSmartPtr<VLServerSettingsController> editor = kNew<VLServerSettingsController>(entry, isNew, nullptr);
+    if (!editor->settings())
+        return;
+    const int result = runSettingsEditor(editor.get());
+    settingsEditorDidFinish(editor.get(), result == 1);
 }
 
 void VLMainWindowControllerQt::finishPendingConnection(VLConnection* pending, bool accepted) {
@@ -358,11 +352,13 @@ void VLMainWindowControllerQt::finishPendingConnection(VLConnection* pending, bo
         dispatcher->settingsEditorCancelled(pending);
 }
 
-void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, bool accepted, VLConnection* pending) {
+void VLMainWindowControllerQt::settingsEditorDidFinish(VLServerSettingsController* editorController, bool accepted) {
     logMessage(kModule, this, kLogDebug, "settings editor returns with code %d.", accepted ? 1 : 0);
-    if (pending) {
+    if (!editorController)
+        return;
+    if (KSmartPtr<KObject> pending = editorController->pendingConnection()) {
         logMessage(kModule, this, kLogDebug, accepted ? "continue connection." : "cancel connection.");
-        finishPendingConnection(pending, accepted);
+        finishPendingConnection(kQueryClass<VLConnection>(pending.get()), accepted);
         return;
     }
     if (!accepted) {
@@ -370,9 +366,10 @@ void VLMainWindowControllerQt::settingsEditorDidFinish(VLCommonSettings* entry, 
         return;
     }
     logMessage(kModule, this, kLogDebug, "saving settings:");
+    KSmartPtr<VLCommonSettings> entry = editorController->settings();
     if (!entry || entry->boolForKey(key("settings.doNotSaveSettings").get()) || !m_serverList)
         return;
-    KSmartPtr<KMutableSet> changed = m_serverList->saveServerSettings(entry);
+    KSmartPtr<KMutableSet> changed = m_serverList->saveServerSettings(entry.get());
     m_serverList->notifyScannersChanged(changed.get(), true);
     revealServer(entry->serverUid().get());
 }
@@ -648,6 +645,10 @@ void VLMainWindowControllerQt::importConnectionFiles() {
     KSmartPtr<KString> folder = kStringFromQString(QDir::homePath() + QStringLiteral("/Documents"));
     KSmartPtr<KArray> paths = runOpenPanel(localized("Import RDP or VNCLOC files").get(), descriptions.get(),
                                            extensions.get(), true, folder.get(), true);
+    importPanelDidEnd(paths.get());
+}
+
+void VLMainWindowControllerQt::importPanelDidEnd(KArray* paths) {
     if (!paths || paths->count() == 0)
         return;
     KSmartPtr<VLConnectionDispatcher> dispatcher = connectionDispatcher();
@@ -670,6 +671,10 @@ void VLMainWindowControllerQt::openRecording() {
         documents = QDir::homePath() + QStringLiteral("/Documents");
     KSmartPtr<KArray> paths = runOpenPanel(localized("Open recording file").get(), descriptions.get(), extensions.get(),
                                            false, kStringFromQString(documents).get(), false);
+    recordingPanelDidEnd(paths.get());
+}
+
+void VLMainWindowControllerQt::recordingPanelDidEnd(KArray* paths) {
     if (!paths || paths->count() != 1)
         return;
     if (KSmartPtr<VLConnectionDispatcher> dispatcher = connectionDispatcher())
@@ -708,9 +713,9 @@ void VLMainWindowControllerQt::importLocalStorage() {
 
 KSmartPtr<KMutableDictionary> VLMainWindowControllerQt::languageParameters() {
     KSmartPtr<KMutableDictionary> parameters = KMutableDictionary::dictionary();
-    const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    if (!language.isEmpty())
-        parameters->setObjectForKey(kStringFromQString(language).get(), key("lang"));
+    KSmartPtr<KString> language = KLocale::currentLanguageCode();
+    if (language && language->length() > 0)
+        parameters->setObjectForKey(language.get(), key("lang"));
     return parameters;
 }
 

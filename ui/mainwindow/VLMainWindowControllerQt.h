@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/KDictionary.h"
+#include "settings_editor/VLServerSettingsController.h"
 #include "shell/VLMainWindowController.h"
 
 #include <QPointer>
@@ -25,8 +26,8 @@ class VLServerListView;
 
 K_CLASS_STATICS(VLMainWindowControllerQt);
 
-class VLMainWindowControllerQt
-    : public KInherits<VLMainWindowController, VLMainWindowControllerQt_statics::typeNameVal> {
+class VLMainWindowControllerQt : public KInheritsImplements1<VLMainWindowController, VLServerSettingsControllerDelegate,
+                                                             VLMainWindowControllerQt_statics::typeNameVal> {
 public:
     // The window's smallest stored sizes.
     static constexpr int kMinimumWidth = 500;
@@ -82,8 +83,8 @@ public:
     void revealServer(KString* serverUid);
     // The editor's outcome. An editor opened for a connection still to be made (pending) hands
     // its outcome to the dispatcher, which continues or drops that connection: nothing is saved
-    // here then. Otherwise an accepted entry is saved and revealed.
-    void settingsEditorDidFinish(VLCommonSettings* entry, bool accepted, VLConnection* pending = nullptr);
+    // here then. Otherwise the accepted copy is saved and revealed.
+    void settingsEditorDidFinish(VLServerSettingsController* editorController, bool accepted) override;
 
     // The sign-in page's parameters: the language and a new one-time nonce (the query parameter
     // "state", as the cloud page names it) that the tokens must bring back.
@@ -105,8 +106,9 @@ protected:
     // The alert: its answer (0 the first button). Tests answer it themselves.
     virtual int32_t askUser(KString* title, KString* text, KString* first, KString* second, int32_t style);
     virtual bool isServerConnected(KString* serverUID);
-    // Edits the entry modally; true when the user saved. Tests edit it themselves.
-    virtual bool runSettingsEditor(VLCommonSettings* entry, bool isNew);
+    // Shows the editor modally over the main window: 1 when the user saved. Tests edit the
+    // editor's settings themselves.
+    virtual int runSettingsEditor(VLServerSettingsController* editorController);
     // Hands the editor's outcome for a pending connection to the dispatcher. Tests record it.
     virtual void finishPendingConnection(VLConnection* pending, bool accepted);
     // The paths an open panel returned (null when cancelled).
@@ -117,6 +119,9 @@ protected:
 
 private:
     void openSettingsEditor(VLCommonSettings* entry, bool isNew);
+    // What the open panels chose: every connection file is imported; one recording is played.
+    void importPanelDidEnd(KArray* paths);
+    void recordingPanelDidEnd(KArray* paths);
     void sectionsRebuilt(VLServerListView* view);
     void sectionRefreshed(VLServerListView* view, VLNetScannerView* section);
     void cloudListChanged(VLServerList* list, bool loaded);

@@ -7,7 +7,17 @@
 
 class QWidget;
 
+class VLServerSettingsController;
+
 K_CLASS_STATICS(VLServerSettingsController);
+K_CLASS_STATICS(VLServerSettingsControllerDelegate);
+
+// The opener of an editor run hears through this how it ended: accepted when the user saved.
+class VLServerSettingsControllerDelegate : public MObject {
+    K_INTERFACE(VLServerSettingsControllerDelegate, MObject)
+public:
+    virtual void settingsEditorDidFinish(VLServerSettingsController* editorController, bool accepted) = 0;
+};
 
 class VLServerSettingsController : public KInherits<KObject, VLServerSettingsController_statics::typeNameVal> {
 public:

@@ -61,6 +61,8 @@ public:
     std::set<std::string> connected;
     std::vector<std::string> checkedForConnections;
     std::function<bool(VLCommonSettings*, bool)> editor;
+    // The editor runs shown, in order.
+    std::vector<KSmartPtr<VLServerSettingsController>> editorsShown;
     // The outcomes handed on for pending connections: (connection, accepted).
     std::vector<std::pair<VLConnection*, bool>> pendingOutcomes;
     const std::string& lastSignInFailure() const { return m_lastSignInFailure; }
@@ -74,8 +76,9 @@ protected:
         checkedForConnections.push_back(stdText(uid));
         return connected.count(stdText(uid)) > 0;
     }
-    bool runSettingsEditor(VLCommonSettings* entry, bool isNew) override {
-        return editor ? editor(entry, isNew) : false;
+    int runSettingsEditor(VLServerSettingsController* editorController) override {
+        editorsShown.emplace_back(editorController);
+        return editor && editor(editorController->settings().get(), editorController->isNew()) ? 1 : 0;
     }
     void finishPendingConnection(VLConnection* pending, bool accepted) override {
         pendingOutcomes.emplace_back(pending, accepted);

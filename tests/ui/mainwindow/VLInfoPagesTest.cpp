@@ -6,6 +6,8 @@
 #include "mainwindow/VLInfoPageQC.h"
 #include "mainwindow/VLInfoPageScanner.h"
 #include "mainwindow/VLServerListView.h"
+#include "shell/VLPlatformHelper.h"
+#include "system/KLocalize.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -120,8 +122,10 @@ TEST(InfoPageScannerTest, FormsBecomeTitleAndHints) {
     EXPECT_TRUE(hints.contains("<b>File</b>"));
     EXPECT_EQ(globalPolicyAllowsCloud(), hints.contains("Create an account"));
     EXPECT_FALSE(hints.startsWith("<br/>"));
+    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
+    ASSERT_NE(nullptr, helper);
     EXPECT_TRUE(VLInfoPageScanner::subtitleForForm("kNetScannerFormStoredMainLoggedNoComputers", "")
-                    .contains(vlAgentProductName()));
+                    .contains(qStringFromKString(helper->agentProductName().get())));
 
     // A scanner with nothing to explain leaves no text of the view shown before.
     page.setForm("kNetScannerFormMessage", "There are no computers in this group yet.");

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 namespace {
 
 TEST(VLMainWindowControllerSizes, ClampsStoredSizesToTheMinimums) {
@@ -287,16 +289,48 @@ TEST_F(VLMainWindowControllerEntries, AnEditorForAPendingConnectionHandsItsOutco
     KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
         kstr("connectionTypeVNC").get(), kstr("Pending").get(), kstr("10.0.0.7").get(), keychain.get());
     entry->generateServerUid();
+    // The outcome reaches the controller as the editor's delegate, as the editor's opener calls it.
+    auto* delegate = kQueryClass<VLServerSettingsControllerDelegate>(static_cast<VLMainWindowController*>(c));
+    ASSERT_NE(nullptr, delegate);
     for (bool accepted : {true, false}) {
         c->pendingOutcomes.clear();
-        c->settingsEditorDidFinish(entry.get(), accepted, pending.get());
+        KSmartPtr<VLServerSettingsController> editor =
+            kNew<VLServerSettingsController>(entry.get(), false, pending.get());
+        delegate->settingsEditorDidFinish(editor.get(), accepted);
         ASSERT_EQ(1u, c->pendingOutcomes.size());
         EXPECT_EQ(pending.get(), c->pendingOutcomes[0].first);
         EXPECT_EQ(accepted, c->pendingOutcomes[0].second);
         EXPECT_EQ(0u, list->storedServers()->count()) << "the dispatcher saves, not the controller";
     }
-    c->settingsEditorDidFinish(entry.get(), true);
+    KSmartPtr<VLServerSettingsController> editor = kNew<VLServerSettingsController>(entry.get(), false, nullptr);
+    delegate->settingsEditorDidFinish(editor.get(), true);
     EXPECT_EQ(1u, list->storedServers()->count()) << "without a pending connection the entry is saved";
+}
+
+// The main window's editor runs have no pending connection and edit a copy, also of a new entry:
+// what the editor changed is stored only when it was saved.
+TEST_F(VLMainWindowControllerEntries, TheEditorRunsOnACopyWithoutAPendingConnection) {
+    KSmartPtr<VLCommonSettings> stored = save("Bench", "10.0.0.4", {});
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    c->editor = [](VLCommonSettings* entry, bool) {
+        entry->setName(kstr("Changed").get());
+        return false;
+    };
+    c->editServer(list->storedServerWithUID(stored->serverUid().get()).get());
+    ASSERT_EQ(1u, c->editorsShown.size());
+    VLServerSettingsController* run = c->editorsShown[0].get();
+    EXPECT_EQ(nullptr, run->pendingConnection());
+    EXPECT_FALSE(run->isNew());
+    EXPECT_NE(list->storedServerWithUID(stored->serverUid().get()).get(), run->settings().get());
+    EXPECT_EQ("Bench",
+              stdText(list->storedServerWithUID(stored->serverUid().get())->stringForKey(kstr("name").get()).get()));
+
+    c->newServer(kstr("connectionTypeRDP").get());
+    ASSERT_EQ(2u, c->editorsShown.size());
+    EXPECT_TRUE(c->editorsShown[1]->isNew());
+    EXPECT_EQ(nullptr, c->editorsShown[1]->pendingConnection());
+    EXPECT_EQ(1u, list->storedServers()->count()) << "a cancelled new entry is not stored";
 }
 
 TEST_F(VLMainWindowControllerEntries, RemoveFromGroupTakesOnlyTheSelectedGroup) {
@@ -399,6 +433,28 @@ TEST_F(VLMainWindowControllerSignIn, TokensCountOnlyWithTheIssuedNonce) {
     EXPECT_EQ("", c->lastSignInFailure());
     KNotificationCenter::defaultCenter()->postNotificationName(kstr("gsauthTokens").get(), tokens.get(), nullptr);
     EXPECT_EQ("Bad server response (3)", c->lastSignInFailure());
+}
+
+// The cloud's pages are asked for in the language of the environment, as the framework reads it
+// (not Qt's locale, which is fixed when the application starts and names no language for "C").
+TEST_F(VLMainWindowControllerSignIn, TheCloudPagesAskInTheLanguageOfTheEnvironment) {
+    struct Case {
+        const char* lang;
+        const char* code;
+    };
+    const Case cases[] = {{"ja_JP.UTF-8", "ja"}, {"fr-CA", "fr"}, {"C.UTF-8", "en"}, {"", "en"}};
+    const char* before = std::getenv("LANG");
+    const std::string saved = before ? before : "";
+    TestMainWindowController* c = makeController();
+    for (const Case& item : cases) {
+        setenv("LANG", item.lang, 1);
+        KSmartPtr<KMutableDictionary> parameters = c->webAuthParameters();
+        EXPECT_EQ(item.code, stdText(parameters->stringForKey(kstr("lang").get()).get())) << item.lang;
+    }
+    if (before)
+        setenv("LANG", saved.c_str(), 1);
+    else
+        unsetenv("LANG");
 }
 
 }  // namespace
