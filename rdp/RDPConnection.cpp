@@ -29,7 +29,7 @@
 
 namespace {
 
-const char kModule[] = "RDPConn";
+const char kModule[] = "RDPConnection";
 
 // The core's connect result that leaves the detail in its connect error code.
 const KResult kConnectResultSeeErrorCode = kRDPConnectResultSeeErrorCode;

@@ -110,6 +110,7 @@ struct PreConnectTrace {
     const void* connection = nullptr;
     const rdpSettings* core = nullptr;
     std::vector<std::string> lines;
+    std::vector<std::string> modules;
     std::vector<std::string> hostAtLine;
     std::vector<bool> compressionAtLine;
 
@@ -117,12 +118,13 @@ struct PreConnectTrace {
         static PreConnectTrace* trace = new PreConnectTrace;
         return *trace;
     }
-    static void sink(int32_t, const char*, const void* object, const char* message) {
+    static void sink(int32_t, const char* module, const void* object, const char* message) {
         PreConnectTrace& trace = shared();
         std::lock_guard<std::mutex> lock(trace.mutex);
         if (object != trace.connection || !trace.core || !message || std::strncmp(message, "preconnect", 10) != 0)
             return;
         trace.lines.emplace_back(message);
+        trace.modules.emplace_back(module ? module : "");
         trace.hostAtLine.push_back(trace.core->serverHostname);
         trace.compressionAtLine.push_back(trace.core->compressionEnabled);
     }
@@ -130,8 +132,9 @@ struct PreConnectTrace {
 
 }  // namespace
 
-// The progress lines come in their order, and the entry's settings, compression and server
-// address reach the core between "preconnect5" and "preconnect6", after every channel is chosen.
+// The progress lines come in their order under the connection's own tag, and the entry's
+// settings, compression and server address reach the core between "preconnect5" and
+// "preconnect6", after every channel is chosen.
 TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines) {
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.9", 3391);
     entry->setBoolForKey(true, KSTR("rdp.compression"));
@@ -145,6 +148,7 @@ TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines
         std::lock_guard<std::mutex> lock(trace.mutex);
         trace.connection = static_cast<const void*>(connection.get());
         trace.lines.clear();
+        trace.modules.clear();
         trace.hostAtLine.clear();
         trace.compressionAtLine.clear();
     }
@@ -182,6 +186,7 @@ TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines
     ASSERT_EQ(trace.lines, expected);
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i]);
+        EXPECT_EQ(trace.modules[i], "RDPConnection");
         const bool applied = i >= 6;
         EXPECT_EQ(trace.hostAtLine[i], applied ? "127.0.0.9" : "");
         EXPECT_EQ(trace.compressionAtLine[i], applied);
