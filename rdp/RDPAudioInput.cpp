@@ -178,6 +178,10 @@ int32_t RDPAudinChannelCallback::processVersion(wStream* s) {
     return write(reply);
 }
 
+KSmartPtr<KMediaType> RDPAudinChannelCallback::mediaTypeForFormat(const AudioFormat& format) {
+    return RDPSoundChannel::mediaTypeForFormat(format);
+}
+
 int32_t RDPAudinChannelCallback::processFormats(wStream* s) {
     if (!s->checkRemaining(8)) {
         logMessage(kModule, this, kLogDebug, "short formats message dropped");
@@ -216,7 +220,7 @@ int32_t RDPAudinChannelCallback::processFormats(wStream* s) {
             "wFormatTag=%d nChannels=%d nSamplesPerSec=%d avgBytes=%d nBlockAlign=%d wBitsPerSample=%d cbSize=%d",
             int(format.wFormatTag), int(format.nChannels), int(format.nSamplesPerSec), int(format.nAvgBytesPerSec),
             int(format.nBlockAlign), int(format.wBitsPerSample), int(format.cbSize));
-        KSmartPtr<KMediaType> type = format.mediaType();
+        KSmartPtr<KMediaType> type = mediaTypeForFormat(format);
         if (!input || !type || !acceptsDirectly(input.get(), type.get()))
             continue;
         logMessage(kModule, this, kLogDebug, "format ok");
@@ -238,7 +242,7 @@ void RDPAudinChannelCallback::detachFrom(KAudioIn* input) {
 }
 
 bool RDPAudinChannelCallback::startCapture(KAudioIn* input, uint32_t index) {
-    KSmartPtr<KMediaType> type = m_formats[index].mediaType();
+    KSmartPtr<KMediaType> type = mediaTypeForFormat(m_formats[index]);
     if (!type)
         return false;
     bool configured = input->setMediaType(type.get()) >= 0;

@@ -46,6 +46,9 @@ public:
 
     const std::vector<AudioFormat>& acceptedFormats() const { return m_formats; }
 
+    // The media type of a server format (as the sound channel gives it); null for a tag without one.
+    static KSmartPtr<KMediaType> mediaTypeForFormat(const AudioFormat& format);
+
 private:
     // The 32-bit body of a version or format change message, logged as `field`; false, with the
     // short `message` logged, when the body is cut short.

@@ -29,7 +29,7 @@
 
 namespace {
 
-const char kModule[] = "RDPConn";
+const char kModule[] = "RDPConnection";
 
 // The core's connect result that leaves the detail in its connect error code.
 const KResult kConnectResultSeeErrorCode = kRDPConnectResultSeeErrorCode;
@@ -1453,8 +1453,8 @@ bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
         if ((user.empty() || pass.empty()) && entry) {
             logMessage(kModule, this, kLogDebug, "useSameCreds, but RDP creds are empty");
             m_credentialsAnswered = false;
-            m_credentialsRequestObservers.perform(static_cast<VLRemoteConnection*>(this), stringOf(user).get(), nullptr,
-                                                  stringOf(dom).get());
+            m_credentialsRequestObservers.perform(static_cast<VLRemoteConnection*>(this), stringOf(user).get(),
+                                                  pass.empty() ? nullptr : stringOf(pass).get(), stringOf(dom).get());
             waitForAnswer(m_credentialsAnswered);
             if (m_cancelled)
                 return false;
@@ -1470,7 +1470,8 @@ bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
         if (user.empty() || pass.empty()) {
             m_credentialsAnswered = false;
             m_gatewayCredentialsRequestObservers.perform(static_cast<VLRemoteConnection*>(this), stringOf(user).get(),
-                                                         nullptr, stringOf(dom).get());
+                                                         pass.empty() ? nullptr : stringOf(pass).get(),
+                                                         stringOf(dom).get());
             waitForAnswer(m_credentialsAnswered);
             if (m_cancelled)
                 return false;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kModule[] = "RDPConn";
+const char kModule[] = "RDPConnection";
 // Module tag of the pointer cache's messages, as the session's other caches have their own.
 const char kPointerModule[] = "pointer";
 

@@ -10,7 +10,7 @@
 #include "core/KLog.h"
 
 namespace {
-const char kModule[] = "RDPConn";
+const char kModule[] = "RDPConnection";
 }
 
 void RDPConnection::loadDynamicChannels(rdpInstance* instance) {

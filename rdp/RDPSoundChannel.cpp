@@ -51,12 +51,13 @@ void AudioFormat::write(wStream* s) const {
         s->write(extra.data(), extra.size());
 }
 
-KSmartPtr<KMediaType> AudioFormat::mediaType() const {
-    const WaveFormat wave{wFormatTag, nChannels, nSamplesPerSec, nAvgBytesPerSec, nBlockAlign, wBitsPerSample};
+// ---- RDPSoundChannel
+
+KSmartPtr<KMediaType> RDPSoundChannel::mediaTypeForFormat(const AudioFormat& format) {
+    const WaveFormat wave{format.wFormatTag,      format.nChannels,   format.nSamplesPerSec,
+                          format.nAvgBytesPerSec, format.nBlockAlign, format.wBitsPerSample};
     return KMediaTypeConverter::mediaTypeFromWaveFormat(wave);
 }
-
-// ---- RDPSoundChannel
 
 RDPSoundChannel::RDPSoundChannel(RDPSVCPlugin* plugin, uint16_t qualityMode, KAudioOut* output)
     : m_plugin(plugin), m_output(output), m_qualityMode(qualityMode), m_pool(kNew<KMediaSampleBufferPool>()) {}
@@ -155,7 +156,7 @@ void RDPSoundChannel::send(const KSmartPtr<wStream>& pdu) {
 bool RDPSoundChannel::acceptsFormat(const AudioFormat& format) {
     if (!m_output)
         return false;
-    KSmartPtr<KMediaType> type = format.mediaType();
+    KSmartPtr<KMediaType> type = mediaTypeForFormat(format);
     if (!type)
         return false;
     if (m_supportedTypes) {
@@ -260,7 +261,7 @@ void RDPSoundChannel::processTraining(wStream* s) {
 
 void RDPSoundChannel::configureOutput(int32_t formatNo) {
     const AudioFormat& format = m_formats[size_t(formatNo)];
-    m_mediaType = format.mediaType();
+    m_mediaType = mediaTypeForFormat(format);
     m_decoder = nullptr;
     m_outputConfigured = true;
     if (format.wFormatTag == kWaveFormatPCM) {

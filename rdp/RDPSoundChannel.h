@@ -35,8 +35,6 @@ struct AudioFormat {
     // The format exactly as it came: 18 bytes and the extra data.
     void write(wStream* stream) const;
     size_t length() const { return kFixedLength + extra.size(); }
-    // PCM and AAC have media types; every other tag gives null.
-    KSmartPtr<KMediaType> mediaType() const;
 };
 
 K_CLASS_STATICS(RDPSoundChannel);
@@ -70,6 +68,9 @@ public:
 
     // Monotonic milliseconds, truncated to 32 bits.
     static uint32_t soundClock();
+
+    // The media type of a server format: PCM and AAC have one; every other tag gives null.
+    static KSmartPtr<KMediaType> mediaTypeForFormat(const AudioFormat& format);
 
     // What a Set Volume PDU's dwVolume means for the two channels (low word left, high word
     // right, 0xFFFF full), each a fraction 0..1.

@@ -10,6 +10,7 @@
 #include "connection/MVLViewResize.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
+#include "entries/RDGServerSettings.h"
 #include "rdpGraphics.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,7 @@ struct PreConnectTrace {
     const void* connection = nullptr;
     const rdpSettings* core = nullptr;
     std::vector<std::string> lines;
+    std::vector<std::string> modules;
     std::vector<std::string> hostAtLine;
     std::vector<bool> compressionAtLine;
 
@@ -117,12 +119,13 @@ struct PreConnectTrace {
         static PreConnectTrace* trace = new PreConnectTrace;
         return *trace;
     }
-    static void sink(int32_t, const char*, const void* object, const char* message) {
+    static void sink(int32_t, const char* module, const void* object, const char* message) {
         PreConnectTrace& trace = shared();
         std::lock_guard<std::mutex> lock(trace.mutex);
         if (object != trace.connection || !trace.core || !message || std::strncmp(message, "preconnect", 10) != 0)
             return;
         trace.lines.emplace_back(message);
+        trace.modules.emplace_back(module ? module : "");
         trace.hostAtLine.push_back(trace.core->serverHostname);
         trace.compressionAtLine.push_back(trace.core->compressionEnabled);
     }
@@ -130,8 +133,9 @@ struct PreConnectTrace {
 
 }  // namespace
 
-// The progress lines come in their order, and the entry's settings, compression and server
-// address reach the core between "preconnect5" and "preconnect6", after every channel is chosen.
+// The progress lines come in their order under the connection's own tag, and the entry's
+// settings, compression and server address reach the core between "preconnect5" and
+// "preconnect6", after every channel is chosen.
 TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines) {
     KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.9", 3391);
     entry->setBoolForKey(true, KSTR("rdp.compression"));
@@ -145,6 +149,7 @@ TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines
         std::lock_guard<std::mutex> lock(trace.mutex);
         trace.connection = static_cast<const void*>(connection.get());
         trace.lines.clear();
+        trace.modules.clear();
         trace.hostAtLine.clear();
         trace.compressionAtLine.clear();
     }
@@ -182,8 +187,89 @@ TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines
     ASSERT_EQ(trace.lines, expected);
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i]);
+        EXPECT_EQ(trace.modules[i], "RDPConnection");
         const bool applied = i >= 6;
         EXPECT_EQ(trace.hostAtLine[i], applied ? "127.0.0.9" : "");
         EXPECT_EQ(trace.compressionAtLine[i], applied);
+    }
+}
+
+namespace {
+
+K_CLASS_STATICS(GatewayCredentialsAnswer);
+
+// Records what each credentials request was given and answers it at once with `user`.
+class GatewayCredentialsAnswer : public KInherits<KObject, GatewayCredentialsAnswer_statics::typeNameVal> {
+public:
+    std::string user = "alice";
+    std::vector<std::string> sessionAsked;
+    std::vector<std::string> gatewayAsked;
+
+    void session(VLRemoteConnection* connection, KString* name, KString* password, KString*) {
+        sessionAsked.push_back(textOf(name) + "/" + textOf(password));
+        rdpOf(connection)->setCredentials(KString::stringWithUTF8String(user.c_str()), password, nullptr, false);
+    }
+    void gateway(VLRemoteConnection* connection, KString* name, KString* password, KString*) {
+        gatewayAsked.push_back(textOf(name) + "/" + textOf(password));
+        rdpOf(connection)->setGatewayCredentials(KString::stringWithUTF8String(user.c_str()), password, nullptr);
+    }
+};
+
+}  // namespace
+
+// A gateway credentials request carries the password that is known already (a user name is
+// missing), so that the owner's dialog need only ask for what is missing; either request's
+// answer then reaches the gateway.
+TEST(RDPConnection, AGatewayCredentialsRequestCarriesTheKnownPassword) {
+    struct Row {
+        const char* name;
+        bool sameCredentials;
+        const char* expectedSession;
+        const char* expectedGateway;
+    };
+    const Row rows[] = {
+        {"the gateway's own credentials", false, "", "(null)/gateway-secret"},
+        {"the session's credentials", true, "(null)/session-secret", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.9", 3391);
+        setText(entry.get(), "rdp.password", "session-secret");
+        KSmartPtr<RDGServerSettings> gateway = kNew<RDGServerSettings>(nullptr);
+        gateway->setValueForKey(KSTR("127.0.0.8"), KSTR("rdp.tsgHost"));
+        gateway->setBoolForKey(row.sameCredentials, KSTR("rdp.tsgUseSameCredentials"));
+        gateway->setValueForKey(KSTR("gateway-secret"), KSTR("rdp.tsgPassword"));
+        KSmartPtr<VLRemoteConnectionInitArgs> args = initArgs(entry.get(), 0);
+        args->rdGateway = gateway;
+        KSmartPtr<ScriptedConnection> connection = kNew<ScriptedConnection>();
+        ASSERT_EQ(connection->initWithInitArgs(args.get()), KResultOK);
+        KSmartPtr<GatewayCredentialsAnswer> answer = kNew<GatewayCredentialsAnswer>();
+        connection->credentialsRequestObservers().addObserver(
+            kSelector(answer.get(), &GatewayCredentialsAnswer::session));
+        connection->gatewayCredentialsRequestObservers().addObserver(
+            kSelector(answer.get(), &GatewayCredentialsAnswer::gateway));
+        std::atomic<bool> preConnected{false};
+        std::string gatewayUser;
+        std::string gatewayPassword;
+        ScriptedConnection* raw = connection.get();
+        connection->script = [&, raw](rdpInstance* instance, int) {
+            preConnected = raw->preConnect(instance);
+            gatewayUser = instance->settings()->gatewayUsername;
+            gatewayPassword = instance->settings()->gatewayPassword;
+            raw->cancel();
+            return KResult(KResultCancelled);
+        };
+        ASSERT_EQ(connection->start(), KResultOK);
+        ASSERT_TRUE(waitUntil([&] { return connection->isFinished(); }, 20));
+        connection->joinThread();
+
+        EXPECT_TRUE(preConnected);
+        const std::vector<std::string> noRequest;
+        EXPECT_EQ(answer->sessionAsked,
+                  *row.expectedSession ? std::vector<std::string>{row.expectedSession} : noRequest);
+        EXPECT_EQ(answer->gatewayAsked,
+                  *row.expectedGateway ? std::vector<std::string>{row.expectedGateway} : noRequest);
+        EXPECT_EQ(gatewayUser, "alice");
+        EXPECT_EQ(gatewayPassword, row.sameCredentials ? "session-secret" : "gateway-secret");
     }
 }

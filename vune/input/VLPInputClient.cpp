@@ -43,10 +43,8 @@ void VLPInputClient::channelOpened(VLPTransportDest* destination, uint64_t chann
             m_channelStream ? kQueryClass<MStreamPriority>(static_cast<KObject*>(m_channelStream.get())) : nullptr)
         priority->setPriority(9);
     logMessage(kModule, this, kLogDebug, "input opened");
-    std::vector<uint8_t> bytes;
     KSmartPtr<VLPInputMessageClientCaps> caps = kNew<VLPInputMessageClientCaps>();
-    if (VLPInputMessages::encode(caps.get(), &bytes) >= 0)
-        sendMessageData(bytes.data(), bytes.size());
+    sendMessage(caps.get());
 }
 
 KResult VLPInputClient::handleMessage(const uint8_t* bytes, uint64_t length) {
@@ -80,16 +78,21 @@ KResult VLPInputClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     return KResultFail;
 }
 
-KResult VLPInputClient::sendIfStarted(KObject* message, int64_t neededType) {
+KResult VLPInputClient::sendMessage(KObject* message) {
     Lock lock(m_moduleMutex);
-    if (!m_started || (neededType >= 0 && !m_serverCaps->supports(neededType)))
-        return KResultNotReady;
     std::vector<uint8_t> bytes;
     const KResult r = VLPInputMessages::encode(message, &bytes);
     if (r < 0)
         return r;
     sendMessageData(bytes.data(), bytes.size());
     return KResultOK;
+}
+
+KResult VLPInputClient::sendIfStarted(KObject* message, int64_t neededType) {
+    Lock lock(m_moduleMutex);
+    if (!m_started || (neededType >= 0 && !m_serverCaps->supports(neededType)))
+        return KResultNotReady;
+    return sendMessage(message);
 }
 
 KResult VLPInputClient::sendMouseEvent(uint32_t buttons, bool moveFlag, double timestamp, double x, double y,

@@ -51,7 +51,9 @@ public:
 
 private:
     typedef std::unique_lock<std::recursive_mutex> Lock;
-    // Encodes and sends one message, when started (and, for pen messages, announced).
+    // Encodes the message and hands its bytes to the channel.
+    KResult sendMessage(KObject* message);
+    // Sends one message, when started (and, for pen messages, announced).
     KResult sendIfStarted(KObject* message, int64_t neededType = -1);
 
     bool m_started = false;
