@@ -1511,6 +1511,8 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
     // Without a renderer the session runs on and counts its paints, showing nothing.
     const bool shown = setUpDisplay(instance);
     attachGraphicsPipeline();
+    // A desktop session announces no window list, so no window order can reach the RemoteApp
+    // windows: they are attached, with their wake-up and work area, only for a RemoteApp session.
     if (instance->settings()->remoteApplicationMode) {
         KSmartPtr<KNumber> width = entrySettings() ? entrySettings()->numberForKey(KSTR("rdp.desktopWidth")) : nullptr;
         m_rail->setWakeup([waker = m_waker] {
