@@ -68,9 +68,11 @@ bool KGLAnimatedSprite::setValueForKey(KObject* value, int32_t key) {
         m_playing = number && number->boolValue();
         m_currentFrame = 0;
         // Starting and stopping alike hand the first frame to the sprite and restart the clock.
-        // Frames without a first bitmap (or none at all) hand over none.
-        setTextureNonatomic(m_frames && m_frames->count() > 0 ? kQueryClass<KBitmap>(m_frames->objectPointerAtIndex(0))
-                                                              : nullptr);
+        // A first element that is no bitmap (or an empty array) hands over none; without frames
+        // the sprite's image is left as it is.
+        if (m_frames)
+            setTextureNonatomic(m_frames->count() > 0 ? kQueryClass<KBitmap>(m_frames->objectPointerAtIndex(0))
+                                                      : nullptr);
         m_startTime = kglClockNow();
         return true;
     default:
