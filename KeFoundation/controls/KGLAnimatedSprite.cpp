@@ -132,7 +132,7 @@ KGLTexture* KGLAnimatedSprite::currentFrameTexture() const {
 KMatrix KGLAnimatedSprite::prepare(KGLPrepareInfo* info) {
     m_worldMatrix = info->parentMatrix;
     m_projection = info->projection;
-    if (effectNonatomic() && m_frameTextures) {
+    if (drawableVertexBuffer() && effectNonatomic() && m_frameTextures) {
         if (m_playing) {
             const double elapsed = kglClockNow() - m_startTime;
             const double index = std::trunc(elapsed * double(float(m_framesPerSecond)));
@@ -162,7 +162,7 @@ void KGLAnimatedSprite::render(KGLRenderInfo* info) {
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
     if (!isEffectivelyVisibleNonatomic() || !effect || !texture || !texture->hasGPUStorage() || !state)
         return;
-    KSmartPtr<KGLVertexBuffer> quad = state->sharedVertexBufferForKind(2);
+    KGLVertexBuffer* quad = drawableVertexBuffer();
     KGLProgram* program = effect->program();
     if (!quad || !program || !program->isLinked())
         return;

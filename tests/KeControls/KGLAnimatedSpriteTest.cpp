@@ -173,3 +173,21 @@ TEST_F(KGLAnimatedSpriteDraw, StartingWithoutFramesKeepsTheSpritesImage) {
     sprite->setValueForKey(KNumber::numberWithBool(false), KGLKeyAnimationPlaying);
     EXPECT_EQ(sprite->textureNonatomic(), nullptr);
 }
+
+TEST_F(KGLAnimatedSpriteDraw, WithoutItsQuadNeitherPlaysOnNorDraws) {
+    ASSERT_EQ(failure(), "");
+    KSmartPtr<KGLAnimatedSprite> sprite = tenFrames();
+    sprite->setPlaying(true);
+    draw();
+    sprite->setVertexBufferKind(0);
+    now() += 0.2001;
+    EXPECT_EQ(centre(), rgba(0, 0, 0)) << "no quad: nothing drawn";
+    EXPECT_EQ(sprite->currentFrameNonatomic(), 0) << "no quad: the frame does not move on";
+    now() += 10;
+    draw();
+    EXPECT_TRUE(sprite->isPlayingNonatomic()) << "no quad: the end of the frames is not reached";
+    EXPECT_TRUE(sprite->isEffectivelyVisibleNonatomic());
+    sprite->setVertexBufferKind(2);
+    EXPECT_EQ(centre(), rgba(0, 0, 0)) << "the quad back: the frames have run out";
+    EXPECT_FALSE(sprite->isPlayingNonatomic());
+}
