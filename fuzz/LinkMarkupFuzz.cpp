@@ -2,7 +2,7 @@
 // (tags removed) or the markup is refused; nothing is read past the string.
 #include "FuzzQuiet.h"
 #include "KeFoundationRegistry.h"
-#include "controls/KGLLinkLabelPart.h"
+#include "controls/KGLLinkLabel.h"
 #include "core/KString.h"
 
 #include <cstddef>
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text = KString::stringWithBytes(data + 1, size - 1, KStringEncodingUTF8);
     if (!text)
         return 0;
-    KSmartPtr<KMutableArray> parts = kgllinkmarkup::partsFromText(text);
+    KSmartPtr<KMutableArray> parts = KGLLinkLabel::partsFromText(text);
     if (!parts)
         return 0;
     uint64_t total = 0;

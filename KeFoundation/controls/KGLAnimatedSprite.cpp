@@ -68,9 +68,11 @@ bool KGLAnimatedSprite::setValueForKey(KObject* value, int32_t key) {
         m_playing = number && number->boolValue();
         m_currentFrame = 0;
         // Starting and stopping alike hand the first frame to the sprite and restart the clock.
-        // Frames without a first bitmap (or none at all) hand over none.
-        setTextureNonatomic(m_frames && m_frames->count() > 0 ? kQueryClass<KBitmap>(m_frames->objectPointerAtIndex(0))
-                                                              : nullptr);
+        // A first element that is no bitmap (or an empty array) hands over none; without frames
+        // the sprite's image is left as it is.
+        if (m_frames)
+            setTextureNonatomic(m_frames->count() > 0 ? kQueryClass<KBitmap>(m_frames->objectPointerAtIndex(0))
+                                                      : nullptr);
         m_startTime = kglClockNow();
         return true;
     default:
@@ -130,7 +132,7 @@ KGLTexture* KGLAnimatedSprite::currentFrameTexture() const {
 KMatrix KGLAnimatedSprite::prepare(KGLPrepareInfo* info) {
     m_worldMatrix = info->parentMatrix;
     m_projection = info->projection;
-    if (effectNonatomic() && m_frameTextures) {
+    if (drawableVertexBuffer() && effectNonatomic() && m_frameTextures) {
         if (m_playing) {
             const double elapsed = kglClockNow() - m_startTime;
             const double index = std::trunc(elapsed * double(float(m_framesPerSecond)));
@@ -160,7 +162,7 @@ void KGLAnimatedSprite::render(KGLRenderInfo* info) {
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
     if (!isEffectivelyVisibleNonatomic() || !effect || !texture || !texture->hasGPUStorage() || !state)
         return;
-    KSmartPtr<KGLVertexBuffer> quad = state->sharedVertexBufferForKind(2);
+    KGLVertexBuffer* quad = drawableVertexBuffer();
     KGLProgram* program = effect->program();
     if (!quad || !program || !program->isLinked())
         return;
@@ -181,6 +183,6 @@ void KGLAnimatedSprite::render(KGLRenderInfo* info) {
     effect->setPixelSize(1.0f / float(frame.width * scale), 1.0f / float(frame.height * scale));
     effect->setTexture(texture, 0);
     if (quad->bindForProgram(program) == 0)
-        quad->drawPrimitives(4);
+        quad->draw(4);
     effect->unuse();
 }

@@ -225,7 +225,7 @@ void KGLButton::pressStarted(bool capture) {
             manager->setPointerTarget(this);
     setPushed(true);
     setTracking(true);
-    performTargets(downTargets());
+    performTargets(downTargets(), this);
 }
 
 void KGLButton::pressEnded(bool inside) {
@@ -236,13 +236,13 @@ void KGLButton::pressEnded(bool inside) {
             setActive(!isActive());
         handleClick();
     } else {
-        performTargets(upOutsideTargets());
+        performTargets(upOutsideTargets(), this);
     }
 }
 
 void KGLButton::handleClick() {
-    performTargets(upInsideTargets());
-    performTargets(m_clickTargets);
+    performTargets(upInsideTargets(), this);
+    performTargets(m_clickTargets, this);
 }
 
 void KGLButton::handleTouchEvent(KGLMultiTouchEvent* event) {
@@ -256,7 +256,7 @@ void KGLButton::handleTouchEvent(KGLMultiTouchEvent* event) {
         if (!isTracking()) {
             setPushed(true);
             setTracking(true);
-            performTargets(downTargets());
+            performTargets(downTargets(), this);
         }
         break;
     case KGLTouchMoved:
@@ -326,9 +326,9 @@ void KGLButton::handleHiLevelEvent(KGLHiLevelEvent* event) {
             manager->setPointerTarget(nullptr);
         setPushed(false);
         setTracking(false);
-        performTargets(upOutsideTargets());
+        performTargets(upOutsideTargets(), this);
     }
     KGLTapEvent* tap = kQueryClass<KGLTapEvent>(object);
     if (tap && tap->tapCount == 2)
-        performTargets(m_doubleTapTargets);
+        performTargets(m_doubleTapTargets, this);
 }

@@ -207,7 +207,7 @@ void KGLCombobox::itemChosen(KGLControl* row) {
     if (KGLRenderManager* manager = renderManager())
         manager->setPointerTarget(nullptr);
     setOpen(false);
-    performTargets(m_valueChangedTargets);
+    performTargets(m_valueChangedTargets, this);
 }
 
 void KGLCombobox::itemCancelled(KGLControl*) {

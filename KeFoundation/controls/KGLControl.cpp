@@ -61,11 +61,11 @@ void KGLControl::handleTouchEvent(KGLMultiTouchEvent* event) {
     if (touch->phase == KGLTouchBegan) {
         if (!m_tracking) {
             m_tracking = true;
-            performTargets(m_downTargets);
+            performTargets(m_downTargets, this);
         }
     } else if (touch->phase == KGLTouchEnded && m_tracking) {
         m_tracking = false;
-        performTargets(hitWithTouch(touch) ? m_upInsideTargets : m_upOutsideTargets);
+        performTargets(hitWithTouch(touch) ? m_upInsideTargets : m_upOutsideTargets, this);
     }
 }
 
@@ -73,20 +73,20 @@ void KGLControl::handleMouseEvent(KGLMouseEvent* event) {
     if (event->type != KGLMouseButton || event->button != 1)
         return;
     if (event->pressed)
-        performTargets(m_downTargets);
+        performTargets(m_downTargets, this);
     else
-        performTargets(hitWithMouseEvent(event) ? m_upInsideTargets : m_upOutsideTargets);
+        performTargets(hitWithMouseEvent(event) ? m_upInsideTargets : m_upOutsideTargets, this);
 }
 
 void KGLControl::handleTabletEvent(KGLTabletEvent* event) {
     if (event->isClickEvent()) {
         if (!m_tracking) {
             m_tracking = true;
-            performTargets(m_downTargets);
+            performTargets(m_downTargets, this);
         }
     } else if (m_tracking) {
         m_tracking = false;
-        performTargets(hitWithTabletEvent(event) ? m_upInsideTargets : m_upOutsideTargets);
+        performTargets(hitWithTabletEvent(event) ? m_upInsideTargets : m_upOutsideTargets, this);
     }
 }
 

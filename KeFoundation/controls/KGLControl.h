@@ -46,7 +46,8 @@ public:
     TargetList& downTargets() { return m_downTargets; }
     TargetList& upInsideTargets() { return m_upInsideTargets; }
     TargetList& upOutsideTargets() { return m_upOutsideTargets; }
-    void performTargets(TargetList& targets) { targets.perform(this); }
+    // Performs the list with the control as every target's argument.
+    static void performTargets(TargetList& targets, KGLControl* control) { targets.perform(control); }
 
 protected:
     // The render manager's notifier renderer, when there is one.

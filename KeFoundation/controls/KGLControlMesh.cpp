@@ -83,7 +83,7 @@ bool KGLControlMesh::draw(KGLStateManager* manager, KGLEffect* effect, KGLTextur
     effect->setTexture(texture, 0);
     const bool drawn = buffer->bindForProgram(program) == 0;
     if (drawn)
-        buffer->drawPrimitives(4);
+        buffer->draw(4);
     effect->unuse();
     return drawn;
 }

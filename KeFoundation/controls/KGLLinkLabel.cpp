@@ -210,7 +210,7 @@ void KGLLinkLabel::setText(KString* markup) {
     KSmartPtr<KString> previous = kglPendingObject<KString>(this, KGLKeyLinkMarkup);
     if (KString::stringsEqual(previous, markup))
         return;
-    KSmartPtr<KMutableArray> runs = kgllinkmarkup::partsFromText(markup);
+    KSmartPtr<KMutableArray> runs = partsFromText(markup);
     // Markup comes from outside (notifier messages): what does not parse is shown as it stands,
     // as plain text, rather than leaving the message blank and losing it. The parser has logged it.
     if (!runs && markup)

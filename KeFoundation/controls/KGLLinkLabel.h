@@ -52,6 +52,10 @@ public:
 
     // The markup; malformed markup shows as plain text.
     void setText(KString* markup);
+    // The runs of the markup in markup order; null for null markup and for malformed markup (a
+    // link not closed, or an opening tag that ends the markup; logged). Markup without runs of
+    // its own (empty, or empty links only) gives one text run of the whole markup.
+    static KSmartPtr<KMutableArray> partsFromText(KString* markup);
     KSmartPtr<KArray> parts();
     void setLinkColor(KColor* color);
     KSmartPtr<KColor> linkColor();

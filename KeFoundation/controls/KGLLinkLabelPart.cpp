@@ -1,5 +1,7 @@
 #include "controls/KGLLinkLabelPart.h"
 
+#include "controls/KGLLinkLabel.h"
+
 #include "core/KLog.h"
 
 namespace {
@@ -87,7 +89,9 @@ bool parseClosingTag(KString* markup, uint64_t& position) {
     return true;
 }
 
-KSmartPtr<KMutableArray> partsFromText(KString* markup) {
+}  // namespace kgllinkmarkup
+
+KSmartPtr<KMutableArray> KGLLinkLabel::partsFromText(KString* markup) {
     if (!markup)
         return nullptr;
     const uint64_t n = markup->length();
@@ -116,7 +120,7 @@ KSmartPtr<KMutableArray> partsFromText(KString* markup) {
                 }
                 inside = true;
                 uint64_t at = start;
-                if (!parseClosingTag(markup, at)) {
+                if (!kgllinkmarkup::parseClosingTag(markup, at)) {
                     i = start + 1;
                     return;
                 }
@@ -130,7 +134,7 @@ KSmartPtr<KMutableArray> partsFromText(KString* markup) {
             }
             uint64_t at = start;
             KSmartPtr<KString> nextURL;
-            if (!parseOpeningTag(markup, at, &nextURL)) {
+            if (!kgllinkmarkup::parseOpeningTag(markup, at, &nextURL)) {
                 inside = false;
                 i = start + 1;
                 return;
@@ -145,7 +149,7 @@ KSmartPtr<KMutableArray> partsFromText(KString* markup) {
         uint64_t at = i;
         if (!inside) {
             KSmartPtr<KString> tagURL;
-            if (!parseOpeningTag(markup, at, &tagURL)) {
+            if (!kgllinkmarkup::parseOpeningTag(markup, at, &tagURL)) {
                 ++i;
                 continue;
             }
@@ -154,7 +158,7 @@ KSmartPtr<KMutableArray> partsFromText(KString* markup) {
             url = tagURL;
             afterTag(at, true);
         } else {
-            if (!parseClosingTag(markup, at)) {
+            if (!kgllinkmarkup::parseClosingTag(markup, at)) {
                 ++i;
                 continue;
             }
@@ -177,5 +181,3 @@ KSmartPtr<KMutableArray> partsFromText(KString* markup) {
         parts->addObject(kNew<KGLLinkLabelPart>(markup, nullptr));
     return parts;
 }
-
-}  // namespace kgllinkmarkup

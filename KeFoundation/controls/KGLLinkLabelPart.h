@@ -23,8 +23,8 @@ public:
 
 namespace kgllinkmarkup {
 
-// The steps of the parse; each moves `position` (a UTF-16 code-unit index) past what it matched
-// only when it succeeds.
+// The steps of the parse of KGLLinkLabel::partsFromText; each moves `position` (a UTF-16 code-unit index) past what it
+// matched only when it succeeds.
 bool matchString(KString* markup, uint64_t& position, const char* literal);
 void skipSpaces(KString* markup, uint64_t& position);
 // "<a" [spaces] ( ">" | "href" [spaces] "=" [spaces] quoted [spaces] ">" ); *url is none for "<a>".
@@ -33,10 +33,5 @@ bool parseOpeningTag(KString* markup, uint64_t& position, KSmartPtr<KString>* ur
 bool parseClosingTag(KString* markup, uint64_t& position);
 // ' or ", then everything to the next of the same quote; none without a closing quote.
 KSmartPtr<KString> parseQuotedString(KString* markup, uint64_t& position);
-
-// The runs in markup order; null for null markup and for malformed markup (a link not closed,
-// or an opening tag that ends the markup; logged). Markup without runs of its own (empty, or
-// empty links only) gives one text run of the whole markup.
-KSmartPtr<KMutableArray> partsFromText(KString* markup);
 
 }  // namespace kgllinkmarkup

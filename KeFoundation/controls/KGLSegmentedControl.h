@@ -44,5 +44,7 @@ public:
 private:
     KSmartPtr<KMutableArray> m_segments;
     bool m_exclusive = false;
+    // Owned through a reference each, released with the control: an action that its owner still
+    // holds is not freed under it.
     std::vector<KSmartPtr<Action>> m_actions;
 };

@@ -1,6 +1,7 @@
 // The targets of one control event: selectors that owners append and never remove, performed in
 // the order they were added, synchronously, with the sender as the argument. The list owns its
-// selectors; they go with the list.
+// selectors; they go with the list. It releases its reference rather than deleting them outright:
+// a selector is a counted object, and one that its owner still holds must not be freed under it.
 #pragma once
 
 #include "core/KObject.h"

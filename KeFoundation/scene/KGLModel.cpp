@@ -215,8 +215,8 @@ KSmartPtr<KGLVertexBuffer> KGLModel::loadedVertexBuffer(KGLStateManager* manager
     if (!buffer)
         return nullptr;
     buffer->setStateManager(manager);
-    buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
-                           m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
+    buffer->createWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
+                             m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
     return buffer;
 }
 
@@ -241,8 +241,8 @@ void KGLModel::releaseVertexBufferResources() {
 KResult KGLModel::reloadVertexBuffer() {
     if (!m_vertexBuffer)
         return KResultFail;
-    return m_vertexBuffer->reloadData(m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
-                                      m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
+    return m_vertexBuffer->reload(m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
+                                  m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
 }
 
 KResult KGLModel::onLostContext() {

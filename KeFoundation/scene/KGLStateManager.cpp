@@ -62,7 +62,7 @@ KSmartPtr<KGLVertexBuffer> KGLVertexBuffer::vertexBufferWithData(KGLStateManager
     if (!buffer)
         return nullptr;
     buffer->setStateManager(manager);
-    if (buffer->loadWithLayout(*layout, vertices, vertexFloatCount, indices, indexCount) != 0)
+    if (buffer->createWithLayout(*layout, vertices, vertexFloatCount, indices, indexCount) != 0)
         return nullptr;
     return buffer;
 }

@@ -59,15 +59,15 @@ public:
     // draws nothing.
     virtual KResult bindForProgram(KGLProgram* program) { return KResultNotImplemented; }
     // Draws the bound buffers as the primitive kind (the layout's numbering).
-    virtual void drawPrimitives(int32_t kind) {}
+    virtual void draw(int32_t kind) {}
     // A model's data into new GPU buffers described by the layout; -7 where the back end has none.
-    virtual KResult loadWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
-                                   const uint32_t* indices, uint32_t indexCount) {
+    virtual KResult createWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
+                                     const uint32_t* indices, uint32_t indexCount) {
         return KResultNotImplemented;
     }
     // The same amount of data again, after the GPU copy was lost.
-    virtual KResult reloadData(const float* vertices, uint32_t vertexFloatCount, const uint32_t* indices,
-                               uint32_t indexCount) {
+    virtual KResult reload(const float* vertices, uint32_t vertexFloatCount, const uint32_t* indices,
+                           uint32_t indexCount) {
         return KResultNotImplemented;
     }
     const KGLVertexLayout& layout() const { return m_layout; }

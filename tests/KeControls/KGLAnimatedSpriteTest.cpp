@@ -153,3 +153,41 @@ TEST_F(KGLAnimatedSpriteDraw, FilteringReachesTheFramesAlreadyMade) {
     EXPECT_EQ(at(pixels, 15, 31), rgba(255, 0, 0));
     EXPECT_EQ(at(pixels, 16, 31), rgba(0, 0, 255));
 }
+
+TEST_F(KGLAnimatedSpriteDraw, StartingWithoutFramesKeepsTheSpritesImage) {
+    ASSERT_EQ(failure(), "");
+    KSmartPtr<KGLAnimatedSprite> sprite = kNew<KGLAnimatedSprite>();
+    sprite->setDefaultsFromRenderManager(manager);
+    KSmartPtr<KBitmap> image = solid(frameColor(2));
+    sprite->setTextureNonatomic(image);
+    for (bool playing : {true, false}) {
+        EXPECT_TRUE(sprite->setValueForKey(KNumber::numberWithBool(playing), KGLKeyAnimationPlaying));
+        EXPECT_EQ(sprite->textureNonatomic(), image.get()) << "no frames: nothing handed over, playing " << playing;
+    }
+    // With frames the first one replaces it, and a first element that is no bitmap clears it.
+    KSmartPtr<KBitmap> first = solid(frameColor(4));
+    sprite->setValueForKey(KMutableArray::arrayWithObject(first), KGLKeyAnimationFrames);
+    sprite->setValueForKey(KNumber::numberWithBool(true), KGLKeyAnimationPlaying);
+    EXPECT_EQ(sprite->textureNonatomic(), first.get());
+    sprite->setValueForKey(KMutableArray::arrayWithObject(KNumber::numberWithInt(1)), KGLKeyAnimationFrames);
+    sprite->setValueForKey(KNumber::numberWithBool(false), KGLKeyAnimationPlaying);
+    EXPECT_EQ(sprite->textureNonatomic(), nullptr);
+}
+
+TEST_F(KGLAnimatedSpriteDraw, WithoutItsQuadNeitherPlaysOnNorDraws) {
+    ASSERT_EQ(failure(), "");
+    KSmartPtr<KGLAnimatedSprite> sprite = tenFrames();
+    sprite->setPlaying(true);
+    draw();
+    sprite->setVertexBufferKind(0);
+    now() += 0.2001;
+    EXPECT_EQ(centre(), rgba(0, 0, 0)) << "no quad: nothing drawn";
+    EXPECT_EQ(sprite->currentFrameNonatomic(), 0) << "no quad: the frame does not move on";
+    now() += 10;
+    draw();
+    EXPECT_TRUE(sprite->isPlayingNonatomic()) << "no quad: the end of the frames is not reached";
+    EXPECT_TRUE(sprite->isEffectivelyVisibleNonatomic());
+    sprite->setVertexBufferKind(2);
+    EXPECT_EQ(centre(), rgba(0, 0, 0)) << "the quad back: the frames have run out";
+    EXPECT_FALSE(sprite->isPlayingNonatomic());
+}

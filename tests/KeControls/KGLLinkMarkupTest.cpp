@@ -1,6 +1,6 @@
 // The link label's markup: runs of text and links for well-formed markup, literal text for
 // anything that is not a tag, and malformed markup refused with one warning.
-#include "controls/KGLLinkLabelPart.h"
+#include "controls/KGLLinkLabel.h"
 
 #include "core/KLog.h"
 
@@ -25,7 +25,7 @@ std::string utf8(KString* s) { return s ? s->stdString(KStringEncodingUTF8) : "(
 
 // "text" for a text run, "text -> url" for a link, joined by " | "; "null" for no parts.
 std::string runs(const char* markup) {
-    KSmartPtr<KMutableArray> parts = kgllinkmarkup::partsFromText(KString::stringWithUTF8String(markup));
+    KSmartPtr<KMutableArray> parts = KGLLinkLabel::partsFromText(KString::stringWithUTF8String(markup));
     if (!parts)
         return "null";
     std::string all;
@@ -88,7 +88,7 @@ TEST_F(KGLLinkMarkupTest, UnclosedLinksAreRefusedWithOneWarning) {
         EXPECT_EQ(warnings()[0], std::string("KGLLinkLabel: Malformed link: ") + markup);
     }
     warnings().clear();
-    EXPECT_FALSE(kgllinkmarkup::partsFromText(nullptr));
+    EXPECT_FALSE(KGLLinkLabel::partsFromText(nullptr));
     EXPECT_TRUE(warnings().empty()) << "no markup is not malformed";
 }
 
