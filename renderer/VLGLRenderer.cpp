@@ -56,7 +56,7 @@ const char kModule[] = "GLRenderer";
 VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_holder(kNew<VLGLLayerHolder>()) {
     m_holder->setRenderManager(m_manager);
     m_manager->vertexRepository()->addModel(VLGLShadowSprite::makeShadowModel());
-    m_manager->addHoverObserver(kSelector(this, &VLGLRenderer::hoveredObjectChanged));
+    m_manager->addHoverObserver(kSelector(this, &VLGLRenderer::hoverObjectChanged));
 }
 
 VLGLRenderer::~VLGLRenderer() {
@@ -90,7 +90,7 @@ bool isInterfaceElement(KGLSceneObject* object) {
 
 }  // namespace
 
-void VLGLRenderer::hoveredObjectChanged(KGLSceneObject* now, KGLSceneObject* before) {
+void VLGLRenderer::hoverObjectChanged(KGLSceneObject* now, KGLSceneObject* before) {
     const bool onInterface = isInterfaceElement(now);
     const bool wasOnInterface = isInterfaceElement(before);
     if (onInterface == wasOnInterface)
