@@ -97,6 +97,8 @@ bool VLGLFrameBufferLayer::needsUpdate() {
         return false;
     KLocker<KRecursiveMutex> frameBufferLock(shown->mutex());
     KLocker<KRecursiveMutex> locker(lockObject());
+    // What invalidateRect gave the sprite counts as well: without it an invalidated area that the
+    // frame buffer's own dirty rectangle does not hold would wait for some other change.
     bool dirty =
         KIntRect::intersectsRect(shown->dirtyRect(), shownPart(sourceRectNonatomic(), shown.get())) ||
         (m_sprite && m_sprite->changedRectNonatomic().width > 0 && m_sprite->changedRectNonatomic().height > 0);

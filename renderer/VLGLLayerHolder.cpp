@@ -115,13 +115,13 @@ KSmartPtr<KObject> VLGLLayerHolder::valueForKey(int32_t key) {
     }
 }
 
-KSmartPtr<KArray> VLGLLayerHolder::layers() {
+KSmartPtr<KArray> VLGLLayerHolder::valueForKey11() {
     KSmartPtr<KObject> value = pending(VLGLLayerHolderKeyLayers);
     return value ? KSmartPtr<KArray>(kQueryClass<KArray>(value)) : nullptr;
 }
 
 void VLGLLayerHolder::addLayer(VLGLLayer* layer) {
-    KSmartPtr<KMutableArray> list = KMutableArray::arrayWithArray(layers());
+    KSmartPtr<KMutableArray> list = KMutableArray::arrayWithArray(valueForKey11());
     list->addObject(layer);
     setTransactional(list, VLGLLayerHolderKeyLayers);
     updateMainDisplay(list);
@@ -129,7 +129,7 @@ void VLGLLayerHolder::addLayer(VLGLLayer* layer) {
 
 void VLGLLayerHolder::removeLayer(VLGLLayer* layer) {
     KSmartPtr<KMutableArray> list = KMutableArray::array();
-    forEachLayer(layers(), [&](VLGLLayer* each) {
+    forEachLayer(valueForKey11(), [&](VLGLLayer* each) {
         if (each != layer)
             list->addObject(each);
     });
@@ -237,7 +237,7 @@ void VLGLLayerHolder::updateMainDisplay(KArray* list) {
 }
 
 bool VLGLLayerHolder::anyLayerNeedsUpdate() {
-    KSmartPtr<KArray> list = layers();
+    KSmartPtr<KArray> list = valueForKey11();
     if (!list)
         return false;
     for (uint64_t i = 0; i < list->count(); ++i)
@@ -256,7 +256,7 @@ void VLGLLayerHolder::setFilteringMode(int32_t mode) {
 }
 
 bool VLGLLayerHolder::allLayersReady() {
-    KSmartPtr<KArray> list = layers();
+    KSmartPtr<KArray> list = valueForKey11();
     if (!list || list->count() == 0)
         return false;
     bool ready = true;
@@ -273,5 +273,5 @@ bool VLGLLayerHolder::allLayersReadyNonatomic() {
 }
 
 void VLGLLayerHolder::resetLayers() {
-    forEachLayer(layers(), [&](VLGLLayer* layer) { layer->resetContent(); });
+    forEachLayer(valueForKey11(), [&](VLGLLayer* layer) { layer->resetContent(); });
 }

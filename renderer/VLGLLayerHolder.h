@@ -41,8 +41,8 @@ public:
     void addLayer(VLGLLayer* layer);
     void removeLayer(VLGLLayer* layer);
     void removeAllLayers();
-    // The list as the caller will see it (pending changes first), or null.
-    KSmartPtr<KArray> layers();
+    // The layer list (key 11) as the caller will see it (pending changes first), or null.
+    KSmartPtr<KArray> valueForKey11();
     void setLayersNonatomic(KMutableArray* layers);
 
     void setDesktopRect(const KIntRect& rect);

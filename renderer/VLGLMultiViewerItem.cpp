@@ -121,7 +121,7 @@ void VLGLMultiViewerItem::removeAllLayers() {
     setNeedsLayout();
 }
 
-KSmartPtr<KArray> VLGLMultiViewerItem::layers() { return m_holder ? m_holder->layers() : nullptr; }
+KSmartPtr<KArray> VLGLMultiViewerItem::layers() { return m_holder ? m_holder->valueForKey11() : nullptr; }
 
 KIntRect VLGLMultiViewerItem::desktopRect() { return m_holder ? m_holder->desktopRect() : KIntRect{0, 0, 0, 0}; }
 
@@ -462,7 +462,7 @@ bool VLGLMultiViewerItem::updateLayers(int32_t* flags) {
 
 void VLGLMultiViewerItem::setActive(bool active, float duration) {
     if (m_holder) {
-        if (KSmartPtr<KArray> list = m_holder->layers()) {
+        if (KSmartPtr<KArray> list = m_holder->valueForKey11()) {
             for (uint64_t i = 0; i < list->count(); ++i)
                 if (VLGLLayer* layer = kQueryClass<VLGLLayer>(list->objectAtIndex(i).get()))
                     fadeAlpha(layer->sprite(), active, duration);
@@ -476,7 +476,7 @@ void VLGLMultiViewerItem::setActive(bool active, float duration) {
 }
 
 void VLGLMultiViewerItem::restoreActive() {
-    if (KSmartPtr<KArray> list = m_holder ? m_holder->layers() : nullptr) {
+    if (KSmartPtr<KArray> list = m_holder ? m_holder->valueForKey11() : nullptr) {
         for (uint64_t i = 0; i < list->count(); ++i)
             if (VLGLLayer* layer = kQueryClass<VLGLLayer>(list->objectAtIndex(i).get()))
                 restoreAlpha(layer->sprite());
@@ -521,7 +521,7 @@ bool VLGLMultiViewerItem::containsPoint(KPoint point) {
         return m_selection->containsPoint(point);
     if (!m_holder->isVisible())
         return m_dimmer->containsPoint(point);
-    KSmartPtr<KArray> list = m_holder->layers();
+    KSmartPtr<KArray> list = m_holder->valueForKey11();
     for (uint64_t i = 0; list && i < list->count(); ++i) {
         VLGLLayer* layer = kQueryClass<VLGLLayer>(list->objectAtIndex(i).get());
         KSmartPtr<KGLSprite> sprite = layer ? layer->sprite() : nullptr;
@@ -545,7 +545,7 @@ bool VLGLMultiViewerItem::containsPointNonatomic(KPoint point) {
         return m_selection->containsPointNonatomic(point);
     if (!m_holder->isEffectivelyVisibleNonatomic())
         return m_dimmer->containsPointNonatomic(point);
-    KSmartPtr<KArray> list = m_holder->layers();
+    KSmartPtr<KArray> list = m_holder->valueForKey11();
     for (uint64_t i = 0; list && i < list->count(); ++i) {
         VLGLLayer* layer = kQueryClass<VLGLLayer>(list->objectAtIndex(i).get());
         KSmartPtr<KGLSprite> sprite = layer ? layer->sprite() : nullptr;

@@ -56,7 +56,7 @@ const char kModule[] = "GLRenderer";
 VLGLRenderer::VLGLRenderer() : m_manager(KGLRenderManager::create(nullptr)), m_holder(kNew<VLGLLayerHolder>()) {
     m_holder->setRenderManager(m_manager);
     m_manager->vertexRepository()->addModel(VLGLShadowSprite::makeShadowModel());
-    m_manager->addHoverObserver(kSelector(this, &VLGLRenderer::hoveredObjectChanged));
+    m_manager->addHoverObserver(kSelector(this, &VLGLRenderer::hoverObjectChanged));
 }
 
 VLGLRenderer::~VLGLRenderer() {
@@ -90,7 +90,7 @@ bool isInterfaceElement(KGLSceneObject* object) {
 
 }  // namespace
 
-void VLGLRenderer::hoveredObjectChanged(KGLSceneObject* now, KGLSceneObject* before) {
+void VLGLRenderer::hoverObjectChanged(KGLSceneObject* now, KGLSceneObject* before) {
     const bool onInterface = isInterfaceElement(now);
     const bool wasOnInterface = isInterfaceElement(before);
     if (onInterface == wasOnInterface)
@@ -134,7 +134,7 @@ void VLGLRenderer::removeAllLayers() {
         m_holder->removeAllLayers();
 }
 
-KSmartPtr<KArray> VLGLRenderer::layers() { return m_holder ? m_holder->layers() : nullptr; }
+KSmartPtr<KArray> VLGLRenderer::layers() { return m_holder ? m_holder->valueForKey11() : nullptr; }
 
 KIntRect VLGLRenderer::desktopRect() { return m_holder ? m_holder->desktopRect() : KIntRect{0, 0, 0, 0}; }
 
@@ -422,7 +422,7 @@ bool VLGLRenderer::uniteDamage(bool (KGLVideoSprite::*videoDamage)(std::vector<K
                                std::vector<KIntRect>* region, Tiled tiled) {
     region->clear();
     bool known = true;
-    if (KSmartPtr<KArray> layers = m_holder->layers()) {
+    if (KSmartPtr<KArray> layers = m_holder->valueForKey11()) {
         for (uint64_t i = 0; i < layers->count(); ++i)
             if (KGLVideoSprite* video = damageReportingVideoSprite(layers->objectPointerAtIndex(i))) {
                 std::vector<KIntRect> part;
@@ -579,7 +579,7 @@ bool VLGLRenderer::renderFrame() {
     const bool othersAsked = m_continuous || m_manager->needsDisplay();
     bool othersChanged = false;
     bool layersChanged = false;
-    if (KSmartPtr<KArray> layers = m_holder->layers())
+    if (KSmartPtr<KArray> layers = m_holder->valueForKey11())
         for (uint64_t i = 0; i < layers->count(); ++i)
             if (VLGLLayer* layer = kQueryClass<VLGLLayer>(layers->objectPointerAtIndex(i)))
                 if (layer->needsUpdate()) {
@@ -598,7 +598,7 @@ bool VLGLRenderer::renderFrame() {
     m_frameMoves.clear();
     m_frameDamage.clear();
     {
-        KSmartPtr<KArray> layers = m_holder->layers();
+        KSmartPtr<KArray> layers = m_holder->valueForKey11();
         const bool one = layers && layers->count() == 1;
         for (uint64_t i = 0; layers && i < layers->count(); ++i)
             if (auto* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i)))

@@ -168,8 +168,9 @@ public:
 
     // The render manager's hovered object changed: when the pointer moves onto an interface
     // element (a control, a toolbar or a layer, or anything inside one) from the remote screen,
-    // the handlers get true; when it moves back, false; between two elements, nothing.
-    void hoveredObjectChanged(KGLSceneObject* now, KGLSceneObject* before);
+    // the handlers get true; when it moves back, false; between two elements, nothing. The
+    // render manager's hover list hands over the new object first, then the previous one.
+    void hoverObjectChanged(KGLSceneObject* now, KGLSceneObject* before);
     using InterfaceHoverHandler = KSelectorMethod<bool>;
     std::vector<KSmartPtr<InterfaceHoverHandler>> interfaceHoverHandlers;
     void setCursorFollowsInput(bool follows) { m_cursorFollowsInput = follows; }
@@ -496,7 +497,9 @@ private:
     void revealPanelForPointer(KPoint scenePoint);
     void cleanupPanels();
     void forwardInfoPanelButton(KGLControl* button);
-    void panelPointerTargetCleared();
+    // The render manager's pointer target became null: a fully shown information panel starts
+    // its hide delay again.
+    void pointerTargetCleared();
     KSmartPtr<VLGLConnectionInfoPanel> m_connectionInfoPanel;
     KSmartPtr<VLGLPanel> m_panel;
 };

@@ -27,7 +27,7 @@ void VLGLRenderer::setupPanels() {
     m_connectionInfoPanel->setDefaultsFromRenderManager(m_manager);
     m_connectionInfoPanel->button()->clickTargets().add(kSelector(this, &VLGLRenderer::forwardInfoPanelButton).get());
     m_overlayTree->addSubObjectNonatomic(m_connectionInfoPanel);
-    m_manager->addPointerReleaseObserver(kBind(this, &VLGLRenderer::panelPointerTargetCleared).get());
+    m_manager->addPointerReleaseObserver(kBind(this, &VLGLRenderer::pointerTargetCleared).get());
     // A panel given before the scene existed joins it now; the view geometry places it.
     if (m_panel)
         m_overlayTree->addSubObjectNonatomic(m_panel);
@@ -99,7 +99,7 @@ void VLGLRenderer::revealPanelForPointer(KPoint scenePoint) {
     m_panel->reveal();
 }
 
-void VLGLRenderer::panelPointerTargetCleared() {
+void VLGLRenderer::pointerTargetCleared() {
     // A press that ended over the panel restarts its hide delay.
     if (m_panel && m_panel->alpha() == 1.0f)
         m_panel->reveal();

@@ -2,6 +2,7 @@
 
 #include "VLGLRenderer.h"
 #include "VLGLRendererHolder.h"
+#include "connection/MVLAppleRFBFeatures.h"
 #include "connection/VLRemoteConnection.h"
 #include "widgets/VLTheme.h"
 
@@ -55,15 +56,21 @@ KSmartPtr<VLQtViewerReconnect> VLQtViewerReconnect::watch(VLRemoteConnection* co
     // session, and the session's end (cancel) empties the lists.
     connection->reconnectStartObservers.addObserver(onMainThread(watcher, &VLQtViewerReconnect::reconnectStarted));
     connection->reconnectEndObservers.addObserver(onMainThread(watcher, &VLQtViewerReconnect::reconnectEnded));
+    if (MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(static_cast<KObject*>(connection)))
+        apple->displaySleepObservers().addObserver(
+            kNew<KSpecificSelectorThreadMethod<VLQtViewerReconnect, VLRemoteConnection*, bool>>(
+                watcher, &VLQtViewerReconnect::displaySleepChanged, nullptr));
     return watcher;
 }
 
 void VLQtViewerReconnect::stop() {
-    if (m_reconnecting && m_holder) {
+    if ((m_reconnecting || m_displaySleeping) && m_holder) {
         m_reconnecting = false;
+        m_displaySleeping = false;
         showOnEveryRenderer();
     }
     m_reconnecting = false;
+    m_displaySleeping = false;
     m_holder = nullptr;
     m_connection = nullptr;
 }
@@ -88,6 +95,14 @@ void VLQtViewerReconnect::reconnectEnded(VLRemoteConnection* connection) {
     showOnEveryRenderer();
 }
 
+void VLQtViewerReconnect::displaySleepChanged(VLRemoteConnection* connection, bool sleeping) {
+    if (!m_holder || connection != m_connection || sleeping == m_displaySleeping)
+        return;
+    logMessage(kModule, this, kLogInfo, "remote display %s.", sleeping ? "asleep" : "awake");
+    m_displaySleeping = sleeping;
+    showOnEveryRenderer();
+}
+
 void VLQtViewerReconnect::showOnEveryRenderer() {
     KSmartPtr<KArray> renderers = m_holder ? m_holder->renderers() : nullptr;
     for (uint64_t i = 0; renderers && i < renderers->count(); ++i)
@@ -97,13 +112,18 @@ void VLQtViewerReconnect::showOnEveryRenderer() {
 void VLQtViewerReconnect::show(VLGLRenderer* renderer) {
     if (!renderer)
         return;
-    if (!m_reconnecting) {
+    if (!m_reconnecting && !m_displaySleeping) {
         renderer->showReconnectScreen(nullptr, false);
         return;
     }
     // The overlays exist once the renderer has its GL context, so the pictures go in each time.
     renderer->setReconnectSpinnerImage(m_spinnerImage);
     renderer->setReconnectImage(m_sleepImage);
+    // A reconnection under way shows its spinner and text, also over a sleeping display.
+    if (!m_reconnecting) {
+        renderer->showReconnectScreen(KSTR(""), false);
+        return;
+    }
     KSmartPtr<KString> text = m_message ? m_message : klocalize("Reconnecting...", "[qt] Viewer - reconnect screen");
     renderer->showReconnectScreen(text, true);
 }

@@ -286,7 +286,7 @@ bool VLQtViewerWindow::framePending() {
     if (requested > 0 || committed > 0 || running > 0)
         return true;
     VLGLLayerHolder* holder = m_renderer->layerHolder();
-    KSmartPtr<KArray> layers = holder ? holder->layers() : nullptr;
+    KSmartPtr<KArray> layers = holder ? holder->valueForKey11() : nullptr;
     for (uint64_t i = 0; layers && i < layers->count(); ++i)
         if (VLGLLayer* layer = kQueryClass<VLGLLayer>(layers->objectPointerAtIndex(i)))
             if (layer->needsUpdate())

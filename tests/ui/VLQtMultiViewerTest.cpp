@@ -312,7 +312,7 @@ TEST(VLQtMultiViewerTest, ShowsATilesPictureOnTheScreen) {
                 why = seen;
                 VLGLMultiViewerItem* item = viewer.scene()->itemAtIndex(0);
                 VLGLLayerHolder* holder = item ? item->layerHolder() : nullptr;
-                KSmartPtr<KArray> layers = holder ? holder->layers() : nullptr;
+                KSmartPtr<KArray> layers = holder ? holder->valueForKey11() : nullptr;
                 why += " layers " + std::to_string(layers ? layers->count() : 0) + " ready " +
                        std::to_string(holder && holder->allLayersReadyNonatomic()) + " frame " +
                        std::to_string(item ? item->frame().width : -1) + "x" +

@@ -2,7 +2,8 @@
 // 127.0.0.1), read back from the test display: the shortcut notice at the top of the session
 // area and the lock notice in its middle appear where they belong and go away by themselves,
 // and the connection card appears in the bottom-right corner, its button (clicked with xdotool)
-// puts the connection's texts on the local clipboard (read with xclip), and it goes again.
+// puts the connection's texts on the local clipboard (read with xclip), and it goes again; while
+// the remote display sleeps the session is dimmed under the display-sleep picture.
 #include "UITestEnvironment.h"
 #include "ViewerTestSupport.h"
 
@@ -11,10 +12,15 @@
 #include "../support/VNCSessionPeers.h"
 #include "../vnc/VNCPeers.h"
 
+#include "VLGLReconnectScreen.h"
+#include "VLGLRenderer.h"
 #include "VLQtViewer.h"
 #include "VLQtViewerFrame.h"
+#include "VLQtViewerWindow.h"
+#include "connection/MVLAppleRFBFeatures.h"
 #include "connection/MVLScreenLocking.h"
 #include "connection/VLRemoteConnection.h"
+#include "controls/KGLTextLabel.h"
 #include "core/KString.h"
 #include "dispatcher/VLConnection.h"
 #include "dispatcher/VLConnectionDispatcher.h"
@@ -221,4 +227,57 @@ TEST_F(ViewerOverlays, TheConnectionCardShowsCopiesItsTextsAndHides) {
     EXPECT_FALSE(m_viewer->isConnectionInfoShown());
     EXPECT_TRUE(waitFor([&](const Comparison& now) { return now.differing(corner, true) == 0; }, 5000, &last))
         << "still shown: " << last.differing(corner, true) << " pixels";
+}
+
+TEST_F(ViewerOverlays, ASleepingDisplayDimsTheSessionUnderItsPictureUntilItWakes) {
+    VLRemoteConnection* connection = m_record->serverConnection()->connection();
+    MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(static_cast<KObject*>(connection));
+    ASSERT_NE(apple, nullptr);
+    const int width = session()->width(), height = session()->height();
+    // The display-sleep picture (48 points square) in the middle; everything else the server's
+    // screen under 0.7 of the screen's grey (48).
+    const Area middle{width / 2 - 40, height / 2 - 40, width / 2 + 40, height / 2 + 40};
+    const auto dimmed = [](uint32_t pixel) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= uint32_t(int(0.3 * ScreenGrab::channel(pixel, shift) + 0.7 * 48 + 0.5)) << shift;
+        return out;
+    };
+    int undimmed = 0, picture = 0;
+    const auto asleep = [&](const Comparison& now) {
+        undimmed = picture = 0;
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x) {
+                const bool same = samePixel(now.shownAt(x, y), dimmed(now.server[size_t(y * now.width + x)]), 6);
+                if (!middle.contains(x, y))
+                    undimmed += same ? 0 : 1;
+                else
+                    picture += same ? 0 : 1;
+            }
+        return undimmed == 0 && picture > 200;
+    };
+
+    // Xvnc sends no Apple status messages: the test gives the connection's sleep report itself.
+    apple->displaySleepObservers().perform(connection, true);
+    Comparison last;
+    EXPECT_TRUE(waitFor(asleep, 5000, &last))
+        << last.failure << " " << undimmed << " pixels not dimmed, " << picture << " of the picture";
+    VLGLReconnectScreen* screen = session()->renderer()->reconnectScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(screen->spinner()->isVisible());
+    EXPECT_TRUE(screen->imageSprite()->isVisible());
+    KSmartPtr<KString> text = screen->textLabel()->text();
+    EXPECT_STREQ(text && text->UTF8String() ? text->UTF8String() : "", "");
+    // The input goes on to the session.
+    EXPECT_FALSE(screen->blocksEvents);
+
+    apple->displaySleepObservers().perform(connection, false);
+    EXPECT_TRUE(waitFor(
+        [](const Comparison& now) {
+            return now.differing(Area{0, 0, 0, 0}, false) == 0;
+        },
+        5000, &last))
+        << last.failure << " still " << last.differing(Area{0, 0, 0, 0}, false) << " pixels differ";
+    EXPECT_FALSE(screen->isVisible());
 }

@@ -787,7 +787,7 @@ namespace {
 // The session's frame-buffer layer, or null.
 VLGLFrameBufferLayer* frameBufferLayerOf(VLQtViewerWindow* window) {
     VLGLLayerHolder* holder = window->renderer()->layerHolder();
-    KSmartPtr<KArray> layers = holder ? holder->layers() : KSmartPtr<KArray>();
+    KSmartPtr<KArray> layers = holder ? holder->valueForKey11() : KSmartPtr<KArray>();
     VLGLFrameBufferLayer* layer = nullptr;
     for (uint64_t i = 0; layers && i < layers->count() && !layer; ++i)
         layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i));

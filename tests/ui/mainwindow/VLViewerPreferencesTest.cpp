@@ -617,7 +617,7 @@ protected:
     // (0 before a picture).
     uint32_t pictureAt(int x, int y) {
         VLGLLayerHolder* holder = frame()->session()->renderer()->layerHolder();
-        KSmartPtr<KArray> layers = holder ? holder->layers() : nullptr;
+        KSmartPtr<KArray> layers = holder ? holder->valueForKey11() : nullptr;
         for (uint64_t i = 0; layers && i < layers->count(); ++i) {
             VLGLFrameBufferLayer* layer = kQueryClass<VLGLFrameBufferLayer>(layers->objectPointerAtIndex(i));
             KSmartPtr<RFBFramebuffer> buffer = layer ? layer->frameBuffer() : nullptr;
