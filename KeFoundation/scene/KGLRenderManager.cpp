@@ -1045,6 +1045,8 @@ void KGLRenderManager::releaseColorIDs(const std::vector<uint32_t>& colors) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_shutDown)
         return;
+    // 0 stands for a number that could not be handed out and is none, and a number listed twice
+    // would come back twice: the free ranges would then overlap and hand it to two objects.
     std::vector<uint32_t> sorted;
     sorted.reserve(colors.size());
     for (uint32_t color : colors)
