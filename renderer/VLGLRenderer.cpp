@@ -765,7 +765,7 @@ void prepareForPass(KGLSceneObject* object, KGLPrepareInfo* info) {
     }
     const KMatrix world = object->prepare(info);
     object->preparedThisFrame = true;
-    KSmartPtr<KGLPrepareInfo> level = info->copyPrepareInfo();
+    KSmartPtr<KGLPrepareInfo> level = kQueryClass<KGLPrepareInfo>(info->copy());
     level->parentMatrix = world;
     if (KGLSprite* sprite = kQueryClass<KGLSprite>(object)) {
         level->originX += sprite->frameNonatomic().x;
@@ -837,7 +837,7 @@ KSmartPtr<KBitmap> VLGLRenderer::screenshot(int32_t maxWidth, int32_t maxHeight)
         const KRect& frame = m_backgroundSprite->frameNonatomic();
         if (frame.width > 0 && frame.height > 0) {
             const auto k = float(std::max(area.width / frame.width, area.height / frame.height));
-            KSmartPtr<KGLPrepareInfo> scaled = info->copyPrepareInfo();
+            KSmartPtr<KGLPrepareInfo> scaled = kQueryClass<KGLPrepareInfo>(info->copy());
             scaled->parentMatrix.initWithScaleAndTranslation(k, k, 1, 0, 0, 0);
             prepareForPass(m_backgroundSprite, scaled);
             background = KSmartPtr<KGLSprite>(m_backgroundSprite.get());

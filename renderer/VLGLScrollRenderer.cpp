@@ -368,7 +368,7 @@ KMatrix VLGLScrollRenderer::prepare(KGLPrepareInfo* info) {
     KMatrix::multiply(matrix, info->parentMatrix, placement);
     m_scrollMatrix = matrix;
 
-    KSmartPtr<KGLPrepareInfo> content = info->copyPrepareInfo();
+    KSmartPtr<KGLPrepareInfo> content = kQueryClass<KGLPrepareInfo>(info->copy());
     content->parentMatrix = matrix;
     content->originX = 0;
     content->originY = 0;

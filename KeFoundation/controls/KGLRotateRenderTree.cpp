@@ -293,7 +293,7 @@ KMatrix KGLRotateRenderTree::prepare(KGLPrepareInfo* info) {
     m_view = view;
     // The children get a copy with the 3D view: the caller's record keeps its own matrix, which
     // it goes on to prepare this tree's later siblings with.
-    KSmartPtr<KGLPrepareInfo> content3D = info->copyPrepareInfo();
+    KSmartPtr<KGLPrepareInfo> content3D = kQueryClass<KGLPrepareInfo>(info->copy());
     content3D->parentMatrix = view;
     content3D->needsAnotherFrame = false;
     prepareSubObjects(content3D);

@@ -276,7 +276,7 @@ void fadeBar(KGLScrollBar* bar, bool& shown, bool in) {
 }  // namespace
 
 bool KGLScrollRenderTree::prepareScrollBars(KGLPrepareInfo* content, const KMatrix& parentMatrix, bool moving) {
-    KSmartPtr<KGLPrepareInfo> bars = content->copyPrepareInfo();
+    KSmartPtr<KGLPrepareInfo> bars = kQueryClass<KGLPrepareInfo>(content->copy());
     bars->parentMatrix = parentMatrix;
     KGLScrollBar* vertical = m_verticalBar && m_verticalBar->textureNonatomic() ? m_verticalBar.get() : nullptr;
     KGLScrollBar* horizontal = m_horizontalBar && m_horizontalBar->textureNonatomic() ? m_horizontalBar.get() : nullptr;
@@ -415,7 +415,8 @@ KMatrix KGLScrollRenderTree::prepare(KGLPrepareInfo* info) {
     m_lastMoving = moving;
 
     // A nested tree draws its children into its own frame buffer, from an identity matrix.
-    KSmartPtr<KGLPrepareInfo> content = nested ? passRecord(info->timeDelta, info->picking) : info->copyPrepareInfo();
+    KSmartPtr<KGLPrepareInfo> content = nested ? passRecord(info->timeDelta, info->picking)
+                                               : KSmartPtr<KGLPrepareInfo>(kQueryClass<KGLPrepareInfo>(info->copy()));
     const KMatrix base = nested ? KMatrix() : info->parentMatrix;
     const double px = m_pivot.x, py = m_pivot.y;
     const float s = m_zoomScale;

@@ -236,6 +236,8 @@ bool KGLEffect::build(KGLStateManager* manager) {
 }
 
 bool KGLEffect::prepareProgram(KGLStateManager* manager) {
+    // A program whose link failed counts as none: drawing with it would only raise GL errors, so
+    // the caller skips the drawing instead.
     if (m_program)
         return m_program->isLinked();
     if (!build(manager))

@@ -32,7 +32,6 @@ public:
     bool needsRedrawNonatomic() const { return m_redraw; }
     KBitmap* bitmap() const;
     KGLTexture* paintedTexture() const;
-    int32_t filteringMode = 0;
 
 protected:
     // For subclasses that paint their bitmap themselves, outside the prepare pass.

@@ -80,6 +80,8 @@ KSmartPtr<KGLFrameBuffer> KGLFrameBuffer::frameBufferWithOptions(KGLStateManager
 }
 
 void KGLFrameBuffer::setStateManager(KGLStateManager* manager) {
+    // A frame buffer given to another manager leaves the old one's list, which would otherwise
+    // keep a pointer to it after it is gone and tell it of that context's loss.
     if (KGLStateManager* old = stateManager())
         old->removeFrameBuffer(this);
     KGLPlatformObject::setStateManager(manager);

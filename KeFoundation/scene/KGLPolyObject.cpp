@@ -92,7 +92,9 @@ void KGLPolyObject::setVertexBufferKind(int32_t kind) {
     m_sharedKind = kind;
     m_sharedBuffer = nullptr;
     // Kinds past the shared quads (the cube, the sphere, models registered by their users) are
-    // the vertex repository's models.
+    // the vertex repository's models. The quads are drawn from the state manager's shared buffers
+    // and never become the model: a model's box replaces the object's own, and a sprite keeps its
+    // frame in that box, where culling reads it; the unit quad's box would take the frame's place.
     if (kind == 2 || kind == 3) {
         // The shared quad is drawn only without a model: one that has arrived gives way to it. A
         // model still queued is left alone, since callers that fall back to the quad while they

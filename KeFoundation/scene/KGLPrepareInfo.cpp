@@ -11,10 +11,10 @@ KSmartPtr<KGLRenderInfo> KGLRenderInfo::renderInfoWithViewport(bool picking, con
     return info;
 }
 
-KSmartPtr<KGLRenderInfo> KGLRenderInfo::copyRenderInfo() const {
+KSmartPtr<KObject> KGLRenderInfo::copy() {
     KSmartPtr<KGLRenderInfo> info = renderInfoWithViewport(picking, viewport, frame, adjustment, renderScale);
     info->silencesProjectionOrigins = silencesProjectionOrigins;
-    return info;
+    return KSmartPtr<KObject>(info.get());
 }
 
 KSmartPtr<KGLPrepareInfo> KGLPrepareInfo::prepareInfoWithMatrices(const KMatrix& parent, const KMatrix& projection,
@@ -37,11 +37,11 @@ KSmartPtr<KGLPrepareInfo> KGLPrepareInfo::prepareInfoWithMatrices(const KMatrix&
     return info;
 }
 
-KSmartPtr<KGLPrepareInfo> KGLPrepareInfo::copyPrepareInfo() const {
+KSmartPtr<KObject> KGLPrepareInfo::copy() {
     KSmartPtr<KGLPrepareInfo> info =
         prepareInfoWithMatrices(parentMatrix, projection, adjustment, viewport, frame, timeDelta, renderScale,
                                 needsAnotherFrame, picking, originX, originY);
     info->spare = spare;
     info->silencesProjectionOrigins = silencesProjectionOrigins;
-    return info;
+    return KSmartPtr<KObject>(info.get());
 }

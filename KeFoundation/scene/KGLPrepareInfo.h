@@ -15,8 +15,8 @@ class KGLRenderInfo : public KInherits<KObject, KGLRenderInfo_statics::typeNameV
 public:
     static KSmartPtr<KGLRenderInfo> renderInfoWithViewport(bool picking, const KRect& viewport, const KRect& frame,
                                                            const KMatrix& adjustment, float renderScale);
-    // The spare reference is not copied.
-    KSmartPtr<KGLRenderInfo> copyRenderInfo() const;
+    // A new render record with the same values; the spare reference is not copied.
+    KSmartPtr<KObject> copy() override;
 
     bool picking = false;
     KRect viewport{0, 0, 0, 0};
@@ -35,8 +35,8 @@ public:
                                                              const KRect& frame, float timeDelta, float renderScale,
                                                              bool needsAnotherFrame, bool picking, double originX,
                                                              double originY);
-    // Every field copied; the copy shares the spare reference.
-    KSmartPtr<KGLPrepareInfo> copyPrepareInfo() const;
+    // A new prepare record with every field copied; the copy shares the spare reference.
+    KSmartPtr<KObject> copy() override;
 
     KMatrix parentMatrix;
     KMatrix projection;

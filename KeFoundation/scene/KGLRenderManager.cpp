@@ -1002,7 +1002,7 @@ void KGLRenderManager::performHiLevelFallbackHandlers(KGLHiLevelEvent* event) {
 
 // --- colour identifiers
 
-void KGLRenderManager::allocateColorIDs(KGLSceneObject* object, uint32_t count, std::vector<uint32_t>& out) {
+void KGLRenderManager::allocateColorIDs(uint32_t count, KGLSceneObject* object, std::vector<uint32_t>& out) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     out.assign(count, 0);
     uint32_t filled = 0;
@@ -1045,6 +1045,8 @@ void KGLRenderManager::releaseColorIDs(const std::vector<uint32_t>& colors) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_shutDown)
         return;
+    // 0 stands for a number that could not be handed out and is none, and a number listed twice
+    // would come back twice: the free ranges would then overlap and hand it to two objects.
     std::vector<uint32_t> sorted;
     sorted.reserve(colors.size());
     for (uint32_t color : colors)
@@ -1191,18 +1193,26 @@ void KGLRenderManager::dispatchEvent(KGLEvent* event) {
     } else if (KGLMouseEvent* mouse = kQueryClass<KGLMouseEvent>(static_cast<MObject*>(event))) {
         if (KSmartPtr<KGLRenderTree> notifier = kLockedValue(m_mutex, m_notifier))
             notifier->setPointerLocation(mouse->location);
-        dispatchMouseLike(mouse, mouse->type == KGLMouseMove, mouse->location.x, mouse->location.y, false);
+        dispatchMouseEvent(mouse);
     } else if (KGLTabletEvent* tablet = kQueryClass<KGLTabletEvent>(static_cast<MObject*>(event))) {
-        KPoint where = tablet->location();
         if (KSmartPtr<KGLRenderTree> notifier = kLockedValue(m_mutex, m_notifier))
-            notifier->setPointerLocation(where);
-        dispatchMouseLike(tablet, tablet->isMoveEvent(), where.x, where.y, true);
+            notifier->setPointerLocation(tablet->location());
+        dispatchTabletEvent(tablet);
     } else if (KGLHiLevelEvent* hi = kQueryClass<KGLHiLevelEvent>(static_cast<MObject*>(event))) {
         dispatchHiLevelEvent(hi);
     }
 }
 
-void KGLRenderManager::dispatchMouseLike(KGLEvent* event, bool isMove, double x, double y, bool tablet) {
+void KGLRenderManager::dispatchMouseEvent(KGLMouseEvent* event) {
+    dispatchPointerEvent(event, event->type == KGLMouseMove, event->location.x, event->location.y, false);
+}
+
+void KGLRenderManager::dispatchTabletEvent(KGLTabletEvent* event) {
+    const KPoint where = event->location();
+    dispatchPointerEvent(event, event->isMoveEvent(), where.x, where.y, true);
+}
+
+void KGLRenderManager::dispatchPointerEvent(KGLEvent* event, bool isMove, double x, double y, bool tablet) {
     int kind = tablet ? kSearchTablet : kSearchMouse;
     if (KSmartPtr<KGLSceneObject> target = m_pointerTarget) {
         if (isMove) {

@@ -194,7 +194,7 @@ public:
     void performHiLevelFallbackHandlers(KGLHiLevelEvent* event);
 
     // --- colour identifiers
-    void allocateColorIDs(KGLSceneObject* object, uint32_t count, std::vector<uint32_t>& out);
+    void allocateColorIDs(uint32_t count, KGLSceneObject* object, std::vector<uint32_t>& out);
     void releaseColorIDs(const std::vector<uint32_t>& colors);
     KGLSceneObject* objectForPickedColor(const uint8_t* pixel, uint32_t* colorOut);
     static KGLColorFloat colorForColorID(uint32_t id);
@@ -235,7 +235,10 @@ private:
     template <class F>
     auto withDrawing(KBitmap* bitmap, F f, decltype(f(nullptr)) none) -> decltype(f(nullptr));
 
-    void dispatchMouseLike(KGLEvent* event, bool isMove, double x, double y, bool tablet);
+    void dispatchMouseEvent(KGLMouseEvent* event);
+    void dispatchTabletEvent(KGLTabletEvent* event);
+    // The part the two share: the pointer target, else the front-to-back search, and the hover.
+    void dispatchPointerEvent(KGLEvent* event, bool isMove, double x, double y, bool tablet);
     KGLSceneObject* searchObject(KGLSceneObject* object, KGLEvent* event, int kind, bool& carryOn);
     KGLSceneObject* searchTrees(KGLEvent* event, int kind);
     void dispatchHiLevelEvent(KGLHiLevelEvent* event);

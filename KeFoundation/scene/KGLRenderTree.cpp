@@ -370,7 +370,7 @@ void KGLRenderTree::prepareObject(KGLSceneObject* object, KGLPrepareInfo* info) 
     KSmartPtr<KGLSceneObject> first = object->subObjectForRenderingNonatomic(0);
     if (!first)
         return;
-    KSmartPtr<KGLPrepareInfo> level = info->copyPrepareInfo();
+    KSmartPtr<KGLPrepareInfo> level = kQueryClass<KGLPrepareInfo>(info->copy());
     level->parentMatrix = world;
     if (KGLSprite* sprite = kQueryClass<KGLSprite>(object)) {
         level->originX += sprite->frameNonatomic().x;

@@ -60,6 +60,8 @@ private:
         // Not retained: an object gives its numbers back before it goes away.
         KGLSceneObject* object;
     };
-    // Runs by first number, never overlapping: objects are handed numbers in runs.
+    // Runs by first number, never overlapping: objects are handed numbers in runs, up to every
+    // one of the 16777214 at once, and a run costs one entry however long it is (a table of
+    // single numbers would hold one entry for each).
     std::map<uint32_t, ColorRun> m_colorTable;
 };

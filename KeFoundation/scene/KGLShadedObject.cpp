@@ -85,7 +85,7 @@ void KGLShadedObject::enableColorPicking() {
         return;
     if (m_pickingColors.empty()) {
         std::vector<uint32_t> colors;
-        manager->allocateColorIDs(this, 1, colors);
+        manager->allocateColorIDs(1, this, colors);
         if (colors.empty() || colors[0] == 0)
             return;
         m_pickingColors = colors;

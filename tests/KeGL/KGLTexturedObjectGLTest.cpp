@@ -1,11 +1,13 @@
 // Textured objects over a real context: a picture becomes a GL texture of the object's filtering
-// mode, later pictures reuse it, and removing the picture removes the texture.
+// mode, later pictures reuse it, and removing the picture removes the texture; a layer paints into
+// a texture of its filtering mode too.
 #include "GLTestDisplay.h"
 
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLStateManager.h"
 #include "gl/KGLOpenGLTexture.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLLayer.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLSprite.h"
 
@@ -58,5 +60,29 @@ TEST(KGLTexturedObjectGL, PictureBecomesTheGLTextureAndLaterPicturesReuseIt) {
     ASSERT_NE(nearest->glTextureNonatomic(), nullptr);
     EXPECT_EQ(nearest->glTextureNonatomic()->filteringMode, 0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    manager->shutdown();
+}
+
+// A layer paints into a texture of its own, made with its filtering mode as a textured object
+// (1 unless set before its first frame with an area).
+TEST(KGLTexturedObjectGL, ALayersTextureTakesTheLayersFilteringMode) {
+    REQUIRE_DISPLAY();
+    GLTestSurface surface(GLContextKind::EGL, 16, 16);
+    ASSERT_EQ(surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(surface.context());
+    struct Case {
+        bool setsMode;
+        int32_t mode;
+        int32_t expected;
+    } cases[] = {{false, 0, 1}, {true, 0, 0}, {true, 1, 1}};
+    for (const Case& c : cases) {
+        KSmartPtr<KGLLayer> layer = kNew<KGLLayer>();
+        layer->setDefaultsFromRenderManager(manager);
+        if (c.setsMode)
+            layer->setFilteringModeNonatomic(c.mode);
+        layer->setFrameNonatomic(KRect{0, 0, 4, 4});
+        ASSERT_NE(layer->paintedTexture(), nullptr);
+        EXPECT_EQ(layer->paintedTexture()->filteringMode, c.expected) << c.setsMode << " " << c.mode;
+    }
     manager->shutdown();
 }

@@ -256,7 +256,7 @@ TEST(KGLEventTest, FactoriesAndTouchBookkeeping) {
 
 TEST_F(KGLEventDispatchTest, ColourIdentifiersComeFromTheTopAndMergeWhenReturned) {
     std::vector<uint32_t> ids;
-    manager->allocateColorIDs(child, 3, ids);
+    manager->allocateColorIDs(3, child, ids);
     EXPECT_EQ(ids, (std::vector<uint32_t>{16777212, 16777213, 16777214}));
     frame();
     uint8_t pixel[3] = {0xFC, 0xFF, 0xFF};
@@ -273,9 +273,9 @@ TEST_F(KGLEventDispatchTest, ColourIdentifiersComeFromTheTopAndMergeWhenReturned
     EXPECT_EQ(ranges[0].second, 16777214u);
 
     std::vector<uint32_t> all;
-    manager->allocateColorIDs(child, 16777214, all);
+    manager->allocateColorIDs(16777214, child, all);
     std::vector<uint32_t> more;
-    manager->allocateColorIDs(child, 2, more);
+    manager->allocateColorIDs(2, child, more);
     EXPECT_EQ(more, (std::vector<uint32_t>{0, 0})) << "the pool is empty";
     manager->releaseColorIDs({8, 9});
     manager->releaseColorIDs({5, 6, 7});

@@ -162,15 +162,23 @@ TEST(KGLPrepareInfoTest, CopiesAreIndependent) {
     KSmartPtr<KGLPrepareInfo> info = KGLPrepareInfo::prepareInfoWithMatrices(
         parent, KMatrix(), KMatrix(), KRect{0, 0, 10, 10}, KRect{0, 0, 10, 10}, 0.5f, 1.0f, false, false, 4, 5);
     info->spare = KNumber::numberWithInt(1);
-    KSmartPtr<KGLPrepareInfo> copy = info->copyPrepareInfo();
+    KSmartPtr<KGLPrepareInfo> copy = kQueryClass<KGLPrepareInfo>(info->copy());
+    ASSERT_TRUE(copy);
     copy->parentMatrix.init();
     copy->originX = 9;
     EXPECT_EQ(info->parentMatrix.m[12], 1.0f);
     EXPECT_EQ(info->originX, 4);
     EXPECT_EQ(copy->spare.get(), info->spare.get());
     EXPECT_FALSE(copy->needsAnotherFrame);
-    KSmartPtr<KGLRenderInfo> render = info->copyRenderInfo();
+    KSmartPtr<KGLRenderInfo> pass =
+        KGLRenderInfo::renderInfoWithViewport(true, KRect{0, 0, 10, 10}, KRect{1, 2, 3, 4}, KMatrix(), 2.0f);
+    pass->spare = KNumber::numberWithInt(1);
+    KSmartPtr<KGLRenderInfo> render = kQueryClass<KGLRenderInfo>(pass->copy());
+    ASSERT_TRUE(render);
     EXPECT_FALSE(render->spare);
+    EXPECT_TRUE(render->picking);
+    EXPECT_EQ(render->frame.y, 2);
+    EXPECT_EQ(render->renderScale, 2.0f);
 }
 
 TEST(KGLLODObjectTest, TheChosenLevelStaysWithinTheList) {

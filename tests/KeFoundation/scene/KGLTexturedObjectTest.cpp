@@ -175,7 +175,7 @@ TEST_F(KGLTexturedObjectTest, GoingAwayHandsResourcesToTheRenderSideInOrder) {
         object->setVertexBufferNonatomic(model);
         object->setEffectNonatomic(first);
         object->setSecondEffectNonatomic(second);
-        manager->allocateColorIDs(object, 2, colors);
+        manager->allocateColorIDs(2, object, colors);
         object->pickingColors() = colors;
         frame();
         EXPECT_EQ(manager->objectForPickedColor(reinterpret_cast<const uint8_t*>(&colors[0]), nullptr), object.get());
