@@ -42,12 +42,6 @@
         <translation>%.2f MB/s</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
-        <source>%1 %2 is currently the latest available version.</source>
-        <extracomment>[qt] Updater - up to date</extracomment>
-        <translation>%1 %2 ist die neueste verfügbare Version.</translation>
-    </message>
-    <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>%1 - Computer list</source>
         <extracomment>[Qt] Main Window - title</extracomment>
@@ -208,6 +202,12 @@
         <source>%K uses separate storage for each account. You can import computers and settings from the legacy storage by using the File &gt; Import legacy storage menu. If you want to import them now, click Import.</source>
         <extracomment>[Desktop] Storage Dialog - label</extracomment>
         <translation>%K verwendet für jedes Konto einen eigenen Speicher. Computer und Einstellungen aus dem alten Speicher können Sie über das Menü Datei &gt; Alten Speicher importieren übernehmen. Wenn Sie sie jetzt importieren möchten, klicken Sie auf Importieren.</translation>
+    </message>
+    <message>
+        <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
+        <source>%s %s is currently the latest available version.</source>
+        <extracomment>[qt] Updater - up to date</extracomment>
+        <translation>%s %s ist die neueste verfügbare Version.</translation>
     </message>
     <message>
         <location filename="../vune/filemanager/VLFXTask.cpp"/>

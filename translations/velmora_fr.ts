@@ -42,12 +42,6 @@
         <translation>%.2f Mo/s</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
-        <source>%1 %2 is currently the latest available version.</source>
-        <extracomment>[qt] Updater - up to date</extracomment>
-        <translation>%1 %2 est la dernière version disponible.</translation>
-    </message>
-    <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>%1 - Computer list</source>
         <extracomment>[Qt] Main Window - title</extracomment>
@@ -208,6 +202,12 @@
         <source>%K uses separate storage for each account. You can import computers and settings from the legacy storage by using the File &gt; Import legacy storage menu. If you want to import them now, click Import.</source>
         <extracomment>[Desktop] Storage Dialog - label</extracomment>
         <translation>%K utilise un stockage distinct pour chaque compte. Vous pouvez importer les ordinateurs et les réglages de l’ancien stockage avec le menu Fichier &gt; Importer l’ancien stockage. Pour les importer maintenant, cliquez sur Importer.</translation>
+    </message>
+    <message>
+        <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
+        <source>%s %s is currently the latest available version.</source>
+        <extracomment>[qt] Updater - up to date</extracomment>
+        <translation>%s %s est la dernière version disponible.</translation>
     </message>
     <message>
         <location filename="../vune/filemanager/VLFXTask.cpp"/>

@@ -42,12 +42,6 @@
         <translation>%.2f MB/s</translation>
     </message>
     <message>
-        <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
-        <source>%1 %2 is currently the latest available version.</source>
-        <extracomment>[qt] Updater - up to date</extracomment>
-        <translation>%1 %2 は利用可能な最新バージョンです。</translation>
-    </message>
-    <message>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>%1 - Computer list</source>
         <extracomment>[Qt] Main Window - title</extracomment>
@@ -208,6 +202,12 @@
         <source>%K uses separate storage for each account. You can import computers and settings from the legacy storage by using the File &gt; Import legacy storage menu. If you want to import them now, click Import.</source>
         <extracomment>[Desktop] Storage Dialog - label</extracomment>
         <translation>%K はアカウントごとに別々のストレージを使用します。以前のストレージのコンピュータと設定は、[ファイル] &gt; [以前のストレージをインポート] メニューでインポートできます。今すぐインポートするには、[インポート] をクリックしてください。</translation>
+    </message>
+    <message>
+        <location filename="../app/shell/VLQtUpdaterDialogController.cpp"/>
+        <source>%s %s is currently the latest available version.</source>
+        <extracomment>[qt] Updater - up to date</extracomment>
+        <translation>%s %s は利用可能な最新バージョンです。</translation>
     </message>
     <message>
         <location filename="../vune/filemanager/VLFXTask.cpp"/>

@@ -228,40 +228,58 @@ void VLInstanceManager::listenerMain() {
         for (size_t i = clients.size(); i >= 1; --i) {
             if (!waits[i].revents)
                 continue;
-            VLInstanceClient* client = clients[i - 1].get();
+            KSmartPtr<VLInstanceClient> client = clients[i - 1];
             char buffer[kReadSize];
             const ssize_t got = read(client->descriptor(), buffer, sizeof buffer);
             if (got < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
-            if (got > 0) {
-                clientDataReceived(client, buffer, size_t(got));
-                continue;
-            }
-            clientClosed(client);
-            clients.erase(clients.begin() + long(i - 1));
+            if (!clientDataReceived(client.get(), buffer, got))
+                removeClient(clients, client.get());
         }
-        if (waits[0].revents & POLLIN) {
-            const int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (accepted < 0) {
-                if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED) {
-                    logMessage("VLInstanceManager", this, kLogDebug, "Failed to accept instance manager unixsocket.");
-                    break;
-                }
-            } else if (!peerIsSameUser(accepted)) {
-                logMessage("VLInstanceManager", this, kLogWarn, "refused a connection from another user.");
-                close(accepted);
-            } else {
-                clients.push_back(kNew<VLInstanceClient>(accepted));
-            }
-        }
+        if ((waits[0].revents & POLLIN) && !acceptClient(listener, clients))
+            break;
     }
     clients.clear();
     close(listener);
 }
 
-void VLInstanceManager::clientDataReceived(VLInstanceClient* client, const char* bytes, size_t length) {
+bool VLInstanceManager::acceptClient(int listener, std::vector<KSmartPtr<VLInstanceClient>>& clients) {
+    const int accepted = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (accepted < 0) {
+        if (errno == EAGAIN || errno == EINTR || errno == ECONNABORTED)
+            return true;
+        logMessage("VLInstanceManager", this, kLogDebug, "Failed to accept instance manager unixsocket.");
+        return false;
+    }
+    if (!peerIsSameUser(accepted)) {
+        logMessage("VLInstanceManager", this, kLogWarn, "refused a connection from another user.");
+        close(accepted);
+        return true;
+    }
+    clients.push_back(kNew<VLInstanceClient>(accepted));
+    return true;
+}
+
+void VLInstanceManager::removeClient(std::vector<KSmartPtr<VLInstanceClient>>& clients, VLInstanceClient* client) {
+    for (auto listed = clients.begin(); listed != clients.end(); ++listed)
+        if (listed->get() == client) {
+            clients.erase(listed);
+            return;
+        }
+}
+
+bool VLInstanceManager::clientDataReceived(VLInstanceClient* client, const char* bytes, ssize_t length) {
+    if (length <= 0) {
+        // The client closed the connection, or its read failed: the message is complete.
+        if (client->commandLineFlag) {
+            const std::string& received = client->accumulated();
+            KSmartPtr<KData> copy = KData::dataWithBytes(received.data(), received.size());
+            performSelectorOnMainThread(kBind(this, &VLInstanceManager::applyCommandLine, copy.get()).get(), false);
+        }
+        return false;
+    }
     std::string& head = client->accumulated();
-    head.append(bytes, length);
+    head.append(bytes, size_t(length));
     while (head.size() > kShowLength - 1) {
         if (head.compare(0, kShowLength, kVLInstanceShowMainWindow) == 0) {
             performSelectorOnMainThread(kBind(this, &VLInstanceManager::showMainWindow).get(), false);
@@ -273,14 +291,7 @@ void VLInstanceManager::clientDataReceived(VLInstanceClient* client, const char*
             break;
         }
     }
-}
-
-void VLInstanceManager::clientClosed(VLInstanceClient* client) {
-    if (!client->commandLineFlag)
-        return;
-    const std::string& bytes = client->accumulated();
-    KSmartPtr<KData> copy = KData::dataWithBytes(bytes.data(), bytes.size());
-    performSelectorOnMainThread(kBind(this, &VLInstanceManager::applyCommandLine, copy.get()).get(), false);
+    return true;
 }
 
 void VLInstanceManager::showMainWindow() {

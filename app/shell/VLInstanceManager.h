@@ -16,6 +16,8 @@
 #include "core/KObject.h"
 #include "core/KResult.h"
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,9 +66,13 @@ public:
     KResult sendToRunningInstance(const std::string& argumentBytes);
     void startListener();
     void listenerMain();
-    // Consumes the complete message names at the head of the client's bytes.
-    void clientDataReceived(VLInstanceClient* client, const char* bytes, size_t length);
-    void clientClosed(VLInstanceClient* client);
+    // Takes the next connection into the clients; false when the listener cannot go on.
+    bool acceptClient(int listener, std::vector<KSmartPtr<VLInstanceClient>>& clients);
+    // A read of `length` bytes consumes the complete message names at the head of the client's
+    // bytes; a length of 0 or less (closed, or the read failed) ends the message, handing on a
+    // command line. False when the client is done.
+    bool clientDataReceived(VLInstanceClient* client, const char* bytes, ssize_t length);
+    void removeClient(std::vector<KSmartPtr<VLInstanceClient>>& clients, VLInstanceClient* client);
     void showMainWindow();
     void applyCommandLine(KData* bytes);
 

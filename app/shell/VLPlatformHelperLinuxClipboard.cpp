@@ -298,9 +298,7 @@ void VLPlatformHelperLinux::placeFiles(KArray* files) {
                 unlinkat(directory, safeName.c_str(), 0);
             continue;
         }
-        // The size tells a file that arrived empty from one that was cut short on the way.
-        logMessage("PlatformHelperLinux", this, kLogDebug, "clipboard file received: %K (%llu bytes)", shownName.get(),
-                   (unsigned long long)contents->length());
+        logMessage("PlatformHelperLinux", this, kLogDebug, "clipboard file received: %K", shownName.get());
         const QUrl url = QUrl::fromLocalFile(QString::fromUtf8(folder->UTF8String()) + QLatin1Char('/') +
                                              QString::fromUtf8(safeName.c_str()));
         text += url.toString() + QLatin1Char('\n');

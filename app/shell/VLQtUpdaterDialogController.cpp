@@ -15,6 +15,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace {
 
 VLQtUpdaterDialogController::DialogHook gDialogHook = nullptr;
@@ -30,6 +32,22 @@ int runDialog(QDialog* dialog) {
 
 QString applicationName() {
     return klocalizeQString("%1 for Linux", "[qt] Updater - application name").arg(QString::fromUtf8(kVLProductName));
+}
+
+// Puts the values into the "%s" places of a text, in order; what a value brings with it is not
+// looked at again.
+QString fillPlaceholders(const QString& text, std::initializer_list<QString> values) {
+    QString filled;
+    int from = 0;
+    for (const QString& value : values) {
+        const int place = text.indexOf(QLatin1String("%s"), from);
+        if (place < 0)
+            break;
+        filled += text.midRef(from, place - from);
+        filled += value;
+        from = place + 2;
+    }
+    return filled + text.midRef(from);
 }
 
 }  // namespace
@@ -65,8 +83,9 @@ void VLQtUpdaterDialogController::showUpToDateMessage(KString* version) {
     QMessageBox box;
     box.setIconPixmap(QPixmap(QString::fromLatin1(kProductIcon)));
     box.setWindowTitle(klocalizeQString("Updater", "[qt] Updater - title"));
-    box.setText(klocalizeQString("%1 %2 is currently the latest available version.", "[qt] Updater - up to date")
-                    .arg(QString::fromUtf8(kVLProductName), version ? qStringFromKString(version) : QString()));
+    box.setText(fillPlaceholders(
+        klocalizeQString("%s %s is currently the latest available version.", "[qt] Updater - up to date"),
+        {QString::fromUtf8(kVLProductName), version ? qStringFromKString(version) : QString()}));
     runDialog(&box);
 }
 

@@ -481,6 +481,8 @@ KSmartPtr<KMutableDictionary> WDispatcher::connectionRecord(KDictionary* propert
     for (const char* key :
          {"ssh.tunnelNeedStoreAuth", "rdp.certStore", "vnc.certStore", "serverUid", "agent.machineUID", "uid"})
         record->removeObjectForKey(KString::constantString(key));
+    // The entry's secrets, which its properties may hold once read from the keychain, never leave
+    // through the interface.
     for (uint64_t i = 0; secretKeys && i < secretKeys->count(); ++i)
         record->removeObjectForKey(secretKeys->objectPointerAtIndex(i));
     if (cloud) {

@@ -158,6 +158,7 @@ void VLLineEditWithClearButton::leaveEvent(QEvent* event) {
 
 bool VLLineEditWithClearButton::eventFilter(QObject* watched, QEvent* event) {
     if (watched == this) {
+        // Selected once the focus change is done, after the line edit's own focus handling.
         if (event->type() == QEvent::FocusIn)
             QMetaObject::invokeMethod(this, "selectAll", Qt::QueuedConnection);
         else if (event->type() == QEvent::KeyRelease) {

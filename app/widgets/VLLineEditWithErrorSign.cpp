@@ -88,6 +88,8 @@ void VLLineEditWithErrorSign::paintEvent(QPaintEvent* event) {
 }
 
 bool VLLineEditWithErrorSign::eventFilter(QObject* watched, QEvent* event) {
+    // Selected once the focus change is done: a click that gives the focus places the cursor
+    // afterwards and would drop a selection made now.
     if (watched == this && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(this, "selectAll", Qt::QueuedConnection);
     return QLineEdit::eventFilter(watched, event);

@@ -72,6 +72,13 @@ void VLPushButtonWithPlayPause::setPausePixmaps(const QPixmap& normal, const QPi
     repaint();
 }
 
+void VLPushButtonWithPlayPause::setFrames(const QList<QPixmap>& frames) {
+    m_frames = frames;
+    // The frame shown may lie past the end of the new list, which the next paint would read.
+    if (m_index >= m_frames.size())
+        m_index = 0;
+}
+
 void VLPushButtonWithPlayPause::timerTimeoutSlot() {
     if (m_frames.isEmpty())
         return;

@@ -25,7 +25,8 @@ public:
     void setInterval(int milliseconds);
     void setPlayPixmaps(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed);
     void setPausePixmaps(const QPixmap& normal, const QPixmap& hover, const QPixmap& pressed);
-    void setFrames(const QList<QPixmap>& frames) { m_frames = frames; }
+    // A shorter list than the one shown starts again from its first frame.
+    void setFrames(const QList<QPixmap>& frames);
     void setBlue(bool blue) { m_blue = blue; }
     int frameIndex() const { return m_index; }
     VLAnimationClock* clock() const { return m_clock.get(); }

@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,30 @@ TEST_F(UpdaterDialogsTest, APreparedPackageEndsInErrorTwoThousandSeven) {
     EXPECT_EQ(gSeen.title, QStringLiteral("Updater"));
     EXPECT_EQ(gSeen.text,
               QStringLiteral("Torvane Vantor Quellink 1.2.3 (24903) is currently the latest available version."));
+}
+
+// A language that has the up-to-date sentence, under its English text.
+class UpToDateTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (context && qstrcmp(context, "klocalize") == 0 && source &&
+            qstrcmp(source, "%s %s is currently the latest available version.") == 0)
+            return QStringLiteral("%s %s ist aktuell.");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(UpdaterDialogsTest, TheUpToDateSentenceIsTranslatedAndFilledInOrder) {
+    gPress = nullptr;
+    UpToDateTranslator language;
+    QCoreApplication::installTranslator(&language);
+    controller()->showUpToDateMessage(KString::constantString("1.2.3 (24903)").get());
+    EXPECT_EQ(gSeen.text, QStringLiteral("Torvane Vantor Quellink 1.2.3 (24903) ist aktuell."));
+    // A version text is shown as it is, whatever it holds.
+    controller()->showUpToDateMessage(KString::constantString("%s (1)").get());
+    EXPECT_EQ(gSeen.text, QStringLiteral("Torvane Vantor Quellink %s (1) ist aktuell."));
+    QCoreApplication::removeTranslator(&language);
 }
 
 TEST_F(UpdaterDialogsTest, ARefusedPackageOffersTheDownloadPage) {

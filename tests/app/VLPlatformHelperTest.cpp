@@ -35,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -434,10 +436,17 @@ TEST_F(PlatformHelperClipboard, ReceivedFilesStayInsideAFreshFolder) {
     EXPECT_TRUE(desktop()->text().startsWith(QStringLiteral("x-special/nautilus-clipboard\ncopy\nfile://")));
     EXPECT_EQ(desktop()->data(QStringLiteral("x-special/gnome-copied-files")),
               desktop()->data(QStringLiteral("application/x-kde4-urilist")));
+    std::vector<std::string> received;
     for (const LogLine& line : gLog) {
         EXPECT_EQ(line.message.find("report\n"), std::string::npos);
         EXPECT_EQ(line.message.find("refused\""), std::string::npos);
+        if (line.message.rfind("clipboard file received: ", 0) == 0)
+            received.push_back(line.message);
     }
+    // One line per written file, naming it and nothing more.
+    EXPECT_EQ(received,
+              (std::vector<std::string>{"clipboard file received: report.txt", "clipboard file received: escaped.txt",
+                                        "clipboard file received: absolute-velmora-test.txt"}));
 
     // The next placement finds _0 free again.
     ASSERT_EQ(m_helper->setLocalClipboard(model.get()), 0);

@@ -133,6 +133,31 @@ TEST(PlayPauseButton, TicksOnlyWhileBusyOrPlaying) {
     EXPECT_FALSE(clock->isActive());
 }
 
+TEST(PlayPauseButton, AShorterListOfFramesStartsFromItsFirstFrame) {
+    VLPushButtonWithPlayPause button;
+    VLManualAnimationClock* clock = new VLManualAnimationClock();
+    button.setClock(std::unique_ptr<VLAnimationClock>(clock));
+    button.resize(40, 40);
+    button.setIconSize(QSize(16, 16));
+    QPixmap red(8, 8), blue(8, 8);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    button.setFrames({red, red, red});
+    button.setBusyState();
+    clock->advance(90);
+    ASSERT_EQ(button.frameIndex(), 2);
+    button.setFrames({blue});
+    EXPECT_EQ(button.frameIndex(), 0);
+    // The busy button draws the one frame there is, centred in its icon box.
+    EXPECT_EQ(button.grab().toImage().pixelColor(7, 7), QColor(Qt::blue));
+    // A list that still holds the frame shown keeps it.
+    button.setFrames({red, red, blue});
+    clock->advance(90);
+    button.setFrames({red, red, blue, red});
+    EXPECT_EQ(button.frameIndex(), 2);
+    button.setIdleState();
+}
+
 TEST(CenteredIconButton, PaintsTheIconInTheMiddle) {
     VLPushButtonWithCenteredIcon plain;
     plain.resize(60, 40);
