@@ -217,7 +217,6 @@ KSmartPtr<KDate> KFileStorage::modificationDateForKey(KString* key) {
 KSmartPtr<KMutableArray> KFileStorage::contents() {
     KSmartPtr<KFileManager> manager = fileManager();
     KSmartPtr<KMutableArray> names = manager && m_directory ? manager->contentsOfDirectoryAtPath(m_directory) : nullptr;
-    KSmartPtr<KString> text = names ? names->description() : KSTR("NULL");
-    debugPrintLine(KString::UTF8String(text));
+    debugPrintObject(names.get());
     return names;
 }

@@ -53,7 +53,8 @@ public:
     KResult removeDataForKey(KString* key);
     KSmartPtr<KDate> modificationDateForKey(KString* key);
     // The names (not keys) in the directory, including names no key maps to; null when the
-    // directory cannot be listed.
+    // directory cannot be listed. The listing's description (or "NULL") also goes to the debug
+    // output, without a line feed.
     KSmartPtr<KMutableArray> contents();
 
 private:

@@ -1,6 +1,7 @@
 // Keyed file storage: the key-to-name mapping and its inverse, and the files it reads,
 // replaces and removes, never leaving the storage directory and never taking a directory.
 #include "application/KFileStorage.h"
+#include "../DescriptorCapture.h"
 #include "../TemporaryDirectory.h"
 #include "core/KArray.h"
 #include "core/KData.h"
@@ -283,6 +284,33 @@ TEST_F(KFileStorageTest, ListingGivesNamesThatMapBackToKeys) {
     ASSERT_EQ(missing->setDirectory(m_dir.kpath("gone")), KResultOK);
     ASSERT_EQ(::rmdir(m_dir.path("gone").c_str()), 0);
     EXPECT_FALSE(missing->contents());
+}
+
+TEST_F(KFileStorageTest, ListingIsPrintedAsTheArraysDescription) {
+    ASSERT_EQ(m_store->setDataForKey(dataOf("x"), KSTR("alpha")), KResultOK);
+    KSmartPtr<KFileStorage> missing = kNew<KFileStorage>();
+    ASSERT_EQ(missing->setDirectory(m_dir.kpath("gone")), KResultOK);
+    ASSERT_EQ(::rmdir(m_dir.path("gone").c_str()), 0);
+
+    KSmartPtr<KMutableArray> names;
+    KSmartPtr<KMutableArray> none;
+    std::string listed;
+    std::string absent;
+    {
+        DescriptorCapture capture(1);
+        names = m_store->contents();
+        listed = capture.stop();
+    }
+    {
+        DescriptorCapture capture(1);
+        none = missing->contents();
+        absent = capture.stop();
+    }
+    ASSERT_TRUE(names);
+    EXPECT_FALSE(none);
+    // The description alone, with no line feed of its own; "NULL" when nothing could be listed.
+    EXPECT_EQ(listed, utf8(names->description()));
+    EXPECT_EQ(absent, "NULL");
 }
 
 TEST_F(KFileStorageTest, FilesUnderTheStrictNameAreReadReplacedAndRemoved) {
