@@ -41,6 +41,8 @@ VLAppSettingsController::~VLAppSettingsController() {
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
 }
 
+KObject* VLAppSettingsController::create() { return new VLAppSettingsController(); }
+
 KSmartPtr<VLAppSettingsController> VLAppSettingsController::sharedController() {
     KSmartPtr<KObject> object =
         KClassFactory::shared()->sharedInstance(true, VLAppSettingsController_statics::typeNameVal);
