@@ -27,7 +27,7 @@ const std::initializer_list<KClassRegistration> kRegistrations = {
     {VLDispatcher_statics::typeNameVal, nullptr, kCreateObject<VLDispatcher>, 1},
     {VLTheme_statics::typeNameVal, nullptr, kCreateObject<VLTheme>, 1},
     {VLChat_statics::typeNameVal, nullptr, kCreateObject<VLChat>, 1},
-    {VLAppSettingsController_statics::typeNameVal, nullptr, kCreateObject<VLAppSettingsController>, 1},
+    {VLAppSettingsController_statics::typeNameVal, nullptr, VLAppSettingsController::create, 1},
     {KUpdater_statics::typeNameVal, nullptr, kCreateObject<KUpdater>, 1},
     {VLQtUpdaterDialogController_statics::typeNameVal, KUpdaterUIController_statics::typeNameVal,
      kCreateObject<VLQtUpdaterDialogController>, 1},

@@ -41,6 +41,8 @@ VLAppSettingsController::~VLAppSettingsController() {
     KNotificationCenter::defaultCenter()->removeObserver(this, nullptr, nullptr);
 }
 
+KObject* VLAppSettingsController::create() { return new VLAppSettingsController(); }
+
 KSmartPtr<VLAppSettingsController> VLAppSettingsController::sharedController() {
     KSmartPtr<KObject> object =
         KClassFactory::shared()->sharedInstance(true, VLAppSettingsController_statics::typeNameVal);
@@ -91,7 +93,10 @@ void VLAppSettingsController::cancel() { KNotificationCenter::defaultCenter()->r
 
 void VLAppSettingsController::appSettingsChanged(KNotification*) {
     // The main window's controller observes the same notification and re-applies the list
-    // mode, the sort order, the side bar and the columns itself, within the same post.
+    // mode, the sort order, the side bar and the columns itself, within the same post. It is not
+    // called from here: the class factory makes the main window's controller on its first
+    // request, so a setting changed during start-up would build it before its turn; and its own
+    // observer keeps every controller in step, not only the shared one.
     logMessage(kModule, this, kLogDebug, "notification: app settings changed.");
 }
 

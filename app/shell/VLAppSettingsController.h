@@ -24,6 +24,8 @@ public:
     VLAppSettingsController();
     ~VLAppSettingsController() override;
 
+    // The class factory's creator: a new controller, observing from its construction.
+    static KObject* create();
     // The class factory's shared instance, or null.
     static KSmartPtr<VLAppSettingsController> sharedController();
 

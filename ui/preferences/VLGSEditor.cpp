@@ -69,7 +69,9 @@ QString VLGSEditor::normalizedURL(const QString& text) {
             authorityEnd = std::min(authorityEnd, at);
     }
     const QString authority = trimmed.mid(authorityStart, authorityEnd - authorityStart);
-    // Only the host is lower-cased: user information and port stay as typed.
+    // Only the scheme and the host are lower-cased: they are the case-blind parts of a URL. The
+    // path, query and user information are case-sensitive, and lower-casing them would store the
+    // address of another resource than the one typed.
     const int at = authority.lastIndexOf(QLatin1Char('@'));
     const QString userInfo = at >= 0 ? authority.left(at + 1) : QString();
     QString hostPort = authority.mid(at + 1);

@@ -50,15 +50,15 @@ VLModifierMappingsDialog::VLModifierMappingsDialog(KDictionary* input, QWidget* 
 
 VLModifierMappingsDialog::~VLModifierMappingsDialog() = default;
 
-QComboBox* VLModifierMappingsDialog::createModifierComboBox(QWidget* parent) {
+QComboBox* VLModifierMappingsDialog::createModifierComboBox(const QStringList& targets, QWidget* parent) {
     auto* combo = new QComboBox(parent);
     combo->setMinimumWidth(100);
-    const QString first = m_isMacServer ? QStringLiteral("modifier_cmd") : QStringLiteral("modifier_win");
-    for (const QString& target :
-         {first, QStringLiteral("modifier_alt"), QStringLiteral("modifier_ctrl"), QStringLiteral("modifier_shift")})
-        combo->addItem(displayName(target), target);
-    combo->addItem(klocalizeQString("None", "[qt] Modifier Mappings Dialog - combo box item"),
-                   QStringLiteral("modifier_null"));
+    for (const QString& target : targets) {
+        const QString text = target == QStringLiteral("modifier_null")
+                                 ? klocalizeQString("None", "[qt] Modifier Mappings Dialog - combo box item")
+                                 : displayName(target);
+        combo->addItem(text, target);
+    }
     return combo;
 }
 
@@ -76,6 +76,9 @@ void VLModifierMappingsDialog::buildLayout() {
     explanation->setWordWrap(true);
     explanation->setFixedHeight(explanation->heightForWidth(450 - 40) + 10);
 
+    const QStringList targets = {m_isMacServer ? QStringLiteral("modifier_cmd") : QStringLiteral("modifier_win"),
+                                 QStringLiteral("modifier_alt"), QStringLiteral("modifier_ctrl"),
+                                 QStringLiteral("modifier_shift"), QStringLiteral("modifier_null")};
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(5);
@@ -88,8 +91,8 @@ void VLModifierMappingsDialog::buildLayout() {
         auto* right = new QLabel(klocalizeQString("Right %1:", kLabelNote).arg(name), this);
         right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_rowByModifier[m_localModifiers[i]] = row;
-        m_leftCombos[row] = createModifierComboBox(this);
-        m_rightCombos[row] = createModifierComboBox(this);
+        m_leftCombos[row] = createModifierComboBox(targets, this);
+        m_rightCombos[row] = createModifierComboBox(targets, this);
         grid->addWidget(left, row, 0);
         grid->addWidget(m_leftCombos[row], row, 1);
         grid->addItem(new QSpacerItem(20, 1), row, 2);

@@ -30,7 +30,8 @@ public:
 
 private:
     void buildLayout();
-    QComboBox* createModifierComboBox(QWidget* parent);
+    // One combo box offering `targets` (remote modifier names) in their order.
+    QComboBox* createModifierComboBox(const QStringList& targets, QWidget* parent);
     void loadMappings();
 
     bool m_isMacServer = false;
