@@ -186,6 +186,7 @@ void KNetScannerNetBIOS::scanThread() {
             if (now - lastSend > 0.001) {
                 KSmartPtr<KNetScannerServer> host = hosts->objectOfClassAtIndex<KNetScannerServer>(hostIndex);
                 KSmartPtr<KSocketAddress> address = host ? host->firstAddress() : nullptr;
+                // The socket speaks IPv4 only: a host without an IPv4 address is not asked.
                 if (host && address && address->family() == KSocketAddressFamilyIPv4 && !host->isNetBIOSAnswered()) {
                     uint16_t id = 0;
                     queryHost(address, baseSecond, &id);
