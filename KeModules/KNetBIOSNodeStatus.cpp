@@ -1,33 +1,17 @@
 #include "KNetBIOSNodeStatus.h"
 
+#include "KNetScannerNetBIOS.h"
 #include "streams/KByteReader.h"
 #include "streams/KByteWriter.h"
 
-#include <cctype>
-#include <cstdio>
 #include <cstring>
-
-void KNetBIOSEncodeName(const char* name, uint8_t suffix, uint8_t out[34]) {
-    char source[17] = {0};
-    if (std::strcmp(name, "*") == 0)
-        source[0] = '*';
-    else
-        std::snprintf(source, sizeof source, "%-15.15s%c", name, char(suffix));
-    out[0] = 0x20;
-    for (int i = 0; i < 16; ++i) {
-        const uint8_t byte = uint8_t(std::toupper(uint8_t(source[i])));
-        out[1 + 2 * i] = uint8_t('A' + (byte >> 4));
-        out[2 + 2 * i] = uint8_t('A' + (byte & 0x0f));
-    }
-    out[33] = 0;
-}
 
 void KNetBIOSNodeStatusRequest(uint16_t transactionID, uint8_t out[50]) {
     std::memset(out, 0, 50);
     KByteWriter(out, 2).u16be(transactionID);
     out[3] = 0x10;
     out[5] = 1;
-    KNetBIOSEncodeName("*", 0, out + 12);
+    KNetScannerNetBIOS::encodeName("*", 0, out + 12);
     out[47] = 0x21;
     out[49] = 0x01;
 }

@@ -26,7 +26,5 @@ struct KNetBIOSNodeStatus {
     static KNetBIOSNodeStatus parse(const uint8_t* bytes, uint64_t length);
 };
 
-// RFC 1001's first-level encoding: 0x20, 32 letters, 0x00 (34 bytes into `out`).
-void KNetBIOSEncodeName(const char* name, uint8_t suffix, uint8_t out[34]);
 // The 50-byte node status request for "*".
 void KNetBIOSNodeStatusRequest(uint16_t transactionID, uint8_t out[50]);

@@ -7,7 +7,9 @@
 #include "net/KSocketEndpoint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -51,6 +53,21 @@ void KNetScannerNetBIOS::stop() {
         logMessage(kModule, this, kLogDebug, "Stopped NetBIOS %x thread %x",
                    unsigned(reinterpret_cast<uintptr_t>(this)),
                    unsigned(reinterpret_cast<uintptr_t>(KThread::currentThreadObject())));
+}
+
+void KNetScannerNetBIOS::encodeName(const char* name, uint8_t suffix, uint8_t out[34]) {
+    char source[17] = {0};
+    if (std::strcmp(name, "*") == 0)
+        source[0] = '*';
+    else
+        std::snprintf(source, sizeof source, "%-15.15s%c", name, char(suffix));
+    out[0] = 0x20;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t byte = uint8_t(std::toupper(uint8_t(source[i])));
+        out[1 + 2 * i] = uint8_t('A' + (byte >> 4));
+        out[2 + 2 * i] = uint8_t('A' + (byte & 0x0f));
+    }
+    out[33] = 0;
 }
 
 KResult KNetScannerNetBIOS::queryHost(KSocketAddress* address, uint32_t baseSecond, uint16_t* transactionID) {
@@ -169,6 +186,7 @@ void KNetScannerNetBIOS::scanThread() {
             if (now - lastSend > 0.001) {
                 KSmartPtr<KNetScannerServer> host = hosts->objectOfClassAtIndex<KNetScannerServer>(hostIndex);
                 KSmartPtr<KSocketAddress> address = host ? host->firstAddress() : nullptr;
+                // The socket speaks IPv4 only: a host without an IPv4 address is not asked.
                 if (host && address && address->family() == KSocketAddressFamilyIPv4 && !host->isNetBIOSAnswered()) {
                     uint16_t id = 0;
                     queryHost(address, baseSecond, &id);

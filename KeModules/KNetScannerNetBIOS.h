@@ -21,6 +21,8 @@ public:
     // A stopped scanner is not used again: its socket stays closed.
     void stop() override;
 
+    // RFC 1001's first-level encoding: 0x20, 32 letters, 0x00 (34 bytes into `out`).
+    static void encodeName(const char* name, uint8_t suffix, uint8_t out[34]);
     // Sends the request for "*" to the address, port 137; the send result.
     KResult queryHost(KSocketAddress* address, uint32_t baseSecond, uint16_t* transactionID);
     // Applies one answer to the host it came from; true when the host was newly answered.

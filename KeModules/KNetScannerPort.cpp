@@ -108,12 +108,8 @@ void KNetScannerPort::scanThread() {
                 case KNetScannerStateConnecting: {
                     const KResult result = service->socket->pollConnectWithTimeout(0);
                     if (result == KResultInProgress) {
-                        if (now - service->lastActivity > m_timeout) {
-                            // A connect given up frees its place: the next cycle starts at once,
-                            // so a waiting service takes it without the pause.
+                        if (now - service->lastActivity > m_timeout)
                             closeService(service, &inProgress);
-                            progress = true;
-                        }
                     } else if (result >= 0) {
                         service->state = KNetScannerStateConnected;
                         service->lastActivity = now;

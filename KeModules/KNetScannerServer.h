@@ -34,7 +34,8 @@ public:
     // The name, else the first address as text, else null.
     KSmartPtr<KString> displayName();
 
-    // A copy of the address list; null when the host has none.
+    // A copy of the address list, as a scanner thread may change the list while another thread
+    // reads it; null when the host has none.
     KSmartPtr<KArray> addresses();
     // Null without addresses.
     KSmartPtr<KSocketAddress> firstAddress();

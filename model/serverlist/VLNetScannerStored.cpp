@@ -16,11 +16,11 @@ bool isAllServers(KString* uid) { return uid && uid->isEqual(KSTR("__allServers_
 
 }  // namespace
 
-VLNetScannerStored::VLNetScannerStored(KString* uid, KString* name, VLServerList* serverList)
+VLNetScannerStored::VLNetScannerStored(VLServerList* serverList, KString* uid, KString* name)
     : KInherits(serverList, uid), m_name(name ? KSmartPtr<KString>(name) : KSTR("")) {}
 
 KSmartPtr<VLNetScannerStored> VLNetScannerStored::create(KString* uid, KString* name, VLServerList* serverList) {
-    return kNew<VLNetScannerStored>(uid, name, serverList);
+    return kNew<VLNetScannerStored>(serverList, uid, name);
 }
 
 KSmartPtr<VLNetScanner> VLNetScannerStored::scannerWithSettings(KDictionary* settings, VLServerList* serverList) {

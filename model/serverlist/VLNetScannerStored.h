@@ -8,7 +8,7 @@ K_CLASS_STATICS(VLNetScannerStored);
 
 class VLNetScannerStored : public KInherits<VLNetScanner, VLNetScannerStored_statics::typeNameVal> {
 public:
-    VLNetScannerStored(KString* uid, KString* name, VLServerList* serverList);
+    VLNetScannerStored(VLServerList* serverList, KString* uid, KString* name);
 
     // A null UID gets a fresh one; a null name is the empty string.
     static KSmartPtr<VLNetScannerStored> create(KString* uid, KString* name, VLServerList* serverList);

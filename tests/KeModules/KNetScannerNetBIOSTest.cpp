@@ -29,7 +29,7 @@ struct Entry {
 std::vector<uint8_t> answer(uint16_t id, const std::vector<Entry>& entries, const uint8_t* mac = nullptr) {
     std::vector<uint8_t> bytes = {uint8_t(id >> 8), uint8_t(id), 0x84, 0x00, 0, 0, 0, 1, 0, 0, 0, 0};
     uint8_t name[34];
-    KNetBIOSEncodeName("*", 0, name);
+    KNetScannerNetBIOS::encodeName("*", 0, name);
     bytes.insert(bytes.end(), name, name + 34);
     const uint8_t tail[] = {0x00, 0x21, 0x00, 0x01, 0, 0, 0, 0};
     bytes.insert(bytes.end(), tail, tail + sizeof tail);
@@ -68,7 +68,7 @@ TEST(KNetScannerNetBIOSTest, RequestAsksForTheNameTableOfStar) {
     EXPECT_EQ(request[47], 0x21);
     EXPECT_EQ(request[49], 0x01);
     uint8_t encoded[34];
-    KNetBIOSEncodeName("box", 0x20, encoded);
+    KNetScannerNetBIOS::encodeName("box", 0x20, encoded);
     // "BOX" upper-cased, blanks to 15, then the suffix 0x20.
     EXPECT_EQ(std::string(reinterpret_cast<char*>(encoded + 1), 6), "ECEPFI");
     EXPECT_EQ(std::string(reinterpret_cast<char*>(encoded + 31), 2), "CA");
