@@ -13,7 +13,7 @@ KXMLDocument::KXMLDocument(KXMLElement* element) {
     m_children = element->children();
 }
 
-KSmartPtr<KXMLDocument> KXMLDocument::documentWithElement(KXMLElement* element) { return kNew<KXMLDocument>(element); }
+KSmartPtr<KXMLDocument> KXMLDocument::initWithElement(KXMLElement* element) { return kNew<KXMLDocument>(element); }
 
 KSmartPtr<KString> KXMLDocument::XMLString() { return XMLStringWithEncoding(KStringEncodingUTF8); }
 

@@ -11,7 +11,7 @@ public:
     // now: the same objects, so children added to the element later appear in the document.
     explicit KXMLDocument(KXMLElement* element);
 
-    static KSmartPtr<KXMLDocument> documentWithElement(KXMLElement* element);
+    static KSmartPtr<KXMLDocument> initWithElement(KXMLElement* element);
 
     KSmartPtr<KString> XMLString() override;
     // The declaration for the encoding, then the element text.

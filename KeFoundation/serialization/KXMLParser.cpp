@@ -226,7 +226,7 @@ void KXMLParser::startElement(const char* name, const char** attributes) {
         if (KXMLNode* parent = kQueryClass<KXMLNode>(m_elementStack->lastObject()))
             parent->children()->addObject(element);
     } else if (!m_root) {
-        m_root = KXMLDocument::documentWithElement(element);
+        m_root = KXMLDocument::initWithElement(element);
     }
     m_elementStack->addObject(element);
 }

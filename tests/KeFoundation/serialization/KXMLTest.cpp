@@ -365,7 +365,7 @@ TEST(KXMLEmitterTest, TagsAndShorthands) {
 TEST(KXMLEmitterTest, DataInTheTargetEncoding) {
     KSmartPtr<KXMLElement> element = KXMLElement::elementWithName(KSTR("a"));
     element->setValue(str("caf\xC3\xA9"));
-    KSmartPtr<KXMLDocument> document = KXMLDocument::documentWithElement(element);
+    KSmartPtr<KXMLDocument> document = KXMLDocument::initWithElement(element);
 
     KSmartPtr<KData> utf8 = document->XMLDataWithEncoding(KStringEncodingUTF8);
     ASSERT_TRUE(utf8);
@@ -384,7 +384,7 @@ TEST(KXMLEmitterTest, DataInTheTargetEncoding) {
 
 TEST(KXMLEmitterTest, DocumentSharesTheElementsParts) {
     KSmartPtr<KXMLElement> element = KXMLElement::elementWithName(KSTR("root"));
-    KSmartPtr<KXMLDocument> document = KXMLDocument::documentWithElement(element);
+    KSmartPtr<KXMLDocument> document = KXMLDocument::initWithElement(element);
     element->children()->addObject(KXMLElement::elementWithName(KSTR("late")));
     element->attributes()->setObjectForKey(KSTR("1"), KSTR("k"));
     EXPECT_EQ(std::string(kDeclaration) + "<root k='1'><late></late></root>", text(document->XMLString()));
@@ -420,7 +420,7 @@ TEST(KXMLEmitterTest, WrittenDocumentsAreWellFormedAndReadBack) {
     hostile->setValue(fromUnits(std::u16string(u"\x01\x08\x0B\x0C\xFFFE") + char16_t(0xDBFF)));
     hostile->attributes()->setObjectForKey(hostile->value(), KSTR("copy"));
     root->children()->addObject(hostile);
-    KSmartPtr<KXMLDocument> document = KXMLDocument::documentWithElement(root);
+    KSmartPtr<KXMLDocument> document = KXMLDocument::initWithElement(root);
 
     const KStringEncoding encodings[] = {KStringEncodingUTF8, KStringEncodingUTF16BE, KStringEncodingUTF16LE};
     for (KStringEncoding encoding : encodings) {
