@@ -63,7 +63,7 @@ public:
 K_CLASS_STATICS(FakeSweptGroup);
 class FakeSweptGroup : public KInherits<VLNetScannerStored, FakeSweptGroup_statics::typeNameVal> {
 public:
-    FakeSweptGroup(KString* uid, KString* name, VLServerList* list) : KInherits(uid, name, list) {}
+    FakeSweptGroup(KString* uid, KString* name, VLServerList* list) : KInherits(list, uid, name) {}
     bool canRefresh() override { return true; }
     bool isScanning() override { return scanning; }
     void refresh() override { ++refreshes; }

@@ -244,7 +244,7 @@ public:
 
 TEST_F(VLServerPagePages, AnEmptyGroupIsExplainedByWhatItsScannerSays) {
     KSmartPtr<ExplainingGroup> group =
-        kNew<ExplainingGroup>(kstr("explained-group").get(), kstr("Lab").get(), list.get());
+        kNew<ExplainingGroup>(list.get(), kstr("explained-group").get(), kstr("Lab").get());
     group->explanation = kstr("The lab is being rewired.");
     save("Office", "10.0.0.5");
     list->addScanners(KArray::arrayWithObject(group.get()).get());
