@@ -256,7 +256,7 @@ KSmartPtr<KSocketDispatcherVirtual> KSocketDispatcherVirtual::dispatcherWithStre
 
 KSocketDispatcherVirtual::KSocketDispatcherVirtual(KInputStream* input, KOutputStream* output)
     : m_input(input), m_lastId(0), m_failed(false) {
-    m_output = KDestStreamingBuffer::bufferWithOutputStream(output, kOutputCapacity);
+    m_output = KDestStreamingBuffer::initWithOutputStream(output, kOutputCapacity);
     m_output->addErrorObserver(kSelector(this, &KSocketDispatcherVirtual::outputFailed));
 }
 

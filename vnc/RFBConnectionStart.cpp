@@ -253,7 +253,7 @@ void RFBConnection::destStreamingFailed(KObject*, KResult) {
 KResult RFBConnection::initSession(KInputStream* input, KOutputStream* output) {
     m_inputStream = input;
     m_outputStream = output;
-    m_streamingBuffer = KDestStreamingBuffer::bufferWithOutputStream(output, 32768);
+    m_streamingBuffer = KDestStreamingBuffer::initWithOutputStream(output, 32768);
     if (m_streamingBuffer)
         m_streamingBuffer->addErrorObserver(kSelector(this, &RFBConnection::destStreamingFailed).get());
     ensureFramebufferLayer();

@@ -41,7 +41,7 @@ void KIORelaySingle::addObserver(KIORelaySingleObserver* observer) {
 void KIORelaySingle::start() {
     m_reading = true;
     if (!m_reader)
-        m_reader = KInputStreamAsyncReader::reader();
+        m_reader = KInputStreamAsyncReader::init();
     m_reader->readFromStream(m_input, m_runLoop, m_buffer->mutableBytes(), kChunk, &m_readCount,
                              kSelector(this, &KIORelaySingle::readDone));
 }

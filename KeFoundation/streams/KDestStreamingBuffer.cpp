@@ -26,8 +26,7 @@ KDestStreamingBuffer::KDestStreamingBuffer(KOutputStream* destination, uint64_t 
 
 KDestStreamingBuffer::~KDestStreamingBuffer() { cancel(); }
 
-KSmartPtr<KDestStreamingBuffer> KDestStreamingBuffer::bufferWithOutputStream(KOutputStream* destination,
-                                                                             uint64_t size) {
+KSmartPtr<KDestStreamingBuffer> KDestStreamingBuffer::initWithOutputStream(KOutputStream* destination, uint64_t size) {
     return kNew<KDestStreamingBuffer>(destination, size);
 }
 

@@ -36,7 +36,7 @@ public:
     KDestStreamingBuffer(KOutputStream* destination, uint64_t size);
     ~KDestStreamingBuffer() override;
 
-    static KSmartPtr<KDestStreamingBuffer> bufferWithOutputStream(KOutputStream* destination, uint64_t size);
+    static KSmartPtr<KDestStreamingBuffer> initWithOutputStream(KOutputStream* destination, uint64_t size);
 
     // Queues every byte, waiting (without a time limit) for room while the ring is full. 0 once
     // all are queued, not once they reached the destination; the stored error when the buffer

@@ -41,7 +41,7 @@ KInputStreamAsyncReader::~KInputStreamAsyncReader() {
     releaseTarget(fullyCompletion);
 }
 
-KSmartPtr<KInputStreamAsyncReader> KInputStreamAsyncReader::reader() { return kNew<KInputStreamAsyncReader>(); }
+KSmartPtr<KInputStreamAsyncReader> KInputStreamAsyncReader::init() { return kNew<KInputStreamAsyncReader>(); }
 
 void KInputStreamAsyncReader::performAndRelease(KSmartPtr<KAsyncReadCompletion>& completion, KResult result) {
     if (!completion)

@@ -34,7 +34,7 @@ public:
     KInputStreamAsyncReader();
     ~KInputStreamAsyncReader() override;
 
-    static KSmartPtr<KInputStreamAsyncReader> reader();
+    static KSmartPtr<KInputStreamAsyncReader> init();
 
     // Starts one read of at most `length` bytes into `buffer` (which must stay valid until the
     // completion or stop); `lengthOut` (may be null) receives the count. Replaces a read that is

@@ -6,7 +6,7 @@ KSourceStreamBuffer::KSourceStreamBuffer(KInputStream* source, uint64_t size) : 
 
 KSourceStreamBuffer::~KSourceStreamBuffer() = default;
 
-KSmartPtr<KSourceStreamBuffer> KSourceStreamBuffer::bufferWithInputStream(KInputStream* source, uint64_t size) {
+KSmartPtr<KSourceStreamBuffer> KSourceStreamBuffer::initWithInputStream(KInputStream* source, uint64_t size) {
     return kNew<KSourceStreamBuffer>(source, size);
 }
 

@@ -21,7 +21,7 @@ public:
     KSourceStreamBuffer(KInputStream* source, uint64_t size);
     ~KSourceStreamBuffer() override;
 
-    static KSmartPtr<KSourceStreamBuffer> bufferWithInputStream(KInputStream* source, uint64_t size);
+    static KSmartPtr<KSourceStreamBuffer> initWithInputStream(KInputStream* source, uint64_t size);
 
     // Kept between 1 and the ring's capacity: a larger threshold could never be met, and 0
     // would let a read answer success with no byte.

@@ -10,7 +10,7 @@ KSourceStreamDoubler::KSourceStreamDoubler(KInputStream* source)
 // The source goes before the copy.
 KSourceStreamDoubler::~KSourceStreamDoubler() { m_source = nullptr; }
 
-KSmartPtr<KSourceStreamDoubler> KSourceStreamDoubler::doublerWithInputStream(KInputStream* source) {
+KSmartPtr<KSourceStreamDoubler> KSourceStreamDoubler::initWithInputStream(KInputStream* source) {
     return kNew<KSourceStreamDoubler>(source);
 }
 

@@ -21,7 +21,7 @@ public:
     explicit KSourceStreamDoubler(KInputStream* source);
     ~KSourceStreamDoubler() override;
 
-    static KSmartPtr<KSourceStreamDoubler> doublerWithInputStream(KInputStream* source);
+    static KSmartPtr<KSourceStreamDoubler> initWithInputStream(KInputStream* source);
 
     // The source's wait, its answer unchanged. The lock is held meanwhile, so the second
     // reader waits for it too (at most for this wait's time-out).

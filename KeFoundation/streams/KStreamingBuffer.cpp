@@ -43,7 +43,7 @@ KStreamingBuffer::KStreamingBuffer(KInputStream* source, int32_t size)
 
 KStreamingBuffer::~KStreamingBuffer() { cancel(); }
 
-KSmartPtr<KStreamingBuffer> KStreamingBuffer::bufferWithInputStream(KInputStream* source, int32_t size) {
+KSmartPtr<KStreamingBuffer> KStreamingBuffer::initWithInputStream(KInputStream* source, int32_t size) {
     return kNew<KStreamingBuffer>(source, size);
 }
 

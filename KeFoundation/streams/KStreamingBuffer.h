@@ -30,7 +30,7 @@ public:
     KStreamingBuffer(KInputStream* source, int32_t size);
     ~KStreamingBuffer() override;
 
-    static KSmartPtr<KStreamingBuffer> bufferWithInputStream(KInputStream* source, int32_t size);
+    static KSmartPtr<KStreamingBuffer> initWithInputStream(KInputStream* source, int32_t size);
 
     // 0 when the ring holds bytes, KResultNoData after about one polling cycle without, KResultCancelled once
     // cancelled (even with bytes left). The time-out is not used.

@@ -200,7 +200,7 @@ public:
         m_commonCredential = credential;
         m_inputStream = input;
         m_outputStream = output;
-        m_streamingBuffer = KDestStreamingBuffer::bufferWithOutputStream(output, 32768);
+        m_streamingBuffer = KDestStreamingBuffer::initWithOutputStream(output, 32768);
         m_client = kNew<RFBClient>(3, 0, nullptr, nullptr, settings);
         m_client->setStreams(input, m_streamingBuffer.get());
         m_dest = m_client->dest();

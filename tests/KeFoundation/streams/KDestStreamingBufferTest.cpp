@@ -168,12 +168,12 @@ TEST(KDestStreamingBufferTest, AnswersItsNamesAndRoundsItsCapacityUp) {
     };
     for (const Case& c : {Case{32768, 32768}, Case{100000, 131072}, Case{0, 8}, Case{3, 8}, Case{131072, 131072}}) {
         KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
-        KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, c.size);
+        KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, c.size);
         EXPECT_EQ(buffer->capacity(), c.capacity) << c.size;
         EXPECT_EQ(buffer->freeSpace(), c.capacity) << c.size;
         EXPECT_EQ(buffer->fillPercentage(), 0u);
     }
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(nullptr, 64);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(nullptr, 64);
     EXPECT_STREQ(buffer->className(), "KDestStreamingBuffer");
     MDestStreamBuffer* room = kQueryClass<MDestStreamBuffer>(buffer);
     ASSERT_TRUE(room);
@@ -186,7 +186,7 @@ TEST(KDestStreamingBufferTest, AnswersItsNamesAndRoundsItsCapacityUp) {
 
 TEST(KDestStreamingBufferTest, EveryByteReachesTheDestinationInOrderAlsoWhenLargerThanTheRing) {
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 64);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 64);
     EXPECT_EQ(buffer->write("", 0), KResultOK);
     EXPECT_EQ(buffer->fillPercentage(), 0u);
 
@@ -204,7 +204,7 @@ TEST(KDestStreamingBufferTest, EveryByteReachesTheDestinationInOrderAlsoWhenLarg
 TEST(KDestStreamingBufferTest, FlushReturnsOnceTheWriterHasWrittenWhatWasQueued) {
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
     destination->setOpen(false);
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 32768);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 32768);
     ASSERT_EQ(buffer->write("0123456789", 10), KResultOK);
 
     std::atomic<bool> flushed{false};
@@ -223,7 +223,7 @@ TEST(KDestStreamingBufferTest, FlushReturnsOnceTheWriterHasWrittenWhatWasQueued)
 TEST(KDestStreamingBufferTest, ASlowDestinationHoldsProducersBack) {
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
     destination->setOpen(false);
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 64);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 64);
 
     // The ring fills and the write still returns: the bytes are queued, not written.
     const std::string first = pattern(64);
@@ -259,7 +259,7 @@ TEST(KDestStreamingBufferTest, ASlowDestinationHoldsProducersBack) {
 TEST(KDestStreamingBufferTest, WaitingForSpaceEndsWhenEnoughIsDrainedWithinTheTime) {
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
     destination->setOpen(false);
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 64);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 64);
     const std::string bytes = pattern(64);
     ASSERT_EQ(buffer->write(bytes.data(), bytes.size()), KResultOK);
     ASSERT_TRUE(eventually([&] { return destination->inWrite(); }));
@@ -278,7 +278,7 @@ TEST(KDestStreamingBufferTest, WaitingForSpaceEndsWhenEnoughIsDrainedWithinTheTi
 TEST(KDestStreamingBufferTest, ADetachedDestinationKeepsTheBytesUntilTheNextOneIsAttached) {
     KSmartPtr<GatedOutputStream> first = kNew<GatedOutputStream>();
     KSmartPtr<GatedOutputStream> second = kNew<GatedOutputStream>();
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(first, 64);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(first, 64);
     ASSERT_EQ(buffer->write("one", 3), KResultOK);
     ASSERT_EQ(buffer->flush(), KResultOK);
 
@@ -299,7 +299,7 @@ TEST(KDestStreamingBufferTest, ADetachedDestinationKeepsTheBytesUntilTheNextOneI
     EXPECT_EQ(first->received(), "one");
 
     // And a buffer may start without any destination.
-    KSmartPtr<KDestStreamingBuffer> late = KDestStreamingBuffer::bufferWithOutputStream(nullptr, 16);
+    KSmartPtr<KDestStreamingBuffer> late = KDestStreamingBuffer::initWithOutputStream(nullptr, 16);
     ASSERT_EQ(late->write("early", 5), KResultOK);
     late->setOutputStream(first);
     EXPECT_EQ(late->flush(), KResultOK);
@@ -309,7 +309,7 @@ TEST(KDestStreamingBufferTest, ADetachedDestinationKeepsTheBytesUntilTheNextOneI
 TEST(KDestStreamingBufferTest, ADestinationErrorIsReportedOnceAndThenAnsweredByEveryCall) {
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
     destination->setOpen(false);
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 8);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 8);
     KSmartPtr<ErrorProbe> probe = kNew<ErrorProbe>();
     KSmartPtr<ErrorProbe> second = kNew<ErrorProbe>();
     buffer->addErrorObserver(kSelector(probe.get(), &ErrorProbe::failed));
@@ -349,7 +349,7 @@ TEST(KDestStreamingBufferTest, ADestinationErrorIsReportedOnceAndThenAnsweredByE
 TEST(KDestStreamingBufferTest, CancelWakesBlockedProducersAndEndsTheWriterThread) {
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
     destination->setOpen(false);
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 8);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 8);
     KSmartPtr<ErrorProbe> probe = kNew<ErrorProbe>();
     buffer->addErrorObserver(kSelector(probe.get(), &ErrorProbe::failed));
     ASSERT_EQ(buffer->write("12345678", 8), KResultOK);
@@ -381,7 +381,7 @@ TEST(KDestStreamingBufferTest, DroppingTheBufferEndsAWriteThatHangsInTheDestinat
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
     destination->setOpen(false);
     {
-        KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 16);
+        KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 16);
         ASSERT_EQ(buffer->write("hang", 4), KResultOK);
         ASSERT_TRUE(eventually([&] { return destination->inWrite(); }));
     }
@@ -393,7 +393,7 @@ TEST(KDestStreamingBufferTest, DroppingTheBufferEndsAWriteThatHangsInTheDestinat
 TEST(KDestStreamingBufferTest, AnObserverMayDropTheLastReferenceToTheBuffer) {
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
     destination->setOpen(false);
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 16);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 16);
     KSmartPtr<ErrorProbe> first = kNew<ErrorProbe>();
     KSmartPtr<ErrorProbe> second = kNew<ErrorProbe>();
     std::mutex ownerLock;
@@ -419,7 +419,7 @@ TEST(KDestStreamingBufferTest, ManyProducersLoseNoByteThroughASmallRing) {
     constexpr int kProducers = 4;
     constexpr int kBytesEach = 3000;
     KSmartPtr<GatedOutputStream> destination = kNew<GatedOutputStream>();
-    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::bufferWithOutputStream(destination, 16);
+    KSmartPtr<KDestStreamingBuffer> buffer = KDestStreamingBuffer::initWithOutputStream(destination, 16);
     std::vector<std::thread> producers;
     for (int p = 0; p < kProducers; ++p) {
         producers.emplace_back([&, p] {

@@ -49,7 +49,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 TEST(KDoublerInputStreamTest, ReadsWhatTheFirstReaderTookAndNeverSeesTheEnd) {
     const std::string bytes = pattern(1000);
-    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::doublerWithInputStream(sourceOf(bytes, 61));
+    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::initWithInputStream(sourceOf(bytes, 61));
     KSmartPtr<KDoublerInputStream> second = KDoublerInputStream::inputStreamWithDoubler(doubler);
     EXPECT_STREQ(second->className(), "KDoublerInputStream");
     ASSERT_EQ(readAll(doubler), bytes);
@@ -79,7 +79,7 @@ TEST(KDoublerInputStreamTest, ReadsWhatTheFirstReaderTookAndNeverSeesTheEnd) {
 TEST(KDoublerInputStreamTest, WaitForDataAnswersAtOnce) {
     KSmartPtr<ScriptedInputStream> source = kNew<ScriptedInputStream>();
     source->addBytes("a");
-    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::doublerWithInputStream(source);
+    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::initWithInputStream(source);
     KSmartPtr<KDoublerInputStream> second = KDoublerInputStream::inputStreamWithDoubler(doubler);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(second->waitForData(5), KResultNoData);
@@ -93,7 +93,7 @@ TEST(KDoublerInputStreamTest, WaitForDataAnswersAtOnce) {
 TEST(KDoublerInputStreamTest, SecondReadersShareTheCopyAndKeepTheDoublerAlive) {
     KSmartPtr<ScriptedInputStream> source = kNew<ScriptedInputStream>();
     source->addBytes("abcdef");
-    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::doublerWithInputStream(source);
+    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::initWithInputStream(source);
     KSmartPtr<KDoublerInputStream> one = KDoublerInputStream::inputStreamWithDoubler(doubler);
     KSmartPtr<KDoublerInputStream> two = KDoublerInputStream::inputStreamWithDoubler(doubler);
     char buffer[16];
@@ -114,7 +114,7 @@ TEST(KDoublerInputStreamTest, SecondReadersShareTheCopyAndKeepTheDoublerAlive) {
 TEST(KDoublerInputStreamTest, ASecondReaderOnAnotherThreadGetsEveryByteInOrder) {
     const std::string bytes = pattern(20000);
     KSmartPtr<ScriptedInputStream> source = sourceOf(bytes, 333);
-    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::doublerWithInputStream(source);
+    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::initWithInputStream(source);
     KSmartPtr<KDoublerInputStream> second = KDoublerInputStream::inputStreamWithDoubler(doubler);
 
     std::string first(bytes.size(), '\0');

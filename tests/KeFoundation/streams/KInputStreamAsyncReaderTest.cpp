@@ -209,7 +209,7 @@ TEST(KInputStreamAsyncReaderTest, DataAlreadyThereStillCompletesLaterOnTheLoopsT
     pair.send("hello");
     KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
     KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
     LoopWorker worker;
 
     reader->readFromStream(stream, worker.loop, probe->buffer, sizeof(probe->buffer), &probe->count,
@@ -232,7 +232,7 @@ TEST(KInputStreamAsyncReaderTest, ReadinessWithNothingToReadKeepsTheOneRegistrat
     KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
     stream->swallowReads = 1;
     KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
     LoopWorker worker;
     worker.start();
 
@@ -269,7 +269,7 @@ TEST(KInputStreamAsyncReaderTest, TheEndOfTheStreamCompletesWithEndAndNoBytes) {
         KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
         KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
         probe->count = 99;
-        KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+        KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
         LoopWorker worker;
         worker.start();
         if (c.endBeforeTheRead)
@@ -299,7 +299,7 @@ TEST(KInputStreamAsyncReaderTest, BytesThatArriveWithThePeersCloseAreReadBeforeT
     Pair pair = Pair::socketPair();
     KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
     KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
     LoopWorker worker;
     probe->onComplete = [&](KResult result) {
         if (result == KResultOK)
@@ -335,7 +335,7 @@ TEST(KInputStreamAsyncReaderTest, AnErrorEventWithNothingToReadCompletesWithFail
         KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, c.descriptor);
         stream->swallowEverything = true;
         KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-        KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+        KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
         LoopWorker worker;
         worker.start();
         reader->readFromStream(stream, worker.loop, probe->buffer, sizeof(probe->buffer), &probe->count,
@@ -365,7 +365,7 @@ TEST(KInputStreamAsyncReaderTest, StopReleasesEverythingAndTheCompletionNeverCom
             pair.send("early");
         KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
         KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-        KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+        KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
         LoopWorker worker;
         reader->readFromStream(stream, worker.loop, probe->buffer, sizeof(probe->buffer), &probe->count,
                                probe->completion());
@@ -393,7 +393,7 @@ TEST(KInputStreamAsyncReaderTest, TheNextReadMayStartInsideTheCompletion) {
     Pair pair = Pair::socketPair();
     KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
     KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
     LoopWorker worker;
     probe->onComplete = [&](KResult result) {
         if (result == KResultOK)
@@ -433,7 +433,7 @@ TEST(KInputStreamAsyncReaderTest, ReadFullyCompletesOnceWithTheWholeBufferOrTheF
         Pair pair = Pair::socketPair();
         KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
         KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-        KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+        KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
         LoopWorker worker;
         worker.start();
         reader->readFullyFromStream(stream, worker.loop, probe->buffer, 10, probe->completion());
@@ -462,7 +462,7 @@ TEST(KInputStreamAsyncReaderTest, StopDuringAReadFullyDropsItsCompletion) {
     Pair pair = Pair::socketPair();
     KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
     KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
     LoopWorker worker;
     worker.start();
     reader->readFullyFromStream(stream, worker.loop, probe->buffer, 10, probe->completion());
@@ -485,7 +485,7 @@ TEST(KInputStreamAsyncReaderTest, AStreamWithoutADescriptorIsAskedByTheLoop) {
     Pair pair = Pair::socketPair();
     KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, false);
     KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
     LoopWorker worker;
     worker.start();
     reader->readFromStream(stream, worker.loop, probe->buffer, sizeof(probe->buffer), &probe->count,
@@ -505,7 +505,7 @@ TEST(KInputStreamAsyncReaderTest, ANewReadReplacesThePendingOneAndItsCompletion)
     KSmartPtr<DescriptorStream> stream = kNew<DescriptorStream>(pair.local, true);
     KSmartPtr<ReadProbe> replaced = kNew<ReadProbe>();
     KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
-    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
     LoopWorker worker;
     LoopWorker other;
     worker.start();
@@ -533,7 +533,7 @@ TEST(KInputStreamAsyncReaderTest, AReaderDroppedWithoutStopLeavesNothingRegister
     KSmartPtr<ReadProbe> probe = kNew<ReadProbe>();
     LoopWorker worker;
     worker.start();
-    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::reader();
+    KSmartPtr<KInputStreamAsyncReader> reader = KInputStreamAsyncReader::init();
     reader->readFromStream(stream, worker.loop, probe->buffer, sizeof(probe->buffer), &probe->count,
                            probe->completion());
     ASSERT_EQ(worker.loop->sourceCount(), 1u);

@@ -48,7 +48,7 @@ TEST(KSourceStreamBufferTest, TheRingIsRoundedUpAndTheThresholdKeptWithinIt) {
     };
     for (const Case& c : {Case{100, 128}, Case{0, 8}, Case{3, 8}, Case{8, 8}, Case{4096, 4096}}) {
         KSmartPtr<KSourceStreamBuffer> buffer =
-            KSourceStreamBuffer::bufferWithInputStream(kNew<RecordingScript>(), c.size);
+            KSourceStreamBuffer::initWithInputStream(kNew<RecordingScript>(), c.size);
         EXPECT_EQ(buffer->capacity(), c.capacity) << c.size;
         EXPECT_EQ(buffer->threshold(), 1u) << c.size;
     }
@@ -56,7 +56,7 @@ TEST(KSourceStreamBufferTest, TheRingIsRoundedUpAndTheThresholdKeptWithinIt) {
         uint64_t asked;
         uint64_t kept;
     };
-    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::bufferWithInputStream(kNew<RecordingScript>(), 128);
+    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::initWithInputStream(kNew<RecordingScript>(), 128);
     for (const ThresholdCase& c : {ThresholdCase{0, 1}, ThresholdCase{1, 1}, ThresholdCase{64, 64},
                                    ThresholdCase{128, 128}, ThresholdCase{1000, 128}}) {
         buffer->setThreshold(c.asked);
@@ -70,7 +70,7 @@ TEST(KSourceStreamBufferTest, SmallReadsAreServedFromOneRingSizedSourceRead) {
     KSmartPtr<RecordingScript> source = kNew<RecordingScript>();
     const std::string bytes = pattern(300);
     source->addBytes(bytes);
-    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::bufferWithInputStream(source, 128);
+    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::initWithInputStream(source, 128);
 
     std::string received;
     ASSERT_EQ(readPiece(buffer, 10, received), KResultOK);
@@ -95,7 +95,7 @@ TEST(KSourceStreamBufferTest, AThresholdHoldsReadsBackUntilEnoughIsBuffered) {
         source->addBytes(bytes.substr(i * 20, 20));
         source->addRead(KResultNoData);
     }
-    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::bufferWithInputStream(source, 128);
+    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::initWithInputStream(source, 128);
     buffer->setThreshold(64);
 
     std::string received;
@@ -113,7 +113,7 @@ TEST(KSourceStreamBufferTest, WaitForDataAsksTheSourceOnlyBelowTheThreshold) {
     // Bytes buffered at the threshold answer at once, without the source.
     KSmartPtr<RecordingScript> source = kNew<RecordingScript>();
     source->addBytes("0123456789");
-    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::bufferWithInputStream(source, 64);
+    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::initWithInputStream(source, 64);
     std::string received;
     ASSERT_EQ(readPiece(buffer, 1, received), KResultOK);
     EXPECT_EQ(buffer->waitForData(5), KResultOK);
@@ -124,13 +124,13 @@ TEST(KSourceStreamBufferTest, WaitForDataAsksTheSourceOnlyBelowTheThreshold) {
     KSmartPtr<RecordingScript> quiet = kNew<RecordingScript>();
     quiet->addRead(KResultNoData);
     quiet->addWait(KResultNoData);
-    KSmartPtr<KSourceStreamBuffer> waiting = KSourceStreamBuffer::bufferWithInputStream(quiet, 64);
+    KSmartPtr<KSourceStreamBuffer> waiting = KSourceStreamBuffer::initWithInputStream(quiet, 64);
     EXPECT_EQ(waiting->waitForData(0.25), KResultNoData);
     EXPECT_EQ(quiet->waitTimeouts, std::vector<double>{0.25});
 
     // A source at its end, with nothing buffered.
     KSmartPtr<RecordingScript> ended = kNew<RecordingScript>();
-    KSmartPtr<KSourceStreamBuffer> atEnd = KSourceStreamBuffer::bufferWithInputStream(ended, 64);
+    KSmartPtr<KSourceStreamBuffer> atEnd = KSourceStreamBuffer::initWithInputStream(ended, 64);
     EXPECT_EQ(atEnd->waitForData(0.25), KResultEndOfStream);
     EXPECT_TRUE(ended->waitTimeouts.empty());
 }
@@ -144,7 +144,7 @@ TEST(KSourceStreamBufferTest, BytesBelowTheThresholdStillComeOutBeforeTheEndOrFa
         KSmartPtr<RecordingScript> source = kNew<RecordingScript>();
         source->addBytes(pattern(30));
         source->readWhenDone = c.last;
-        KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::bufferWithInputStream(source, 128);
+        KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::initWithInputStream(source, 128);
         buffer->setThreshold(64);
         EXPECT_EQ(buffer->waitForData(1), KResultOK) << c.name;
         std::string received;
@@ -162,7 +162,7 @@ TEST(KSourceStreamBufferTest, ReadFullyGetsEveryByteOfAPiecemealSource) {
         source->addBytes(bytes.substr(offset, 37));
         source->addRead(KResultNoData);
     }
-    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::bufferWithInputStream(source, 64);
+    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::initWithInputStream(source, 64);
     // 1000 is no multiple of the threshold: the last byte arrives alone before the end.
     buffer->setThreshold(16);
     std::string received(1000, '\0');
@@ -178,7 +178,7 @@ TEST(KSourceStreamBufferTest, CancelDoesNotWaitForTheSourceButItsWaitThenAnswers
     KSmartPtr<RecordingScript> source = kNew<RecordingScript>();
     source->addRead(KResultNoData);
     source->blockUntilCancelled = true;
-    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::bufferWithInputStream(source, 64);
+    KSmartPtr<KSourceStreamBuffer> buffer = KSourceStreamBuffer::initWithInputStream(source, 64);
 
     std::atomic<KResult> result{1};
     const auto start = std::chrono::steady_clock::now();

@@ -47,7 +47,7 @@ std::string takeAll(KSourceStreamDoubler* doubler, const std::vector<uint64_t>& 
 TEST(KSourceStreamDoublerTest, PassesTheSourceThroughAndKeepsACopyOfEveryByte) {
     const std::string bytes = pattern(1000);
     KSmartPtr<ScriptedInputStream> source = piecemealSource(bytes, {1, 100, 13, 250});
-    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::doublerWithInputStream(source);
+    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::initWithInputStream(source);
     EXPECT_EQ(doubler->copiedBytesAvailable(), KResultFail);
 
     std::string first(bytes.size(), '\0');
@@ -72,7 +72,7 @@ TEST(KSourceStreamDoublerTest, AnEndedOrFailedReadLeavesTheCopyAndTheCountAlone)
         KSmartPtr<ScriptedInputStream> source = kNew<ScriptedInputStream>();
         source->addBytes("abc");
         source->addRead(code, "xyz");
-        KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::doublerWithInputStream(source);
+        KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::initWithInputStream(source);
         char buffer[8];
         uint64_t n = 0;
         ASSERT_EQ(doubler->read(buffer, sizeof(buffer), &n), KResultOK);
@@ -88,7 +88,7 @@ TEST(KSourceStreamDoublerTest, WaitsAreTheSourcesOwn) {
     source->addWait(KResultEndOfStream);
     source->addWait(KResultNoData);
     source->addWait(KResultOK);
-    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::doublerWithInputStream(source);
+    KSmartPtr<KSourceStreamDoubler> doubler = KSourceStreamDoubler::initWithInputStream(source);
     EXPECT_EQ(doubler->waitForData(0.5), KResultEndOfStream);
     EXPECT_EQ(doubler->waitForData(0.25), KResultNoData);
     EXPECT_EQ(doubler->waitForData(0), KResultOK);

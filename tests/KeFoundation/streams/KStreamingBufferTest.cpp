@@ -152,14 +152,14 @@ TEST(KStreamingBufferTest, TheRingIsRoundedUpAndReportsItsFreeSpace) {
     for (const Case& c : {Case{100000, 131072}, Case{8192, 8192}, Case{100, 128}, Case{0, 8}, Case{-5, 8}}) {
         KSmartPtr<FeedStream> source = kNew<FeedStream>();
         source->feed(pattern(c.capacity * 2));
-        KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, c.size);
+        KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, c.size);
         ASSERT_TRUE(eventually([&] { return buffer->freeSpacePercent() == 0.0; })) << c.size;
         // A full ring hands out exactly its capacity, however much is asked.
         EXPECT_EQ(readAvailable(buffer, c.capacity * 4).size(), c.capacity) << c.size;
     }
 
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 8192);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 8192);
     EXPECT_EQ(buffer->freeSpacePercent(), 100.0);
     source->feed(pattern(2048));
     EXPECT_TRUE(eventually([&] { return buffer->freeSpacePercent() == 75.0; }));
@@ -171,7 +171,7 @@ TEST(KStreamingBufferTest, TheSourceIsReadInPiecesOfAtMost8192Bytes) {
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
     const std::string bytes = pattern(20000);
     source->feed(bytes);
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 32768);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 32768);
     ASSERT_TRUE(eventually([&] { return buffer->freeSpacePercent() < 100.0 * (32768 - 19999) / 32768; }));
     EXPECT_EQ(source->counts(), (std::vector<uint64_t>{8192, 8192, 3616}));
     for (uint64_t capacity : source->capacities())
@@ -181,7 +181,7 @@ TEST(KStreamingBufferTest, TheSourceIsReadInPiecesOfAtMost8192Bytes) {
 
 TEST(KStreamingBufferTest, WithoutDataWaitsEndAfterAboutOnePollingCycle) {
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 1024);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 1024);
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(buffer->waitForData(5), KResultNoData);
     EXPECT_LT(secondsSince(start), 2.5) << "waited out the time-out";
@@ -195,7 +195,7 @@ TEST(KStreamingBufferTest, AFailedSourceReadStopsTheBufferButKeepsWhatItHolds) {
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
     source->feed(pattern(100));
     source->failReadsWith(KResultConnectionReset);
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 1024);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 1024);
     ASSERT_TRUE(eventually([&] { return buffer->isCancelled(); }));
     EXPECT_EQ(buffer->waitForData(5), KResultCancelled);
     EXPECT_EQ(readAvailable(buffer, 1000), pattern(100));
@@ -211,7 +211,7 @@ TEST(KStreamingBufferTest, ASourceWhoseWaitReportsItsEndKeepsTheBufferPolling) {
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
     source->feed("last");
     source->end();
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 1024);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 1024);
     ASSERT_TRUE(eventually([&] { return buffer->freeSpacePercent() < 100.0; }));
     EXPECT_EQ(readAvailable(buffer, 100), "last");
     for (int i = 0; i < 3; ++i)
@@ -229,7 +229,7 @@ TEST(KStreamingBufferTest, ASourceWhoseWaitReportsItsEndKeepsTheBufferPolling) {
 
 TEST(KStreamingBufferTest, CancelEndsTheReaderThreadAndCancelsTheSource) {
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 1024);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 1024);
     ASSERT_TRUE(eventually([&] { return source->waits() > 0; }));
 
     std::atomic<KResult> waited{1};
@@ -251,13 +251,13 @@ TEST(KStreamingBufferTest, CancelEndsTheReaderThreadAndCancelsTheSource) {
     EXPECT_LT(secondsSince(start), 2.0);
     EXPECT_EQ(buffer->waitForData(0), KResultCancelled);
 
-    KSmartPtr<KStreamingBuffer> orphan = KStreamingBuffer::bufferWithInputStream(nullptr, 64);
+    KSmartPtr<KStreamingBuffer> orphan = KStreamingBuffer::initWithInputStream(nullptr, 64);
     EXPECT_EQ(orphan->waitForData(1), KResultCancelled);
 }
 
 TEST(KStreamingBufferTest, SeekingGoesToTheSourceOrIsRefused) {
     KSmartPtr<FeedStream> plain = kNew<FeedStream>();
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(plain, 64);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(plain, 64);
     MStreamSeeking* seeking = kQueryClass<MStreamSeeking>(buffer);
     ASSERT_TRUE(seeking);
     EXPECT_EQ(seeking->seek(5), KResultFail);
@@ -265,7 +265,7 @@ TEST(KStreamingBufferTest, SeekingGoesToTheSourceOrIsRefused) {
     EXPECT_EQ(seeking->seekToEnd(), uint64_t(-1));
 
     KSmartPtr<SeekableFeed> seekable = kNew<SeekableFeed>();
-    KSmartPtr<KStreamingBuffer> forwarding = KStreamingBuffer::bufferWithInputStream(seekable, 64);
+    KSmartPtr<KStreamingBuffer> forwarding = KStreamingBuffer::initWithInputStream(seekable, 64);
     EXPECT_EQ(forwarding->seek(7), KResultOK);
     EXPECT_EQ(seekable->seekedTo, 7u);
     EXPECT_EQ(forwarding->position(), 42u);
@@ -280,7 +280,7 @@ TEST(KStreamingBufferTest, TheFirstReadWritesOneStatusLine) {
     KLogSink previous = setLogSink(captureStatus);
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
     source->feed("0123456789");
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 64);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 64);
     ASSERT_TRUE(eventually([&] { return buffer->freeSpacePercent() < 100.0; }));
     EXPECT_EQ(readAvailable(buffer, 4), "0123");
     EXPECT_EQ(readAvailable(buffer, 4), "4567");
@@ -297,7 +297,7 @@ TEST(KStreamingBufferTest, AFullRingLosesNoByteWhileNobodyReads) {
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
     const std::string bytes = pattern(5000);
     source->feed(bytes);
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 8);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 8);
     ASSERT_TRUE(eventually([&] { return buffer->freeSpacePercent() == 0.0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 
@@ -313,7 +313,7 @@ TEST(KStreamingBufferTest, AFullRingLosesNoByteWhileNobodyReads) {
 TEST(KStreamingBufferTest, ASourceFedFromAnotherThreadIsReadWithTimeOuts) {
     KSmartPtr<FeedStream> source = kNew<FeedStream>();
     const std::string bytes = pattern(200000);
-    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::bufferWithInputStream(source, 4096);
+    KSmartPtr<KStreamingBuffer> buffer = KStreamingBuffer::initWithInputStream(source, 4096);
     buffer->setTimeout(20.0);
     std::thread feeder([&] {
         size_t offset = 0;
