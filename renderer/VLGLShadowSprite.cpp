@@ -118,6 +118,6 @@ void VLGLShadowSprite::render(KGLRenderInfo* info) {
     effect->setAlpha(alphaNonatomic());
     effect->setTexture(texture, 0);
     if (buffer->bindForProgram(program) == 0)
-        buffer->drawPrimitives(4);
+        buffer->draw(4);
     effect->unuse();
 }

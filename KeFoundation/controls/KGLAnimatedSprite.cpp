@@ -181,6 +181,6 @@ void KGLAnimatedSprite::render(KGLRenderInfo* info) {
     effect->setPixelSize(1.0f / float(frame.width * scale), 1.0f / float(frame.height * scale));
     effect->setTexture(texture, 0);
     if (quad->bindForProgram(program) == 0)
-        quad->drawPrimitives(4);
+        quad->draw(4);
     effect->unuse();
 }

@@ -46,7 +46,7 @@ KGLVertexBuffer* KGLControlMesh::bufferForStateManager(KGLStateManager* manager)
         m_buffer = nullptr;
     KGLOpenGLVertexBuffer* buffer = kQueryClass<KGLOpenGLVertexBuffer>(static_cast<MObject*>(m_buffer.get()));
     if (!buffer || m_resized) {
-        KSmartPtr<KGLOpenGLVertexBuffer> made = openGL->createVertexBuffer();
+        KSmartPtr<KGLOpenGLVertexBuffer> made = openGL->createOpenGLVertexBuffer();
         openGL->bindVertexArrayIfNeeded();
         if (!made || made->createWithLayout(m_layout, m_vertices.data(), uint32_t(m_vertices.size()), m_indices.data(),
                                             uint32_t(m_indices.size())) != 0) {
@@ -83,7 +83,7 @@ bool KGLControlMesh::draw(KGLStateManager* manager, KGLEffect* effect, KGLTextur
     effect->setTexture(texture, 0);
     const bool drawn = buffer->bindForProgram(program) == 0;
     if (drawn)
-        buffer->drawPrimitives(4);
+        buffer->draw(4);
     effect->unuse();
     return drawn;
 }

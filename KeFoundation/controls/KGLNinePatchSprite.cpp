@@ -137,7 +137,7 @@ void KGLNinePatchSprite::render(KGLRenderInfo* info) {
             KMatrix::multiply(mvp, base, piece);
             effect->setMVPMatrix(mvp);
             effect->setTexture(textures[index], 0);
-            quad->drawPrimitives(4);
+            quad->draw(4);
         }
     }
     // The program is let go after the last piece, as every other sprite does, so that whatever

@@ -183,6 +183,6 @@ void KGLPageCrossFade::render(KGLRenderInfo* info) {
     effect->setMVPMatrix(mvp);
     effect->setColor(rgba[0] * a, rgba[1] * a, rgba[2] * a, a);
     if (buffer->bindForProgram(program) == 0)
-        buffer->drawPrimitives(4);
+        buffer->draw(4);
     effect->unuse();
 }

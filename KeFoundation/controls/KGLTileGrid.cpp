@@ -202,7 +202,7 @@ void KGLTileGrid::draw(KGLEffect* effect, const KMatrix& mvp, float alpha,
         // A tile whose texture never received pixels has nothing to show: drawing it would
         // sample an incomplete texture.
         if (mesh && texture && texture->hasGPUStorage() && mesh->bindForProgram(effect->program()) == 0)
-            mesh->drawPrimitives(4);
+            mesh->draw(4);
     }
     effect->unuse();
 }

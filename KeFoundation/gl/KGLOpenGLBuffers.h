@@ -45,32 +45,21 @@ public:
     ~KGLOpenGLVertexBuffer() override;
     // Both buffers stay bound. -1 when the driver refused the storage.
     KResult createWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
-                             const uint32_t* indices, uint32_t indexCount);
-    void bind();
-    void bindVertices();
-    void bindIndices();
+                             const uint32_t* indices, uint32_t indexCount) override;
+    void bind() override;
+    void bindVertices() override;
+    void bindIndices() override;
     // With indices, indexCount of them; without, indexCount vertices.
-    void draw(int32_t kind);
-    void drawCount(int32_t kind, uint32_t count);
-    void drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset);
+    void draw(int32_t kind) override;
+    void drawCount(int32_t kind, uint32_t count) override;
+    void drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset) override;
     KResult bindAttributesForProgram(KGLOpenGLProgram* program, int32_t offsetFloats);
     KResult bindForProgram(KGLProgram* program) override;
-    void replaceVertexRange(const float* values, uint32_t first, uint32_t count) override {
-        updateVertices(values, first, count);
-    }
-    void drawPrimitives(int32_t kind) override { draw(kind); }
-    KResult loadWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
-                           const uint32_t* indices, uint32_t indexCount) override {
-        return createWithLayout(layout, vertices, vertexFloatCount, indices, indexCount);
-    }
-    KResult reloadData(const float* vertices, uint32_t vertexFloatCount, const uint32_t* indices,
-                       uint32_t indexCount) override {
-        return reload(vertices, vertexFloatCount, indices, indexCount);
-    }
-    void updateVertices(const float* values, uint32_t first, uint32_t count);
-    void updateIndices(const uint32_t* values, uint32_t first, uint32_t count);
+    void updateVertices(const float* values, uint32_t first, uint32_t count) override;
+    void updateIndices(const uint32_t* values, uint32_t first, uint32_t count) override;
     // After a context loss: new buffers from the same amount of data; -1 for other counts.
-    KResult reload(const float* vertices, uint32_t vertexFloatCount, const uint32_t* indices, uint32_t indexCount);
+    KResult reload(const float* vertices, uint32_t vertexFloatCount, const uint32_t* indices,
+                   uint32_t indexCount) override;
     void onLostContext() override {}
     void onResetContext() override {}
     void deleteResources() override;

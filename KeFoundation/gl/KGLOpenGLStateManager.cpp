@@ -92,11 +92,13 @@ KSmartPtr<KGLProgram> KGLOpenGLStateManager::createProgram() {
 
 KSmartPtr<KGLOpenGLProgram> KGLOpenGLStateManager::createOpenGLProgram() { return kNew<KGLOpenGLProgram>(); }
 
-KSmartPtr<KGLOpenGLVertexBuffer> KGLOpenGLStateManager::createVertexBuffer() { return kNew<KGLOpenGLVertexBuffer>(); }
+KSmartPtr<KGLOpenGLVertexBuffer> KGLOpenGLStateManager::createOpenGLVertexBuffer() {
+    return kNew<KGLOpenGLVertexBuffer>();
+}
 
-KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::newVertexBuffer() {
+KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::createVertexBuffer() {
     bindVertexArrayIfNeeded();
-    KSmartPtr<KGLOpenGLVertexBuffer> buffer = createVertexBuffer();
+    KSmartPtr<KGLOpenGLVertexBuffer> buffer = createOpenGLVertexBuffer();
     buffer->setStateManager(this);
     return KSmartPtr<KGLVertexBuffer>(buffer.get());
 }
@@ -110,7 +112,7 @@ KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::sharedVertexBufferForKind(int3
         const float flippedV[20] = {0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0};
         const float sameAsPosition[20] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
         const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
-        KSmartPtr<KGLOpenGLVertexBuffer> made = createVertexBuffer();
+        KSmartPtr<KGLOpenGLVertexBuffer> made = createOpenGLVertexBuffer();
         bindVertexArrayIfNeeded();
         if (made->createWithLayout(KGLVertexLayout::positionTexCoord(), kind == 2 ? flippedV : sameAsPosition, 20,
                                    triangles, 6) != 0)

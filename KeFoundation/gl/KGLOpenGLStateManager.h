@@ -44,11 +44,11 @@ public:
     KSmartPtr<KGLTexture> createTexture(int32_t filteringMode) override;
     KSmartPtr<KGLProgram> createProgram() override;
     KSmartPtr<KGLOpenGLProgram> createOpenGLProgram();
-    KSmartPtr<KGLOpenGLVertexBuffer> createVertexBuffer();
+    KSmartPtr<KGLOpenGLVertexBuffer> createOpenGLVertexBuffer();
     // Made on first use and again after a lost context.
     KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind) override;
     // A core profile gets its vertex array object bound first.
-    KSmartPtr<KGLVertexBuffer> newVertexBuffer() override;
+    KSmartPtr<KGLVertexBuffer> createVertexBuffer() override;
 
     // Forgets the cached state (the values GL starts with, except the depth mask and the line
     // width, which are sent again whatever they are), the captured window frame buffer and the

@@ -211,11 +211,11 @@ KSmartPtr<KGLModel> KGLModel::polylineModel(const float* points, uint32_t floatC
 }
 
 KSmartPtr<KGLVertexBuffer> KGLModel::loadedVertexBuffer(KGLStateManager* manager) {
-    KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
+    KSmartPtr<KGLVertexBuffer> buffer = manager->createVertexBuffer();
     if (!buffer)
         return nullptr;
     buffer->setStateManager(manager);
-    buffer->loadWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
+    buffer->createWithLayout(m_layout, m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
                            m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
     return buffer;
 }
@@ -241,7 +241,7 @@ void KGLModel::releaseVertexBufferResources() {
 KResult KGLModel::reloadVertexBuffer() {
     if (!m_vertexBuffer)
         return KResultFail;
-    return m_vertexBuffer->reloadData(m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
+    return m_vertexBuffer->reload(m_vertices.empty() ? nullptr : m_vertices.data(), uint32_t(m_vertices.size()),
                                       m_indices.empty() ? nullptr : m_indices.data(), uint32_t(m_indices.size()));
 }
 

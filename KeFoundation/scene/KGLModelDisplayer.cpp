@@ -105,7 +105,7 @@ void KGLModelDisplayer::render(KGLRenderInfo* info) {
         state->setLineWidth(m_lineWidth * contentScaleNonatomic() * info->renderScale);
     if (state && m_polygonOffset)
         state->setPolygonOffsetFillEnabled(true);
-    buffer->drawPrimitives(m_primitiveType);
+    buffer->draw(m_primitiveType);
     if (state && m_polygonOffset)
         state->setPolygonOffsetFillEnabled(false);
     // Nothing is unbound: the next object binds what it draws with.

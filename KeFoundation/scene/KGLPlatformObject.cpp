@@ -63,7 +63,7 @@ KGLStateManager* KGLPlatformObject::stateManager() const { return static_cast<KG
 
 KGLFrameBuffer::~KGLFrameBuffer() {
     if (KGLStateManager* manager = stateManager())
-        manager->removeFrameBuffer(this);
+        manager->unregisterFrameBuffer(this);
     m_texture = nullptr;
 }
 
@@ -81,10 +81,10 @@ KSmartPtr<KGLFrameBuffer> KGLFrameBuffer::frameBufferWithOptions(KGLStateManager
 
 void KGLFrameBuffer::setStateManager(KGLStateManager* manager) {
     if (KGLStateManager* old = stateManager())
-        old->removeFrameBuffer(this);
+        old->unregisterFrameBuffer(this);
     KGLPlatformObject::setStateManager(manager);
     if (manager)
-        manager->addFrameBuffer(this);
+        manager->registerFrameBuffer(this);
 }
 
 KResult KGLFrameBuffer::attachTexture(KGLTexture* texture) {

@@ -245,7 +245,7 @@ void KGLSprite::drawQuad(KGLRenderInfo* info, KGLEffect* effect, KGLTexture* tex
     if (texture)
         effect->setTexture(texture, 0);
     if (buffer->bindForProgram(program) == 0)
-        buffer->drawPrimitives(4);
+        buffer->draw(4);
     effect->unuse();
 }
 

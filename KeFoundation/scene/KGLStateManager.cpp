@@ -22,7 +22,7 @@ KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
 
 KSmartPtr<KGLVertexBuffer> KGLStateManager::sharedVertexBufferForKind(int32_t kind) { return nullptr; }
 
-KSmartPtr<KGLVertexBuffer> KGLStateManager::newVertexBuffer() { return nullptr; }
+KSmartPtr<KGLVertexBuffer> KGLStateManager::createVertexBuffer() { return nullptr; }
 
 void KGLStateManager::registerModel(KGLModel* model) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -58,11 +58,11 @@ KSmartPtr<KGLVertexBuffer> KGLVertexBuffer::vertexBufferWithData(KGLStateManager
                                                                  uint32_t indexCount) {
     if (!manager || !layout)
         return nullptr;
-    KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
+    KSmartPtr<KGLVertexBuffer> buffer = manager->createVertexBuffer();
     if (!buffer)
         return nullptr;
     buffer->setStateManager(manager);
-    if (buffer->loadWithLayout(*layout, vertices, vertexFloatCount, indices, indexCount) != 0)
+    if (buffer->createWithLayout(*layout, vertices, vertexFloatCount, indices, indexCount) != 0)
         return nullptr;
     return buffer;
 }
@@ -175,13 +175,13 @@ void KGLStateManager::unregisterEffect(KGLEffect* effect) {
         m_effects.erase(found);
 }
 
-void KGLStateManager::addFrameBuffer(KGLFrameBuffer* frameBuffer) {
+void KGLStateManager::registerFrameBuffer(KGLFrameBuffer* frameBuffer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (std::find(m_frameBuffers.begin(), m_frameBuffers.end(), frameBuffer) == m_frameBuffers.end())
         m_frameBuffers.push_back(frameBuffer);
 }
 
-void KGLStateManager::removeFrameBuffer(KGLFrameBuffer* frameBuffer) {
+void KGLStateManager::unregisterFrameBuffer(KGLFrameBuffer* frameBuffer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     auto found = std::find(m_frameBuffers.begin(), m_frameBuffers.end(), frameBuffer);
     if (found != m_frameBuffers.end())

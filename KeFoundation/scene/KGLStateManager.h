@@ -97,7 +97,7 @@ public:
     virtual KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind);
     // A vertex buffer of the back end for a model, bound to this state manager and not yet
     // loaded; null here.
-    virtual KSmartPtr<KGLVertexBuffer> newVertexBuffer();
+    virtual KSmartPtr<KGLVertexBuffer> createVertexBuffer();
 
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);
@@ -111,8 +111,8 @@ public:
     size_t modelCount();
     // Uploads every model's data again; stops at the first failure and answers it.
     KResult reloadModels();
-    void addFrameBuffer(KGLFrameBuffer* frameBuffer);
-    void removeFrameBuffer(KGLFrameBuffer* frameBuffer);
+    void registerFrameBuffer(KGLFrameBuffer* frameBuffer);
+    void unregisterFrameBuffer(KGLFrameBuffer* frameBuffer);
     size_t frameBufferCount();
     void onLostContext();
     void onResetContext();

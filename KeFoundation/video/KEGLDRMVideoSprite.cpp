@@ -657,7 +657,7 @@ KMatrix KEGLDRMVideoSprite::placeAndUse(KGLEffect* effect) {
 
 void KEGLDRMVideoSprite::draw(KGLEffect* effect) {
     if (m_quad->bindForProgram(effect->program()) == 0)
-        m_quad->drawPrimitives(4);
+        m_quad->draw(4);
     effect->unuse();
 }
 

@@ -119,7 +119,7 @@ public:
             program->setUniformVector4(program->uniformLocation("u_color"), color);
         if (mesh->vertexBuffer()->bindForProgram(program) != 0)
             return false;
-        mesh->vertexBuffer()->drawPrimitives(KGLPrimitiveTriangles);
+        mesh->vertexBuffer()->draw(KGLPrimitiveTriangles);
         program->unuse();
         return true;
     }

@@ -27,8 +27,8 @@ KGLVertexLayout positionLayout(int32_t stride, int32_t positions) {
 K_CLASS_STATICS(RecordingVertexBuffer);
 class RecordingVertexBuffer : public KInherits<KGLVertexBuffer, RecordingVertexBuffer_statics::typeNameVal> {
 public:
-    KResult loadWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
-                           const uint32_t*, uint32_t indexCount) override {
+    KResult createWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
+                             const uint32_t*, uint32_t indexCount) override {
         m_layout = layout;
         loadedFloats = vertexFloatCount;
         loadedIndices = indexCount;
@@ -36,7 +36,7 @@ public:
         ++loads;
         return 0;
     }
-    KResult reloadData(const float*, uint32_t vertexFloatCount, const uint32_t*, uint32_t indexCount) override {
+    KResult reload(const float*, uint32_t vertexFloatCount, const uint32_t*, uint32_t indexCount) override {
         return vertexFloatCount == loadedFloats && indexCount == loadedIndices ? 0 : -1;
     }
     void onLostContext() override {}
@@ -52,7 +52,7 @@ public:
 K_CLASS_STATICS(RecordingStateManager);
 class RecordingStateManager : public KInherits<KGLStateManager, RecordingStateManager_statics::typeNameVal> {
 public:
-    KSmartPtr<KGLVertexBuffer> newVertexBuffer() override {
+    KSmartPtr<KGLVertexBuffer> createVertexBuffer() override {
         if (refuse)
             return nullptr;
         KSmartPtr<RecordingVertexBuffer> buffer = kNew<RecordingVertexBuffer>();
@@ -310,8 +310,8 @@ TEST(KGLModelTest, BufferIsMadeOnceAndFollowsTheContext) {
 
 TEST(KGLModelTest, BaseVertexBufferHasNoReload) {
     KSmartPtr<BareBuffer> buffer = kNew<BareBuffer>();
-    EXPECT_EQ(buffer->reloadData(nullptr, 0, nullptr, 0), KResultNotImplemented);
-    EXPECT_EQ(buffer->loadWithLayout(KGLVertexLayout(), nullptr, 0, nullptr, 0), KResultNotImplemented);
+    EXPECT_EQ(buffer->reload(nullptr, 0, nullptr, 0), KResultNotImplemented);
+    EXPECT_EQ(buffer->createWithLayout(KGLVertexLayout(), nullptr, 0, nullptr, 0), KResultNotImplemented);
 }
 
 // The manager's whole-context walks reach the models' buffers, which are not registered themselves.
