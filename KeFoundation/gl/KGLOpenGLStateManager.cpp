@@ -363,8 +363,6 @@ void KGLOpenGLStateManager::setBlendFactors(int32_t sourceColor, int32_t destina
                         blendFactorCode(destinationAlpha));
 }
 
-void KGLOpenGLStateManager::setPolygonOffsetEnabled(bool enabled) { setPolygonOffsetFillEnabled(enabled); }
-
 void KGLOpenGLStateManager::setScissorRect(const KRect& rect) {
     m_sceneScissor = rect;
     if (m_frameClipped)

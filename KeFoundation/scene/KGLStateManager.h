@@ -56,9 +56,7 @@ public:
     // request of each is sent); back ends also forget their own cached state.
     virtual void resetState();
 
-    // --- render state; the base keeps nothing and draws nothing. Culling, front face, stencil,
-    // polygon offset, the limits and the feature queries are the OpenGL back end's own: it is the
-    // only back end, and the code that needs them holds it.
+    // --- render state; the base keeps nothing and draws nothing.
     virtual void setClearColor(float red, float green, float blue, float alpha) {}
     // Flags: 1 colour, 2 depth, 4 stencil; 0 clears nothing.
     virtual void clear(int32_t flags) {}
@@ -79,8 +77,33 @@ public:
     // Saves the blend mode (and the custom factors of mode 4); pop restores the last saved one.
     void pushBlendState();
     void popBlendState();
+    virtual bool isCullFaceEnabled() const { return false; }
+    virtual void setCullFaceEnabled(bool enabled) {}
+    virtual bool isFrontFaceCounterClockwise() const { return true; }
+    virtual void setFrontFaceCounterClockwise(bool counterClockwise) {}
+    // The back end's limits; 0 where it draws nothing.
+    virtual int32_t maxVertexUniforms() { return 0; }
+    virtual int32_t maxFragmentUniforms() { return 0; }
+    virtual int32_t maxTextureSize() { return 0; }
+    virtual void maxViewportSize(int32_t* width, int32_t* height) {
+        *width = 0;
+        *height = 0;
+    }
+    // Feature 0: fragment-shader derivatives.
+    virtual bool isFeatureSupported(int32_t feature) { return false; }
+    // Polygon offset fill with factor and units 1, or off with 0; cached as setPolygonOffsetFillEnabled.
+    virtual void setPolygonOffsetEnabled(bool enabled) { setPolygonOffsetFillEnabled(enabled); }
     virtual void setScissorTestEnabled(bool enabled) {}
     virtual void setScissorRect(const KRect& rect) {}
+    virtual void setStencilTestEnabled(bool enabled) {}
+    // Comparison codes 0 to 7: never, less, less or equal, greater, greater or equal, equal, not
+    // equal, always.
+    virtual void setStencilFunc(int32_t code, int32_t reference, uint32_t mask) {}
+    // Operation codes 0 to 7: keep, zero, replace, increment, increment with wrap, decrement,
+    // decrement with wrap, invert.
+    virtual void setStencilOp(int32_t fail, int32_t depthFail, int32_t pass) {}
+    virtual void setStencilMask(uint32_t mask) {}
+    virtual void setClearStencil(int32_t value) {}
     // Orthographic projection of a rectangle or of six planes, and what trees combine with their
     // projection to suit the back end.
     virtual void orthoMatrixForRect(KMatrix& out, const KRect& rect);
