@@ -162,6 +162,10 @@ void KGLStateManager::unregisterPlatformObject(KGLPlatformObject* object) {
         m_objects.erase(found);
 }
 
+void KGLStateManager::registerTexture(KGLTexture* texture) { registerPlatformObject(texture); }
+
+void KGLStateManager::unregisterTexture(KGLTexture* texture) { unregisterPlatformObject(texture); }
+
 void KGLStateManager::registerEffect(KGLEffect* effect) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (std::find(m_effects.begin(), m_effects.end(), effect) == m_effects.end())

@@ -122,8 +122,12 @@ public:
     // loaded; null here.
     virtual KSmartPtr<KGLVertexBuffer> createVertexBuffer();
 
+    // Platform objects whose GPU resources the context walks reach: textures (registerTexture)
+    // and the other objects of the back end and the application that keep such resources.
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);
+    void registerTexture(KGLTexture* texture);
+    void unregisterTexture(KGLTexture* texture);
     // Effects with a program of this manager: a lost context makes them drop it, and they make a
     // new one when next used.
     void registerEffect(KGLEffect* effect);
