@@ -68,9 +68,13 @@ KSmartPtr<KGLVertexBuffer> KGLVertexBuffer::vertexBufferWithData(KGLStateManager
 }
 
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
+    // The class of each back-end kind; only OpenGL's is built into this program.
+    static const char* const kClassNames[] = {"KGLOpenGLStateManager", "KGLDirectX9StateManager",
+                                              "KGLDirectX11StateManager", "KGLMetalStateManager"};
     KSmartPtr<KGLStateManager> manager;
-    if (context && context->parameters.backEndKind == KGLBackEndOpenGL) {
-        KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, "KGLOpenGLStateManager", 0);
+    const int32_t kind = context ? context->parameters.backEndKind : -1;
+    if (kind >= KGLBackEndOpenGL && kind <= KGLBackEndMetal) {
+        KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, kClassNames[kind], 0);
         if (KGLStateManager* found = kQueryClass<KGLStateManager>(made))
             manager = found;
     }
