@@ -54,6 +54,8 @@ public:
     void drawCount(int32_t kind, uint32_t count) override;
     void drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset) override;
     KResult bindAttributesForProgram(KGLOpenGLProgram* program, int32_t offsetFloats);
+    // -5 when the effect has no OpenGL program.
+    KResult bindAttributesForEffect(KGLEffect* effect, int32_t offsetFloats) override;
     KResult bindForProgram(KGLProgram* program) override;
     void updateVertices(const float* values, uint32_t first, uint32_t count) override;
     void updateIndices(const uint32_t* values, uint32_t first, uint32_t count) override;

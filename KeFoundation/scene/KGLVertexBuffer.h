@@ -50,6 +50,7 @@ struct KGLVertexLayout {
     }
 };
 
+class KGLEffect;
 class KGLProgram;
 class KGLStateManager;
 
@@ -58,6 +59,9 @@ public:
     // Binds the buffers and points the program's attributes at them; -7 where the back end
     // draws nothing.
     virtual KResult bindForProgram(KGLProgram* program) { return KResultNotImplemented; }
+    // Points the attributes of the effect's program at the bound vertex buffer, each group of the
+    // layout after the other from the float offset on; -7 where the back end draws nothing.
+    virtual KResult bindAttributesForEffect(KGLEffect* effect, int32_t offsetFloats) { return KResultNotImplemented; }
     // Bind both buffers, the vertex buffer alone or the index buffer alone.
     virtual void bind() {}
     virtual void bindVertices() {}

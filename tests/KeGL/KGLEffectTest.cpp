@@ -146,7 +146,8 @@ TEST(KGLEffectPrograms, TwoSourceFactoryLinksAndSetFloatDrawsTheValue) {
     effect->use();
     EXPECT_EQ(effect->setFloat(level, 1.0f), 0);
     EXPECT_EQ(effect->setFloat(-1, 0.0f), -1) << "an absent uniform sets nothing";
-    quad->bindAttributesForProgram(kQueryClass<KGLOpenGLProgram>(effect->program()), 0);
+    KGLVertexBuffer& buffer = *quad;
+    EXPECT_EQ(buffer.bindAttributesForEffect(effect, 0), 0);
     quad->draw(6);
     effect->unuse();
     const std::vector<uint32_t> drawn = readFrameBuffer(8, 8);
