@@ -158,7 +158,7 @@ void KGLAnimatedSprite::render(KGLRenderInfo* info) {
     KGLTexture* texture = currentFrameTexture();
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
-    if (!isEffectivelyVisibleNonatomic() || !effect || !texture || !texture->hasGPUStorage() || !state)
+    if (!isEffectivelyVisibleNonatomic() || !effect || !texture || !texture->hasStorage() || !state)
         return;
     KSmartPtr<KGLVertexBuffer> quad = state->sharedVertexBufferForKind(2);
     KGLProgram* program = effect->program();

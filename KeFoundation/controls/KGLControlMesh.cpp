@@ -68,7 +68,7 @@ KGLVertexBuffer* KGLControlMesh::bufferForStateManager(KGLStateManager* manager)
 
 bool KGLControlMesh::draw(KGLStateManager* manager, KGLEffect* effect, KGLTexture* texture, const KMatrix& mvp,
                           float alpha, float pixelWidth, float pixelHeight) {
-    if (!manager || !effect || !texture || !texture->hasGPUStorage())
+    if (!manager || !effect || !texture || !texture->hasStorage())
         return false;
     KGLProgram* program = effect->program();
     if (!program || !program->isLinked())

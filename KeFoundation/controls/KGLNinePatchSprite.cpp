@@ -121,7 +121,7 @@ void KGLNinePatchSprite::render(KGLRenderInfo* info) {
     for (uint64_t i = 0; i < 9; ++i) {
         textures[i] =
             i < m_pieceTextures->count() ? kQueryClass<KGLTexture>(m_pieceTextures->objectPointerAtIndex(i)) : nullptr;
-        sizes[i] = textures[i] ? textures[i]->sizeInPixels() : KIntSize{0, 0};
+        sizes[i] = textures[i] ? textures[i]->size() : KIntSize{0, 0};
     }
     const KMatrix base = projectedNonatomic(info, m_worldMatrix);
     effect->use();
