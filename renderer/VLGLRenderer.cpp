@@ -917,7 +917,7 @@ void VLGLRenderer::applyCursorImage() {
     KGLStateManager* state = m_manager ? m_manager->stateManager() : nullptr;
     if (!image || !m_cursor || !state)
         return;
-    KSmartPtr<KGLTexture> texture = state->createTexture(0);
+    KSmartPtr<KGLTexture> texture = KGLTexture::textureWithFilteringMode(state, 0);
     if (texture && texture->setPixels(image) == 0)
         m_cursor->setGLTextureNonatomic(texture);
     m_cursor->setValueForKey(kNew<KGLNIntPointValue>(hotSpot), VLGLCursorKeyHotSpot);

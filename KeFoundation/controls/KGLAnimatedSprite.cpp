@@ -48,7 +48,8 @@ bool KGLAnimatedSprite::setValueForKey(KObject* value, int32_t key) {
             KBitmap* bitmap = kQueryClass<KBitmap>(frames->objectAtIndex(i));
             if (!bitmap)
                 continue;
-            KSmartPtr<KGLTexture> texture = state ? state->createTexture(filteringModeNonatomic()) : nullptr;
+            KSmartPtr<KGLTexture> texture =
+                state ? KGLTexture::textureWithFilteringMode(state, filteringModeNonatomic()) : nullptr;
             if (!texture)
                 continue;
             texture->setPixels(bitmap);

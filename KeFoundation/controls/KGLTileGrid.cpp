@@ -90,7 +90,7 @@ void KGLTileGrid::rebuild(KGLStateManager* state, KBitmap* bitmap, const KIntSiz
         m_models = kNew<KMutableArray>();
     }
     while (int64_t(m_textures->count()) < count) {
-        KSmartPtr<KGLTexture> texture = state ? state->createTexture(filteringMode) : nullptr;
+        KSmartPtr<KGLTexture> texture = state ? KGLTexture::textureWithFilteringMode(state, filteringMode) : nullptr;
         if (!texture)
             break;
         m_textures->addObject(texture);

@@ -79,11 +79,8 @@ KSmartPtr<KGLFrameBuffer> KGLOpenGLStateManager::createFrameBuffer() {
     return KSmartPtr<KGLFrameBuffer>(kNew<KGLOpenGLFrameBuffer>().get());
 }
 
-KSmartPtr<KGLTexture> KGLOpenGLStateManager::createTexture(int32_t filteringMode) {
-    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
-    texture->filteringMode = filteringMode;
-    texture->setStateManager(this);
-    return KSmartPtr<KGLTexture>(texture.get());
+KSmartPtr<KGLTexture> KGLOpenGLStateManager::createTexture() {
+    return KSmartPtr<KGLTexture>(kNew<KGLOpenGLTexture>().get());
 }
 
 KSmartPtr<KGLProgram> KGLOpenGLStateManager::createProgram() {

@@ -41,7 +41,7 @@ public:
     int32_t beginFrame() override;
     bool contextLost() const { return m_lost; }
     KSmartPtr<KGLFrameBuffer> createFrameBuffer() override;
-    KSmartPtr<KGLTexture> createTexture(int32_t filteringMode) override;
+    KSmartPtr<KGLTexture> createTexture() override;
     KSmartPtr<KGLProgram> createProgram() override;
     KSmartPtr<KGLOpenGLProgram> createOpenGLProgram();
     KSmartPtr<KGLOpenGLVertexBuffer> createOpenGLVertexBuffer();

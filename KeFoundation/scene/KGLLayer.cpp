@@ -58,7 +58,7 @@ void KGLLayer::setFrameNonatomic(const KRect& frame) {
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
     if (!m_texture && state)
-        m_texture = state->createTexture(filteringMode);
+        m_texture = KGLTexture::textureWithFilteringMode(state, filteringMode);
     if (!m_bitmap)
         m_bitmap = KBitmap::platformBitmapWithFormat(0, state ? state->context() : nullptr);
     double scale = contentScaleNonatomic();

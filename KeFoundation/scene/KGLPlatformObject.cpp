@@ -9,7 +9,12 @@ KGLPlatformObject::~KGLPlatformObject() = default;
 void KGLPlatformObject::setStateManager(KGLStateManager* manager) { m_stateManager = manager; }
 
 KSmartPtr<KGLTexture> KGLTexture::textureWithFilteringMode(KGLStateManager* manager, int32_t mode) {
-    return manager ? manager->createTexture(mode) : nullptr;
+    KSmartPtr<KGLTexture> made = manager ? manager->createTexture() : nullptr;
+    if (made) {
+        made->setStateManager(manager);
+        made->setFilteringMode(mode);
+    }
+    return made;
 }
 
 KSmartPtr<KGLTexture> KGLTexture::textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size,

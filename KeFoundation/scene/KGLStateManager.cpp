@@ -16,7 +16,7 @@ KGLStateManager::~KGLStateManager() = default;
 
 KSmartPtr<KGLFrameBuffer> KGLStateManager::createFrameBuffer() { return nullptr; }
 
-KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; }
+KSmartPtr<KGLTexture> KGLStateManager::createTexture() { return nullptr; }
 
 KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
 

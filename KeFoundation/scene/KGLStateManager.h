@@ -110,8 +110,9 @@ public:
     virtual void orthoMatrix(KMatrix& out, float left, float right, float bottom, float top, float front, float back);
     virtual void adjustmentMatrix(KMatrix& out) { out = KMatrix(); }
     virtual KSmartPtr<KGLFrameBuffer> createFrameBuffer();
-    // A texture of the back end with the filtering mode, bound to this state manager; null here.
-    virtual KSmartPtr<KGLTexture> createTexture(int32_t filteringMode);
+    // A new texture of the back end, not yet attached to this state manager (the KGLTexture
+    // creators attach it and set its filtering mode); null here.
+    virtual KSmartPtr<KGLTexture> createTexture();
     // A program of the back end, not yet compiled; null here.
     virtual KSmartPtr<KGLProgram> createProgram();
     // The shared buffer of a unit quad (0 to 1 on x and y, two triangles): kind 2 with the texture

@@ -519,7 +519,7 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
         if (!state)
             return;
         manager->releaseOnRenderSide(m_pictureTexture);
-        m_pictureTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(1));
+        m_pictureTexture = kQueryClass<KGLOpenGLTexture>(KGLTexture::textureWithFilteringMode(state, 1));
         if (!m_pictureTexture)
             return;
         m_pictureTexture->uploadPixels(m_pictureScratch.data(), size, KGLTextureFormatBGRA, rowBytes, false);

@@ -225,6 +225,22 @@ TEST_F(KGLOpenGLStateCache, TheBaseInterfaceReachesTheOpenGLState) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// The manager makes a bare texture; the creators attach it, which registers it, and give it its
+// filtering mode.
+TEST_F(KGLOpenGLStateCache, TexturesAreMadeBareAndAttachedByTheirCreators) {
+    const size_t before = m_manager->registeredObjectCount();
+    KSmartPtr<KGLTexture> bare = m_manager->createTexture();
+    ASSERT_NE(kQueryClass<KGLOpenGLTexture>(bare), nullptr);
+    EXPECT_EQ(bare->stateManager(), nullptr);
+    EXPECT_EQ(m_manager->registeredObjectCount(), before);
+
+    KSmartPtr<KGLTexture> made = KGLTexture::textureWithFilteringMode(m_manager, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->stateManager(), m_manager.get());
+    EXPECT_EQ(made->filteringMode, 0);
+    EXPECT_EQ(m_manager->registeredObjectCount(), before + 1);
+}
+
 // Without a back end the base draws nothing and answers the zero limits.
 TEST(KGLOpenGLStateManager, TheBaseAloneHasNoLimitsOrFeatures) {
     KSmartPtr<KGLStateManager> state = kNew<KGLStateManager>();
@@ -241,7 +257,7 @@ TEST(KGLOpenGLStateManager, TheBaseAloneHasNoLimitsOrFeatures) {
 }
 
 TEST_F(KGLOpenGLStateCache, FrameBufferSwitchGoesBackToTheWindowsOwn) {
-    KSmartPtr<KGLTexture> made = m_manager->createTexture(0);
+    KSmartPtr<KGLTexture> made = KGLTexture::textureWithFilteringMode(m_manager, 0);
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->allocateWithSize(KIntSize{4, 4}), 0);
@@ -304,7 +320,7 @@ TEST_F(KGLOpenGLStateCache, TheFrameClipConfinesWindowDrawingWithinTheScenesScis
     EXPECT_EQ(pixelAt(8, 3), rgba(0, 0, 255));
 
     // Into a frame buffer object the scene's scissor alone holds; back in the window the clip.
-    KSmartPtr<KGLTexture> made = m_manager->createTexture(0);
+    KSmartPtr<KGLTexture> made = KGLTexture::textureWithFilteringMode(m_manager, 0);
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->allocateWithSize(KIntSize{16, 16}), 0);

@@ -46,7 +46,7 @@ public:
 
 KSmartPtr<KGLTexture> solidTexture(KGLStateManager* manager, uint32_t color) {
     KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 1, 1, 4, false, &color, true);
-    KSmartPtr<KGLTexture> texture = manager->createTexture(0);
+    KSmartPtr<KGLTexture> texture = KGLTexture::textureWithFilteringMode(manager, 0);
     if (!texture || texture->setPixels(bitmap) != 0)
         return nullptr;
     return texture;
