@@ -66,9 +66,9 @@ KPoint VLGLCursor::position() {
 
 void VLGLCursor::render(KGLRenderInfo* info) {
     KGLTexture* image = glTextureNonatomic();
-    if (!image || !image->hasGPUStorage())
+    if (!image || !image->hasStorage())
         return;
-    const KIntSize size = image->sizeInPixels();
+    const KIntSize size = image->size();
     const double ux = unitsPerPixel.x, uy = unitsPerPixel.y;
     const double width = std::trunc(double(size.width) * m_scale) * ux;
     const double height = std::trunc(double(size.height) * m_scale) * uy;

@@ -718,7 +718,7 @@ void VLGLRenderer::placeCornerButton(const KRect& bounds) {
     KGLTexture* texture = m_cornerButton ? m_cornerButton->glTextureNonatomic() : nullptr;
     if (!texture)
         return;
-    const KIntSize pixels = texture->sizeInPixels();
+    const KIntSize pixels = texture->size();
     const double width = std::trunc(double(pixels.width) / m_contentScale);
     const double height = std::trunc(double(pixels.height) / m_contentScale);
     m_cornerButton->setFrameNonatomic(KRect{bounds.x + bounds.width - width - 10, bounds.y + 10, width, height});
@@ -917,7 +917,7 @@ void VLGLRenderer::applyCursorImage() {
     KGLStateManager* state = m_manager ? m_manager->stateManager() : nullptr;
     if (!image || !m_cursor || !state)
         return;
-    KSmartPtr<KGLTexture> texture = state->createTexture(0);
+    KSmartPtr<KGLTexture> texture = KGLTexture::textureWithFilteringMode(state, 0);
     if (texture && texture->setPixels(image) == 0)
         m_cursor->setGLTextureNonatomic(texture);
     m_cursor->setValueForKey(kNew<KGLNIntPointValue>(hotSpot), VLGLCursorKeyHotSpot);

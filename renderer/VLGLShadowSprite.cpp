@@ -95,7 +95,7 @@ void VLGLShadowSprite::render(KGLRenderInfo* info) {
         return;
     KGLTexture* texture = glTextureNonatomic();
     KGLEffect* effect = effectNonatomic();
-    if (!texture || !texture->hasGPUStorage() || !effect)
+    if (!texture || !texture->hasStorage() || !effect)
         return;
     KGLVertexBuffer* buffer = drawableVertexBuffer();
     KGLProgram* program = effect->program();

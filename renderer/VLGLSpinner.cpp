@@ -19,7 +19,7 @@ void VLGLSpinner::render(KGLRenderInfo* info) {
     }
     KGLTexture* texture = glTextureNonatomic();
     KGLVertexBuffer* buffer = drawableVertexBuffer();
-    if (!texture || !texture->hasGPUStorage() || !effectNonatomic() || !buffer)
+    if (!texture || !texture->hasStorage() || !effectNonatomic() || !buffer)
         return;
     // The quad turned about the centre of its frame, where the sprite's drawing puts it.
     const KRect& frame = frameNonatomic();

@@ -246,7 +246,7 @@ bool VLGLTiledSprite::drawTilesWithAssemblyCopy(KGLStateManager* state, const KM
             continue;
         auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(i)));
         const KIntRect cell = tileCell(i);
-        if (!texture || !texture->hasGPUStorage() || texture->textureName() == 0 || isEmpty(cell))
+        if (!texture || !texture->hasStorage() || texture->textureName() == 0 || isEmpty(cell))
             continue;
         const float x0 = float(cell.x), y0 = float(cell.y);
         const float x1 = float(cell.x + cell.width), y1 = float(cell.y + cell.height);
@@ -289,8 +289,8 @@ bool VLGLTiledSprite::copyTilesToFrameBuffer(const int32_t viewport[4], int64_t 
         auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(i)));
         const KIntRect cell = cellOf(i);
         if (!texture || texture->textureName() == 0 || !texture->storedBlueFirst() ||
-            texture->target() != GL_TEXTURE_2D || texture->sizeInPixels().width != cell.width ||
-            texture->sizeInPixels().height != cell.height)
+            texture->target() != GL_TEXTURE_2D || texture->size().width != cell.width ||
+            texture->size().height != cell.height)
             return false;
     }
     // Where the copies may land: the viewport, cut to the scissor box when the scissor is on.
@@ -891,7 +891,7 @@ bool VLGLTiledSprite::uploadChangedParts(KBitmap* bitmap, const KIntRect& change
         for (int64_t column = firstColumn; column <= lastColumn; ++column) {
             auto* texture = kQueryClass<KGLOpenGLTexture>(tiles.textureAt(uint64_t(indexOf(band, column))));
             const KIntRect source = tileSourceRect(column * tileWidth, band * tileHeight);
-            const KIntSize size = texture ? texture->sizeInPixels() : KIntSize{0, 0};
+            const KIntSize size = texture ? texture->size() : KIntSize{0, 0};
             if (!texture || !texture->hasStorage() || size.width != source.width || size.height != source.height)
                 return false;
         }

@@ -48,7 +48,8 @@ bool KGLAnimatedSprite::setValueForKey(KObject* value, int32_t key) {
             KBitmap* bitmap = kQueryClass<KBitmap>(frames->objectAtIndex(i));
             if (!bitmap)
                 continue;
-            KSmartPtr<KGLTexture> texture = state ? state->createTexture(filteringModeNonatomic()) : nullptr;
+            KSmartPtr<KGLTexture> texture =
+                state ? KGLTexture::textureWithFilteringMode(state, filteringModeNonatomic()) : nullptr;
             if (!texture)
                 continue;
             texture->setPixels(bitmap);
@@ -160,7 +161,7 @@ void KGLAnimatedSprite::render(KGLRenderInfo* info) {
     KGLTexture* texture = currentFrameTexture();
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
-    if (!isEffectivelyVisibleNonatomic() || !effect || !texture || !texture->hasGPUStorage() || !state)
+    if (!isEffectivelyVisibleNonatomic() || !effect || !texture || !texture->hasStorage() || !state)
         return;
     KGLVertexBuffer* quad = drawableVertexBuffer();
     KGLProgram* program = effect->program();

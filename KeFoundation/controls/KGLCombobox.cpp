@@ -245,7 +245,7 @@ void KGLCombobox::prepareContent() {
     const double w = frame.width, h = frame.height;
     const double s = contentScaleNonatomic();
     KGLTexture* current = glTextureNonatomic();
-    const KIntSize textureSize = current ? current->sizeInPixels() : KIntSize{0, 0};
+    const KIntSize textureSize = current ? current->size() : KIntSize{0, 0};
     const double t = double(textureSize.width);
     if (m_label && m_label->needsRedrawNonatomic())
         markStale();
@@ -303,7 +303,7 @@ void KGLCombobox::drawItemImages() {
     const KRect& frame = frameNonatomic();
     const double s = contentScaleNonatomic();
     KGLTexture* current = glTextureNonatomic();
-    const double t = current ? double(current->sizeInPixels().width) : 0;
+    const double t = current ? double(current->size().width) : 0;
 
     float listWidth = float(s * frame.width);
     KSmartPtr<KBitmap> normal = normalImageNonatomic(false);

@@ -46,7 +46,7 @@ KGLVertexBuffer* KGLControlMesh::bufferForStateManager(KGLStateManager* manager)
         m_buffer = nullptr;
     KGLOpenGLVertexBuffer* buffer = kQueryClass<KGLOpenGLVertexBuffer>(static_cast<MObject*>(m_buffer.get()));
     if (!buffer || m_resized) {
-        KSmartPtr<KGLOpenGLVertexBuffer> made = openGL->createVertexBuffer();
+        KSmartPtr<KGLOpenGLVertexBuffer> made = openGL->createOpenGLVertexBuffer();
         openGL->bindVertexArrayIfNeeded();
         if (!made || made->createWithLayout(m_layout, m_vertices.data(), uint32_t(m_vertices.size()), m_indices.data(),
                                             uint32_t(m_indices.size())) != 0) {
@@ -68,7 +68,7 @@ KGLVertexBuffer* KGLControlMesh::bufferForStateManager(KGLStateManager* manager)
 
 bool KGLControlMesh::draw(KGLStateManager* manager, KGLEffect* effect, KGLTexture* texture, const KMatrix& mvp,
                           float alpha, float pixelWidth, float pixelHeight) {
-    if (!manager || !effect || !texture || !texture->hasGPUStorage())
+    if (!manager || !effect || !texture || !texture->hasStorage())
         return false;
     KGLProgram* program = effect->program();
     if (!program || !program->isLinked())

@@ -40,7 +40,7 @@ void KGLMosaicSprite::setFrameNonatomic(const KRect& frame) {
 
 void KGLMosaicSprite::rebuildModel() {
     KGLTexture* texture = glTextureNonatomic();
-    const KIntSize size = texture ? texture->sizeInPixels() : KIntSize{0, 0};
+    const KIntSize size = texture ? texture->size() : KIntSize{0, 0};
     const double tw = double(size.width);
     const double th = double(size.height);
     const KRect& frame = frameNonatomic();

@@ -41,7 +41,8 @@ bool KGLNinePatchSprite::setValueForKey(KObject* value, int32_t key) {
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
     for (uint64_t i = 0; i < 9; ++i) {
         KBitmap* bitmap = i < bitmaps->count() ? kQueryClass<KBitmap>(bitmaps->objectPointerAtIndex(i)) : nullptr;
-        KSmartPtr<KGLTexture> texture = bitmap && state ? state->createTexture(filteringModeNonatomic()) : nullptr;
+        KSmartPtr<KGLTexture> texture =
+            bitmap && state ? KGLTexture::textureWithFilteringMode(state, filteringModeNonatomic()) : nullptr;
         if (texture && texture->setPixels(bitmap) == 0)
             m_pieceTextures->addObject(texture);
         else
@@ -121,7 +122,7 @@ void KGLNinePatchSprite::render(KGLRenderInfo* info) {
     for (uint64_t i = 0; i < 9; ++i) {
         textures[i] =
             i < m_pieceTextures->count() ? kQueryClass<KGLTexture>(m_pieceTextures->objectPointerAtIndex(i)) : nullptr;
-        sizes[i] = textures[i] ? textures[i]->sizeInPixels() : KIntSize{0, 0};
+        sizes[i] = textures[i] ? textures[i]->size() : KIntSize{0, 0};
     }
     const KMatrix base = projectedNonatomic(info, m_worldMatrix);
     effect->use();

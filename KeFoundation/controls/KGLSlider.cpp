@@ -355,7 +355,7 @@ void KGLSlider::render(KGLRenderInfo* info) {
     KGLRenderManager* manager = renderManager();
     KGLEffect* effect = effectNonatomic();
     KGLTexture* texture = glTextureNonatomic();
-    if (!manager || !effect || !texture || !texture->hasGPUStorage())
+    if (!manager || !effect || !texture || !texture->hasStorage())
         return;
     effect->prepareProgram(manager->stateManager());
     const KMatrix mvp = projectedNonatomic(info, m_trackMatrix);

@@ -90,7 +90,7 @@ void KGLTileGrid::rebuild(KGLStateManager* state, KBitmap* bitmap, const KIntSiz
         m_models = kNew<KMutableArray>();
     }
     while (int64_t(m_textures->count()) < count) {
-        KSmartPtr<KGLTexture> texture = state ? state->createTexture(filteringMode) : nullptr;
+        KSmartPtr<KGLTexture> texture = state ? KGLTexture::textureWithFilteringMode(state, filteringMode) : nullptr;
         if (!texture)
             break;
         m_textures->addObject(texture);
@@ -201,7 +201,7 @@ void KGLTileGrid::draw(KGLEffect* effect, const KMatrix& mvp, float alpha,
         effect->setTexture(texture, 0);
         // A tile whose texture never received pixels has nothing to show: drawing it would
         // sample an incomplete texture.
-        if (mesh && texture && texture->hasGPUStorage() && mesh->bindForProgram(effect->program()) == 0)
+        if (mesh && texture && texture->hasStorage() && mesh->bindForProgram(effect->program()) == 0)
             mesh->draw(4);
     }
     effect->unuse();

@@ -4,6 +4,8 @@
 #include "gl/KGLOpenGLProgram.h"
 #include "gl/KGLOpenGLTexture.h"
 
+#include "scene/KGLEffect.h"
+
 #include "core/KDebug.h"
 
 #include <atomic>
@@ -192,6 +194,10 @@ KResult KGLOpenGLVertexBuffer::bindAttributesForProgram(KGLOpenGLProgram* progra
         offset += m_layout.groupSkip;
     }
     return 0;
+}
+
+KResult KGLOpenGLVertexBuffer::bindAttributesForEffect(KGLEffect* effect, int32_t offsetFloats) {
+    return bindAttributesForProgram(effect ? kQueryClass<KGLOpenGLProgram>(effect->program()) : nullptr, offsetFloats);
 }
 
 KResult KGLOpenGLVertexBuffer::bindForProgram(KGLProgram* program) {

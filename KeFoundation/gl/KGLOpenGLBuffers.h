@@ -46,20 +46,19 @@ public:
     // Both buffers stay bound. -1 when the driver refused the storage.
     KResult createWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
                              const uint32_t* indices, uint32_t indexCount) override;
-    void bind();
-    void bindVertices();
-    void bindIndices();
+    void bind() override;
+    void bindVertices() override;
+    void bindIndices() override;
     // With indices, indexCount of them; without, indexCount vertices.
     void draw(int32_t kind) override;
-    void drawCount(int32_t kind, uint32_t count);
-    void drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset);
+    void drawCount(int32_t kind, uint32_t count) override;
+    void drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset) override;
     KResult bindAttributesForProgram(KGLOpenGLProgram* program, int32_t offsetFloats);
+    // -5 when the effect has no OpenGL program.
+    KResult bindAttributesForEffect(KGLEffect* effect, int32_t offsetFloats) override;
     KResult bindForProgram(KGLProgram* program) override;
-    void replaceVertexRange(const float* values, uint32_t first, uint32_t count) override {
-        updateVertices(values, first, count);
-    }
-    void updateVertices(const float* values, uint32_t first, uint32_t count);
-    void updateIndices(const uint32_t* values, uint32_t first, uint32_t count);
+    void updateVertices(const float* values, uint32_t first, uint32_t count) override;
+    void updateIndices(const uint32_t* values, uint32_t first, uint32_t count) override;
     // After a context loss: new buffers from the same amount of data; -1 for other counts.
     KResult reload(const float* vertices, uint32_t vertexFloatCount, const uint32_t* indices,
                    uint32_t indexCount) override;

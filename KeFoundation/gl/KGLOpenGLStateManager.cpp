@@ -79,11 +79,8 @@ KSmartPtr<KGLFrameBuffer> KGLOpenGLStateManager::createFrameBuffer() {
     return KSmartPtr<KGLFrameBuffer>(kNew<KGLOpenGLFrameBuffer>().get());
 }
 
-KSmartPtr<KGLTexture> KGLOpenGLStateManager::createTexture(int32_t filteringMode) {
-    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
-    texture->filteringMode = filteringMode;
-    texture->setStateManager(this);
-    return KSmartPtr<KGLTexture>(texture.get());
+KSmartPtr<KGLTexture> KGLOpenGLStateManager::createTexture() {
+    return KSmartPtr<KGLTexture>(kNew<KGLOpenGLTexture>().get());
 }
 
 KSmartPtr<KGLProgram> KGLOpenGLStateManager::createProgram() {
@@ -92,11 +89,13 @@ KSmartPtr<KGLProgram> KGLOpenGLStateManager::createProgram() {
 
 KSmartPtr<KGLOpenGLProgram> KGLOpenGLStateManager::createOpenGLProgram() { return kNew<KGLOpenGLProgram>(); }
 
-KSmartPtr<KGLOpenGLVertexBuffer> KGLOpenGLStateManager::createVertexBuffer() { return kNew<KGLOpenGLVertexBuffer>(); }
+KSmartPtr<KGLOpenGLVertexBuffer> KGLOpenGLStateManager::createOpenGLVertexBuffer() {
+    return kNew<KGLOpenGLVertexBuffer>();
+}
 
-KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::newVertexBuffer() {
+KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::createVertexBuffer() {
     bindVertexArrayIfNeeded();
-    KSmartPtr<KGLOpenGLVertexBuffer> buffer = createVertexBuffer();
+    KSmartPtr<KGLOpenGLVertexBuffer> buffer = createOpenGLVertexBuffer();
     buffer->setStateManager(this);
     return KSmartPtr<KGLVertexBuffer>(buffer.get());
 }
@@ -110,7 +109,7 @@ KSmartPtr<KGLVertexBuffer> KGLOpenGLStateManager::sharedVertexBufferForKind(int3
         const float flippedV[20] = {0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0};
         const float sameAsPosition[20] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
         const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
-        KSmartPtr<KGLOpenGLVertexBuffer> made = createVertexBuffer();
+        KSmartPtr<KGLOpenGLVertexBuffer> made = createOpenGLVertexBuffer();
         bindVertexArrayIfNeeded();
         if (made->createWithLayout(KGLVertexLayout::positionTexCoord(), kind == 2 ? flippedV : sameAsPosition, 20,
                                    triangles, 6) != 0)
@@ -360,8 +359,6 @@ void KGLOpenGLStateManager::setBlendFactors(int32_t sourceColor, int32_t destina
     glBlendFuncSeparate(blendFactorCode(sourceColor), blendFactorCode(destinationColor), blendFactorCode(sourceAlpha),
                         blendFactorCode(destinationAlpha));
 }
-
-void KGLOpenGLStateManager::setPolygonOffsetEnabled(bool enabled) { setPolygonOffsetFillEnabled(enabled); }
 
 void KGLOpenGLStateManager::setScissorRect(const KRect& rect) {
     m_sceneScissor = rect;

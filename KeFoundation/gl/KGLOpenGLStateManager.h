@@ -41,14 +41,14 @@ public:
     int32_t beginFrame() override;
     bool contextLost() const { return m_lost; }
     KSmartPtr<KGLFrameBuffer> createFrameBuffer() override;
-    KSmartPtr<KGLTexture> createTexture(int32_t filteringMode) override;
+    KSmartPtr<KGLTexture> createTexture() override;
     KSmartPtr<KGLProgram> createProgram() override;
     KSmartPtr<KGLOpenGLProgram> createOpenGLProgram();
-    KSmartPtr<KGLOpenGLVertexBuffer> createVertexBuffer();
+    KSmartPtr<KGLOpenGLVertexBuffer> createOpenGLVertexBuffer();
     // Made on first use and again after a lost context.
     KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind) override;
     // A core profile gets its vertex array object bound first.
-    KSmartPtr<KGLVertexBuffer> newVertexBuffer() override;
+    KSmartPtr<KGLVertexBuffer> createVertexBuffer() override;
 
     // Forgets the cached state (the values GL starts with, except the depth mask and the line
     // width, which are sent again whatever they are), the captured window frame buffer and the
@@ -67,14 +67,14 @@ public:
     void clear(int32_t flags) override;
     void setDepthTestEnabled(bool enabled) override;
     void setDepthWriteEnabled(bool enabled) override;
-    void setCullFaceEnabled(bool enabled);
+    void setCullFaceEnabled(bool enabled) override;
     void setScissorTestEnabled(bool enabled) override;
-    void setStencilTestEnabled(bool enabled);
+    void setStencilTestEnabled(bool enabled) override;
     bool isDepthTestEnabled() const override { return m_depthTest; }
     bool isDepthWriteEnabled() const override { return m_depthWrite; }
-    bool isCullFaceEnabled() const { return m_cullFace; }
-    bool isFrontFaceCounterClockwise() const { return m_frontFaceCounterClockwise; }
-    void setFrontFaceCounterClockwise(bool counterClockwise);
+    bool isCullFaceEnabled() const override { return m_cullFace; }
+    bool isFrontFaceCounterClockwise() const override { return m_frontFaceCounterClockwise; }
+    void setFrontFaceCounterClockwise(bool counterClockwise) override;
     void viewport(int32_t out[4]) const override;
     void setViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void readPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* buffer) override;
@@ -85,7 +85,6 @@ public:
     void blendFactors(int32_t out[4]) const override;
     void setBlendFactors(int32_t sourceColor, int32_t destinationColor, int32_t sourceAlpha,
                          int32_t destinationAlpha) override;
-    void setPolygonOffsetEnabled(bool enabled);
     void setScissorRect(const KRect& rect) override;
     // Clips whatever is drawn into the window's frame buffer to the rectangle (window pixels,
     // origin at the bottom left), within the scissor rectangles the scene sets itself, until
@@ -94,17 +93,17 @@ public:
     void setFrameClip(int32_t x, int32_t y, int32_t width, int32_t height);
     void clearFrameClip();
     bool hasFrameClip() const { return m_frameClipped; }
-    void setStencilFunc(int32_t code, int32_t reference, uint32_t mask);
-    void setStencilOp(int32_t fail, int32_t depthFail, int32_t pass);
-    void setStencilMask(uint32_t mask);
-    void setClearStencil(int32_t value);
+    void setStencilFunc(int32_t code, int32_t reference, uint32_t mask) override;
+    void setStencilOp(int32_t fail, int32_t depthFail, int32_t pass) override;
+    void setStencilMask(uint32_t mask) override;
+    void setClearStencil(int32_t value) override;
 
-    int32_t maxVertexUniforms();
-    int32_t maxFragmentUniforms();
-    int32_t maxTextureSize();
-    void maxViewportSize(int32_t* width, int32_t* height);
+    int32_t maxVertexUniforms() override;
+    int32_t maxFragmentUniforms() override;
+    int32_t maxTextureSize() override;
+    void maxViewportSize(int32_t* width, int32_t* height) override;
     // Feature 0: fragment-shader derivatives; asked of GL once until the next reset.
-    bool isFeatureSupported(int32_t feature);
+    bool isFeatureSupported(int32_t feature) override;
 
     static KMatrix orthoMatrixForRect(const KRect& rect);
     static KMatrix orthoMatrix(float left, float right, float bottom, float top, float front, float back);

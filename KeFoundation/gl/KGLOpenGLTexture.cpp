@@ -67,16 +67,16 @@ KGLOpenGLTexture::KGLOpenGLTexture() : m_target(GL_TEXTURE_2D) {}
 
 KGLOpenGLTexture::~KGLOpenGLTexture() {
     if (KGLStateManager* manager = stateManager())
-        manager->unregisterPlatformObject(this);
+        manager->unregisterTexture(this);
     deleteResources();
 }
 
 void KGLOpenGLTexture::setStateManager(KGLStateManager* manager) {
     if (KGLStateManager* old = stateManager())
-        old->unregisterPlatformObject(this);
+        old->unregisterTexture(this);
     KGLPlatformObject::setStateManager(manager);
     if (manager)
-        manager->registerPlatformObject(this);
+        manager->registerTexture(this);
 }
 
 bool KGLOpenGLTexture::mapFormat(int32_t format, uint32_t* internalFormat, uint32_t* glFormat, uint32_t* type,

@@ -59,10 +59,8 @@ public:
 
     uint32_t textureName() const { return m_textureName; }
     uint32_t target() const { return m_target; }
-    bool hasStorage() const { return m_hasStorage; }
-    bool hasGPUStorage() const override { return m_hasStorage; }
-    KIntSize sizeInPixels() const override { return m_size; }
-    KIntSize size() const { return m_size; }
+    bool hasStorage() const override { return m_hasStorage; }
+    KIntSize size() const override { return m_size; }
     // Whether the storage was made from blue-first 8-bit rows (so the driver keeps it blue first,
     // the order of a window's pixels): desktop GL stores red-first pictures that way too.
     bool storedBlueFirst() const { return m_hasStorage && m_blueFirst; }

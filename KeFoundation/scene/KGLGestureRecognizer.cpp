@@ -66,6 +66,18 @@ bool KGLTapRecognizer::shouldFail() const {
     return false;
 }
 
+KPoint KGLTapRecognizer::updateTapCount() {
+    const KPoint c = centroid();
+    const bool hasFirst = !(m_firstTap.x == -14.0 && m_firstTap.y == -14.0);
+    if (hasFirst && std::hypot(c.x - m_firstTap.x, c.y - m_firstTap.y) <= 30.0) {
+        ++tapCount;
+    } else {
+        m_firstTap = c;
+        tapCount = 1;
+    }
+    return c;
+}
+
 int32_t KGLTapRecognizer::handleTouches(KGLMultiTouchEvent* event) {
     double now = kglClockNow();
     if (state != KGLRecognizerTracking) {
@@ -88,14 +100,7 @@ int32_t KGLTapRecognizer::handleTouches(KGLMultiTouchEvent* event) {
         state = KGLRecognizerFailed;
         return state;
     }
-    KPoint c = centroid();
-    bool hasFirst = !(m_firstTap.x == -14.0 && m_firstTap.y == -14.0);
-    if (hasFirst && std::hypot(c.x - m_firstTap.x, c.y - m_firstTap.y) <= 30.0) {
-        ++tapCount;
-    } else {
-        m_firstTap = c;
-        tapCount = 1;
-    }
+    const KPoint c = updateTapCount();
     int64_t touches = int64_t(m_touches->count());
     if (reportMode == 0) {
         state = KGLRecognizerRecognized;

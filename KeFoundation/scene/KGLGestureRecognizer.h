@@ -74,6 +74,9 @@ public:
 private:
     bool shouldFail() const;
     KPoint centroid() const;
+    // Counts the group's tap into the sequence, or starts a new one when the group lies more than
+    // 30 from where the sequence began; answers the group's centroid.
+    KPoint updateTapCount();
     void resetSequence();
 
     double m_beginTime = 0;

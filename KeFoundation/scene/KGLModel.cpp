@@ -211,7 +211,7 @@ KSmartPtr<KGLModel> KGLModel::polylineModel(const float* points, uint32_t floatC
 }
 
 KSmartPtr<KGLVertexBuffer> KGLModel::loadedVertexBuffer(KGLStateManager* manager) {
-    KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
+    KSmartPtr<KGLVertexBuffer> buffer = manager->createVertexBuffer();
     if (!buffer)
         return nullptr;
     buffer->setStateManager(manager);

@@ -93,7 +93,7 @@ void KGLModelDisplayer::render(KGLRenderInfo* info) {
     effect->use();
     program->apply();
     KGLTexture* texture = glTextureNonatomic();
-    if (texture && texture->hasGPUStorage())
+    if (texture && texture->hasStorage())
         effect->setTexture(texture, 0);
     effect->setModelViewMatrixAndNormalMatrix(m_worldMatrix);
     effect->setMVPMatrix(projectedNonatomic(info, m_worldMatrix));

@@ -9,7 +9,12 @@ KGLPlatformObject::~KGLPlatformObject() = default;
 void KGLPlatformObject::setStateManager(KGLStateManager* manager) { m_stateManager = manager; }
 
 KSmartPtr<KGLTexture> KGLTexture::textureWithFilteringMode(KGLStateManager* manager, int32_t mode) {
-    return manager ? manager->createTexture(mode) : nullptr;
+    KSmartPtr<KGLTexture> made = manager ? manager->createTexture() : nullptr;
+    if (made) {
+        made->setStateManager(manager);
+        made->setFilteringMode(mode);
+    }
+    return made;
 }
 
 KSmartPtr<KGLTexture> KGLTexture::textureWithSizeAndFilteringMode(KGLStateManager* manager, KIntSize size,
@@ -63,7 +68,7 @@ KGLStateManager* KGLPlatformObject::stateManager() const { return static_cast<KG
 
 KGLFrameBuffer::~KGLFrameBuffer() {
     if (KGLStateManager* manager = stateManager())
-        manager->removeFrameBuffer(this);
+        manager->unregisterFrameBuffer(this);
     m_texture = nullptr;
 }
 
@@ -83,10 +88,10 @@ void KGLFrameBuffer::setStateManager(KGLStateManager* manager) {
     // A frame buffer given to another manager leaves the old one's list, which would otherwise
     // keep a pointer to it after it is gone and tell it of that context's loss.
     if (KGLStateManager* old = stateManager())
-        old->removeFrameBuffer(this);
+        old->unregisterFrameBuffer(this);
     KGLPlatformObject::setStateManager(manager);
     if (manager)
-        manager->addFrameBuffer(this);
+        manager->registerFrameBuffer(this);
 }
 
 KResult KGLFrameBuffer::attachTexture(KGLTexture* texture) {

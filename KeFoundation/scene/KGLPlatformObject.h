@@ -96,8 +96,8 @@ public:
     // Whether the stored rows run bottom-up (readers of the pixels get them in that order).
     virtual bool isFlippedInternally() const { return false; }
     // True once the GPU holds storage for the texture (nothing is drawn with it before).
-    virtual bool hasGPUStorage() const { return false; }
-    virtual KIntSize sizeInPixels() const { return KIntSize{0, 0}; }
+    virtual bool hasStorage() const { return false; }
+    virtual KIntSize size() const { return KIntSize{0, 0}; }
     int32_t filteringMode = 1;
     bool contentLoaded = false;
 

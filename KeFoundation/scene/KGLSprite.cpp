@@ -153,7 +153,7 @@ void KGLSprite::setGLTextureNonatomic(KGLTexture* texture) {
 
 KIntSize KGLSprite::textureSizeInPixels() {
     KSmartPtr<KGLTexture> current = glTexture();
-    return current ? current->sizeInPixels() : KIntSize{0, 0};
+    return current ? current->size() : KIntSize{0, 0};
 }
 
 KGLLayoutState KGLSprite::calculateContentSize() {
@@ -202,7 +202,7 @@ void KGLSprite::render(KGLRenderInfo* info) {
         return;
     }
     KGLTexture* texture = glTextureNonatomic();
-    if (!texture || !texture->hasGPUStorage() || !effectNonatomic())
+    if (!texture || !texture->hasStorage() || !effectNonatomic())
         return;
     KGLVertexBuffer* buffer = drawableVertexBuffer();
     if (!buffer)

@@ -16,13 +16,13 @@ KGLStateManager::~KGLStateManager() = default;
 
 KSmartPtr<KGLFrameBuffer> KGLStateManager::createFrameBuffer() { return nullptr; }
 
-KSmartPtr<KGLTexture> KGLStateManager::createTexture(int32_t) { return nullptr; }
+KSmartPtr<KGLTexture> KGLStateManager::createTexture() { return nullptr; }
 
 KSmartPtr<KGLProgram> KGLStateManager::createProgram() { return nullptr; }
 
 KSmartPtr<KGLVertexBuffer> KGLStateManager::sharedVertexBufferForKind(int32_t kind) { return nullptr; }
 
-KSmartPtr<KGLVertexBuffer> KGLStateManager::newVertexBuffer() { return nullptr; }
+KSmartPtr<KGLVertexBuffer> KGLStateManager::createVertexBuffer() { return nullptr; }
 
 void KGLStateManager::registerModel(KGLModel* model) {
     KLocker<KRecursiveMutex> lock(m_mutex);
@@ -58,7 +58,7 @@ KSmartPtr<KGLVertexBuffer> KGLVertexBuffer::vertexBufferWithData(KGLStateManager
                                                                  uint32_t indexCount) {
     if (!manager || !layout)
         return nullptr;
-    KSmartPtr<KGLVertexBuffer> buffer = manager->newVertexBuffer();
+    KSmartPtr<KGLVertexBuffer> buffer = manager->createVertexBuffer();
     if (!buffer)
         return nullptr;
     buffer->setStateManager(manager);
@@ -68,9 +68,13 @@ KSmartPtr<KGLVertexBuffer> KGLVertexBuffer::vertexBufferWithData(KGLStateManager
 }
 
 KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* context) {
+    // The class of each back-end kind; only OpenGL's is built into this program.
+    static const char* const kClassNames[] = {"KGLOpenGLStateManager", "KGLDirectX9StateManager",
+                                              "KGLDirectX11StateManager", "KGLMetalStateManager"};
     KSmartPtr<KGLStateManager> manager;
-    if (context && context->parameters.backEndKind == KGLBackEndOpenGL) {
-        KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, "KGLOpenGLStateManager", 0);
+    const int32_t kind = context ? context->parameters.backEndKind : -1;
+    if (kind >= KGLBackEndOpenGL && kind <= KGLBackEndMetal) {
+        KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, kClassNames[kind], 0);
         if (KGLStateManager* found = kQueryClass<KGLStateManager>(made))
             manager = found;
     }
@@ -162,6 +166,10 @@ void KGLStateManager::unregisterPlatformObject(KGLPlatformObject* object) {
         m_objects.erase(found);
 }
 
+void KGLStateManager::registerTexture(KGLTexture* texture) { registerPlatformObject(texture); }
+
+void KGLStateManager::unregisterTexture(KGLTexture* texture) { unregisterPlatformObject(texture); }
+
 void KGLStateManager::registerEffect(KGLEffect* effect) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (std::find(m_effects.begin(), m_effects.end(), effect) == m_effects.end())
@@ -175,13 +183,13 @@ void KGLStateManager::unregisterEffect(KGLEffect* effect) {
         m_effects.erase(found);
 }
 
-void KGLStateManager::addFrameBuffer(KGLFrameBuffer* frameBuffer) {
+void KGLStateManager::registerFrameBuffer(KGLFrameBuffer* frameBuffer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (std::find(m_frameBuffers.begin(), m_frameBuffers.end(), frameBuffer) == m_frameBuffers.end())
         m_frameBuffers.push_back(frameBuffer);
 }
 
-void KGLStateManager::removeFrameBuffer(KGLFrameBuffer* frameBuffer) {
+void KGLStateManager::unregisterFrameBuffer(KGLFrameBuffer* frameBuffer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     auto found = std::find(m_frameBuffers.begin(), m_frameBuffers.end(), frameBuffer);
     if (found != m_frameBuffers.end())

@@ -56,9 +56,7 @@ public:
     // request of each is sent); back ends also forget their own cached state.
     virtual void resetState();
 
-    // --- render state; the base keeps nothing and draws nothing. Culling, front face, stencil,
-    // polygon offset, the limits and the feature queries are the OpenGL back end's own: it is the
-    // only back end, and the code that needs them holds it.
+    // --- render state; the base keeps nothing and draws nothing.
     virtual void setClearColor(float red, float green, float blue, float alpha) {}
     // Flags: 1 colour, 2 depth, 4 stencil; 0 clears nothing.
     virtual void clear(int32_t flags) {}
@@ -79,16 +77,42 @@ public:
     // Saves the blend mode (and the custom factors of mode 4); pop restores the last saved one.
     void pushBlendState();
     void popBlendState();
+    virtual bool isCullFaceEnabled() const { return false; }
+    virtual void setCullFaceEnabled(bool enabled) {}
+    virtual bool isFrontFaceCounterClockwise() const { return true; }
+    virtual void setFrontFaceCounterClockwise(bool counterClockwise) {}
+    // The back end's limits; 0 where it draws nothing.
+    virtual int32_t maxVertexUniforms() { return 0; }
+    virtual int32_t maxFragmentUniforms() { return 0; }
+    virtual int32_t maxTextureSize() { return 0; }
+    virtual void maxViewportSize(int32_t* width, int32_t* height) {
+        *width = 0;
+        *height = 0;
+    }
+    // Feature 0: fragment-shader derivatives.
+    virtual bool isFeatureSupported(int32_t feature) { return false; }
+    // Polygon offset fill with factor and units 1, or off with 0; cached as setPolygonOffsetFillEnabled.
+    virtual void setPolygonOffsetEnabled(bool enabled) { setPolygonOffsetFillEnabled(enabled); }
     virtual void setScissorTestEnabled(bool enabled) {}
     virtual void setScissorRect(const KRect& rect) {}
+    virtual void setStencilTestEnabled(bool enabled) {}
+    // Comparison codes 0 to 7: never, less, less or equal, greater, greater or equal, equal, not
+    // equal, always.
+    virtual void setStencilFunc(int32_t code, int32_t reference, uint32_t mask) {}
+    // Operation codes 0 to 7: keep, zero, replace, increment, increment with wrap, decrement,
+    // decrement with wrap, invert.
+    virtual void setStencilOp(int32_t fail, int32_t depthFail, int32_t pass) {}
+    virtual void setStencilMask(uint32_t mask) {}
+    virtual void setClearStencil(int32_t value) {}
     // Orthographic projection of a rectangle or of six planes, and what trees combine with their
     // projection to suit the back end.
     virtual void orthoMatrixForRect(KMatrix& out, const KRect& rect);
     virtual void orthoMatrix(KMatrix& out, float left, float right, float bottom, float top, float front, float back);
     virtual void adjustmentMatrix(KMatrix& out) { out = KMatrix(); }
     virtual KSmartPtr<KGLFrameBuffer> createFrameBuffer();
-    // A texture of the back end with the filtering mode, bound to this state manager; null here.
-    virtual KSmartPtr<KGLTexture> createTexture(int32_t filteringMode);
+    // A new texture of the back end, not yet attached to this state manager (the KGLTexture
+    // creators attach it and set its filtering mode); null here.
+    virtual KSmartPtr<KGLTexture> createTexture();
     // A program of the back end, not yet compiled; null here.
     virtual KSmartPtr<KGLProgram> createProgram();
     // The shared buffer of a unit quad (0 to 1 on x and y, two triangles): kind 2 with the texture
@@ -97,10 +121,14 @@ public:
     virtual KSmartPtr<KGLVertexBuffer> sharedVertexBufferForKind(int32_t kind);
     // A vertex buffer of the back end for a model, bound to this state manager and not yet
     // loaded; null here.
-    virtual KSmartPtr<KGLVertexBuffer> newVertexBuffer();
+    virtual KSmartPtr<KGLVertexBuffer> createVertexBuffer();
 
+    // Platform objects whose GPU resources the context walks reach: textures (registerTexture)
+    // and the other objects of the back end and the application that keep such resources.
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);
+    void registerTexture(KGLTexture* texture);
+    void unregisterTexture(KGLTexture* texture);
     // Effects with a program of this manager: a lost context makes them drop it, and they make a
     // new one when next used.
     void registerEffect(KGLEffect* effect);
@@ -111,8 +139,8 @@ public:
     size_t modelCount();
     // Uploads every model's data again; stops at the first failure and answers it.
     KResult reloadModels();
-    void addFrameBuffer(KGLFrameBuffer* frameBuffer);
-    void removeFrameBuffer(KGLFrameBuffer* frameBuffer);
+    void registerFrameBuffer(KGLFrameBuffer* frameBuffer);
+    void unregisterFrameBuffer(KGLFrameBuffer* frameBuffer);
     size_t frameBufferCount();
     void onLostContext();
     void onResetContext();

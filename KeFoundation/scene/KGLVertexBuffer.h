@@ -50,6 +50,7 @@ struct KGLVertexLayout {
     }
 };
 
+class KGLEffect;
 class KGLProgram;
 class KGLStateManager;
 
@@ -58,8 +59,18 @@ public:
     // Binds the buffers and points the program's attributes at them; -7 where the back end
     // draws nothing.
     virtual KResult bindForProgram(KGLProgram* program) { return KResultNotImplemented; }
-    // Draws the bound buffers as the primitive kind (the layout's numbering).
+    // Points the attributes of the effect's program at the bound vertex buffer, each group of the
+    // layout after the other from the float offset on; -7 where the back end draws nothing.
+    virtual KResult bindAttributesForEffect(KGLEffect* effect, int32_t offsetFloats) { return KResultNotImplemented; }
+    // Bind both buffers, the vertex buffer alone or the index buffer alone.
+    virtual void bind() {}
+    virtual void bindVertices() {}
+    virtual void bindIndices() {}
+    // Draws the bound buffers as the primitive kind (the layout's numbering): all of them, the
+    // first `count` indices (or vertices without indices), or `count` indices from a byte offset.
     virtual void draw(int32_t kind) {}
+    virtual void drawCount(int32_t kind, uint32_t count) {}
+    virtual void drawCountFromOffset(int32_t kind, uint32_t count, uintptr_t byteOffset) {}
     // A model's data into new GPU buffers described by the layout; -7 where the back end has none.
     virtual KResult createWithLayout(const KGLVertexLayout& layout, const float* vertices, uint32_t vertexFloatCount,
                                      const uint32_t* indices, uint32_t indexCount) {
@@ -78,7 +89,9 @@ public:
                                                            const float* vertices, uint32_t vertexFloatCount,
                                                            const uint32_t* indices, uint32_t indexCount);
     // Rewrites `count` floats of the vertex data from float `first` on.
-    virtual void replaceVertexRange(const float* values, uint32_t first, uint32_t count) {}
+    virtual void updateVertices(const float* values, uint32_t first, uint32_t count) {}
+    // Rewrites `count` indices from index `first` on.
+    virtual void updateIndices(const uint32_t* values, uint32_t first, uint32_t count) {}
 
 protected:
     KGLVertexLayout m_layout;

@@ -463,8 +463,8 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
     m_videoHeight = h;
     // A picture that names what changed since the last one replaces only that in the texture,
     // which holds the last one whole in the same colours.
-    const bool partial = sample->changedRectsKnown() && m_pictureTexture && m_pictureTexture->hasGPUStorage() &&
-                         m_pictureTexture->sizeInPixels().width == w && m_pictureTexture->sizeInPixels().height == h &&
+    const bool partial = sample->changedRectsKnown() && m_pictureTexture && m_pictureTexture->hasStorage() &&
+                         m_pictureTexture->size().width == w && m_pictureTexture->size().height == h &&
                          m_pictureScratch.size() == size_t(w) * size_t(h) &&
                          std::memcmp(&m_uploadedConversion, &m_conversion, sizeof m_conversion) == 0;
     std::vector<KIntRect> parts;
@@ -511,8 +511,7 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
     // The texture is made again when the picture size changes, so content replacement always
     // matches its storage.
     const KIntSize size{w, h};
-    if (m_pictureTexture && m_pictureTexture->sizeInPixels().width == w &&
-        m_pictureTexture->sizeInPixels().height == h) {
+    if (m_pictureTexture && m_pictureTexture->size().width == w && m_pictureTexture->size().height == h) {
         m_pictureTexture->replacePixels(m_pictureScratch.data(), size, KGLTextureFormatBGRA, rowBytes, false);
     } else {
         KGLRenderManager* manager = renderManager();
@@ -520,7 +519,7 @@ void KEGLDRMVideoSprite::uploadPlanes(KMediaSample* sample) {
         if (!state)
             return;
         manager->releaseOnRenderSide(m_pictureTexture);
-        m_pictureTexture = kQueryClass<KGLOpenGLTexture>(state->createTexture(1));
+        m_pictureTexture = kQueryClass<KGLOpenGLTexture>(KGLTexture::textureWithFilteringMode(state, 1));
         if (!m_pictureTexture)
             return;
         m_pictureTexture->uploadPixels(m_pictureScratch.data(), size, KGLTextureFormatBGRA, rowBytes, false);
@@ -711,7 +710,7 @@ void KEGLDRMVideoSprite::render(KGLRenderInfo* info) {
         setConversionUniforms(program);
         draw(effect);
     } else if (m_programType == kPictureProgram) {
-        if (!m_pictureTexture || !m_pictureTexture->hasGPUStorage())
+        if (!m_pictureTexture || !m_pictureTexture->hasStorage())
             return;
         // A picture shown pixel for pixel is sampled nearest, which gives the same pixels as
         // filtering there at a fraction of a software rasteriser's cost; a scaled one is filtered.

@@ -64,7 +64,7 @@ protected:
     KSmartPtr<KGLTexture> textureOf(const std::vector<uint32_t>& texels, int width, int height) {
         KSmartPtr<KBitmap> bitmap =
             KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, texels.data(), true);
-        KSmartPtr<KGLTexture> texture = state->createTexture(0);
+        KSmartPtr<KGLTexture> texture = KGLTexture::textureWithFilteringMode(state, 0);
         if (!texture || texture->setPixels(bitmap) != 0)
             return nullptr;
         return texture;

@@ -240,7 +240,7 @@ TEST_F(ControlDrawFixture, ButtonShowsTheImageOfItsState) {
     button->setNormalImage(nullptr, true);
     EXPECT_EQ(at(draw(), 15, 30), rgba(0, 0, 0)) << "a cleared image shows nothing, no fallback";
     EXPECT_EQ(button->stateTexture(KGLKeyActiveNormalImage), activeTexture.get()) << "its state texture stays";
-    EXPECT_FALSE(activeTexture->hasGPUStorage()) << "emptied";
+    EXPECT_FALSE(activeTexture->hasStorage()) << "emptied";
 }
 
 TEST_F(ControlDrawFixture, ButtonFilteringReachesTheImagesOfOtherStates) {

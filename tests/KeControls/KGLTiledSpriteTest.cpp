@@ -58,11 +58,7 @@ public:
 
 class RecordingStateManager : public KInherits<KGLStateManager, RecordingStateManager_statics::typeNameVal> {
 public:
-    KSmartPtr<KGLTexture> createTexture(int32_t filteringMode) override {
-        KSmartPtr<RecordingTexture> texture = kNew<RecordingTexture>();
-        texture->filteringMode = filteringMode;
-        return KSmartPtr<KGLTexture>(texture.get());
-    }
+    KSmartPtr<KGLTexture> createTexture() override { return KSmartPtr<KGLTexture>(kNew<RecordingTexture>().get()); }
 };
 
 namespace {

@@ -25,7 +25,7 @@ public:
             if (!m_programs[type]->isLinked())
                 m_failure += m_programs[type]->lastLog();
         }
-        m_quad = m_manager->createVertexBuffer();
+        m_quad = m_manager->createOpenGLVertexBuffer();
         const float vertices[20] = {};
         KGLVertexLayout layout = KGLVertexLayout::positionTexCoord();
         layout.verticesChangeOften = true;

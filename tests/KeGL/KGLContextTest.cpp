@@ -132,7 +132,7 @@ TEST_P(KGLContextKinds, LostContextIsReportedAndItsTexturesRebuiltWhenItWorksAga
     KSmartPtr<KGLStateManager> manager = KGLStateManager::stateManagerForContext(surface.context());
     KGLOpenGLStateManager* glManager = kQueryClass<KGLOpenGLStateManager>(manager);
     ASSERT_NE(glManager, nullptr);
-    KSmartPtr<KGLTexture> made = manager->createTexture(0);
+    KSmartPtr<KGLTexture> made = KGLTexture::textureWithFilteringMode(manager, 0);
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
     const uint32_t pixel = rgba(1, 2, 3);
     ASSERT_EQ(texture->uploadPixels(&pixel, KIntSize{1, 1}, KGLTextureFormatRGBA, 4, false), 0);

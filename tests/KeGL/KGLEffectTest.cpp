@@ -36,7 +36,7 @@ TEST_P(KGLEffects, RepositoryHoldsTheBuiltInEffectsAndTheyDraw) {
     stateManager->bindVertexArrayIfNeeded();
     stateManager->setViewport(0, 0, 8, 8);
     KSmartPtr<KGLEffect> solid = repository->effectForType(4);
-    KSmartPtr<KGLOpenGLVertexBuffer> quad = stateManager->createVertexBuffer();
+    KSmartPtr<KGLOpenGLVertexBuffer> quad = stateManager->createOpenGLVertexBuffer();
     const float vertices[20] = {0, 0, 0, 0, 0, 8, 0, 0, 1, 0, 0, 8, 0, 0, 1, 8, 8, 0, 1, 1};
     ASSERT_EQ(quad->createWithLayout(KGLVertexLayout::positionTexCoord(), vertices, 20, nullptr, 4), 0);
     solid->use();
@@ -140,13 +140,14 @@ TEST(KGLEffectPrograms, TwoSourceFactoryLinksAndSetFloatDrawsTheValue) {
     ASSERT_GE(level, 0);
     state->bindVertexArrayIfNeeded();
     state->setViewport(0, 0, 8, 8);
-    KSmartPtr<KGLOpenGLVertexBuffer> quad = state->createVertexBuffer();
+    KSmartPtr<KGLOpenGLVertexBuffer> quad = state->createOpenGLVertexBuffer();
     const float vertices[20] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 1, 1};
     ASSERT_EQ(quad->createWithLayout(KGLVertexLayout::positionTexCoord(), vertices, 20, nullptr, 4), 0);
     effect->use();
     EXPECT_EQ(effect->setFloat(level, 1.0f), 0);
     EXPECT_EQ(effect->setFloat(-1, 0.0f), -1) << "an absent uniform sets nothing";
-    quad->bindAttributesForProgram(kQueryClass<KGLOpenGLProgram>(effect->program()), 0);
+    KGLVertexBuffer& buffer = *quad;
+    EXPECT_EQ(buffer.bindAttributesForEffect(effect, 0), 0);
     quad->draw(6);
     effect->unuse();
     const std::vector<uint32_t> drawn = readFrameBuffer(8, 8);

@@ -162,8 +162,102 @@ TEST_F(KGLOpenGLStateCache, ClearScissorAndLimits) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Scene code holds the base class: every state and limit operation must reach the OpenGL back
+// end through it, and the vertex buffers the manager makes through theirs.
+TEST_F(KGLOpenGLStateCache, TheBaseInterfaceReachesTheOpenGLState) {
+    KGLStateManager& state = *m_manager;
+    state.setCullFaceEnabled(true);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(state.isCullFaceEnabled());
+    state.setFrontFaceCounterClockwise(false);
+    EXPECT_EQ(integer(GL_FRONT_FACE), GL_CW);
+    EXPECT_FALSE(state.isFrontFaceCounterClockwise());
+    state.setPolygonOffsetEnabled(true);
+    EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    state.setStencilTestEnabled(true);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+    state.setStencilFunc(5, 3, 0xff);
+    EXPECT_EQ(integer(GL_STENCIL_FUNC), GL_EQUAL);
+    EXPECT_EQ(integer(GL_STENCIL_REF), 3);
+    state.setStencilOp(0, 1, 2);
+    EXPECT_EQ(integer(GL_STENCIL_FAIL), GL_KEEP);
+    EXPECT_EQ(integer(GL_STENCIL_PASS_DEPTH_FAIL), GL_ZERO);
+    EXPECT_EQ(integer(GL_STENCIL_PASS_DEPTH_PASS), GL_REPLACE);
+    state.setStencilMask(0x0f);
+    EXPECT_EQ(integer(GL_STENCIL_WRITEMASK), 0x0f);
+    state.setClearStencil(7);
+    EXPECT_EQ(integer(GL_STENCIL_CLEAR_VALUE), 7);
+    EXPECT_EQ(state.maxVertexUniforms(), integer(GL_MAX_VERTEX_UNIFORM_COMPONENTS));
+    EXPECT_EQ(state.maxFragmentUniforms(), integer(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS));
+    EXPECT_EQ(state.maxTextureSize(), integer(GL_MAX_TEXTURE_SIZE));
+    GLint dims[2] = {};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    int32_t w = 0;
+    int32_t h = 0;
+    state.maxViewportSize(&w, &h);
+    EXPECT_EQ(w, dims[0]);
+    EXPECT_EQ(h, dims[1]);
+    EXPECT_FALSE(state.isFeatureSupported(1));
+
+    KSmartPtr<KGLVertexBuffer> buffer = state.createVertexBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const float vertices[15] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const uint32_t indices[3] = {0, 1, 2};
+    ASSERT_EQ(buffer->createWithLayout(KGLVertexLayout::positionTexCoord(), vertices, 15, indices, 3), 0);
+    KGLOpenGLVertexBuffer* gl = kQueryClass<KGLOpenGLVertexBuffer>(buffer);
+    ASSERT_NE(gl, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    buffer->bindVertices();
+    EXPECT_EQ(GLuint(integer(GL_ARRAY_BUFFER_BINDING)), gl->vertexBufferName());
+    buffer->bindIndices();
+    EXPECT_EQ(GLuint(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING)), gl->indexBufferName());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    buffer->bind();
+    EXPECT_EQ(GLuint(integer(GL_ARRAY_BUFFER_BINDING)), gl->vertexBufferName());
+    EXPECT_EQ(GLuint(integer(GL_ELEMENT_ARRAY_BUFFER_BINDING)), gl->indexBufferName());
+    const uint32_t reversed[3] = {2, 1, 0};
+    buffer->updateIndices(reversed, 0, 3);
+    const float moved[5] = {0.5f, 0.5f, 0, 0, 0};
+    buffer->updateVertices(moved, 0, 5);
+    EXPECT_EQ(buffer->reload(vertices, 15, indices, 3), 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The manager makes a bare texture; the creators attach it, which registers it, and give it its
+// filtering mode.
+TEST_F(KGLOpenGLStateCache, TexturesAreMadeBareAndAttachedByTheirCreators) {
+    const size_t before = m_manager->registeredObjectCount();
+    KSmartPtr<KGLTexture> bare = m_manager->createTexture();
+    ASSERT_NE(kQueryClass<KGLOpenGLTexture>(bare), nullptr);
+    EXPECT_EQ(bare->stateManager(), nullptr);
+    EXPECT_EQ(m_manager->registeredObjectCount(), before);
+
+    KSmartPtr<KGLTexture> made = KGLTexture::textureWithFilteringMode(m_manager, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->stateManager(), m_manager.get());
+    EXPECT_EQ(made->filteringMode, 0);
+    EXPECT_EQ(m_manager->registeredObjectCount(), before + 1);
+}
+
+// Without a back end the base draws nothing and answers the zero limits.
+TEST(KGLOpenGLStateManager, TheBaseAloneHasNoLimitsOrFeatures) {
+    KSmartPtr<KGLStateManager> state = kNew<KGLStateManager>();
+    EXPECT_FALSE(state->isCullFaceEnabled());
+    EXPECT_TRUE(state->isFrontFaceCounterClockwise());
+    EXPECT_EQ(state->maxTextureSize(), 0);
+    int32_t w = -1;
+    int32_t h = -1;
+    state->maxViewportSize(&w, &h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_FALSE(state->isFeatureSupported(0));
+    EXPECT_EQ(state->createVertexBuffer(), nullptr);
+}
+
 TEST_F(KGLOpenGLStateCache, FrameBufferSwitchGoesBackToTheWindowsOwn) {
-    KSmartPtr<KGLTexture> made = m_manager->createTexture(0);
+    KSmartPtr<KGLTexture> made = KGLTexture::textureWithFilteringMode(m_manager, 0);
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->allocateWithSize(KIntSize{4, 4}), 0);
@@ -226,7 +320,7 @@ TEST_F(KGLOpenGLStateCache, TheFrameClipConfinesWindowDrawingWithinTheScenesScis
     EXPECT_EQ(pixelAt(8, 3), rgba(0, 0, 255));
 
     // Into a frame buffer object the scene's scissor alone holds; back in the window the clip.
-    KSmartPtr<KGLTexture> made = m_manager->createTexture(0);
+    KSmartPtr<KGLTexture> made = KGLTexture::textureWithFilteringMode(m_manager, 0);
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->allocateWithSize(KIntSize{16, 16}), 0);

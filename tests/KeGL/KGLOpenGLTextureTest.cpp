@@ -348,14 +348,14 @@ TEST_P(KGLOpenGLTextures, CreatorsSetModeFormatContentOrStorage) {
     KSmartPtr<KGLTexture> plain = KGLTexture::texture(manager);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->filteringMode, 1);
-    EXPECT_FALSE(plain->hasGPUStorage());
+    EXPECT_FALSE(plain->hasStorage());
 
     KSmartPtr<KBitmap> bitmap = patternBitmap(5, 4, 0, false);
     KSmartPtr<KGLTexture> content = KGLTexture::textureWithContentAndFilteringMode(manager, bitmap, 0);
     ASSERT_TRUE(content);
     EXPECT_EQ(content->filteringMode, 0);
-    EXPECT_TRUE(content->hasGPUStorage());
-    EXPECT_EQ(content->sizeInPixels().width, 5);
+    EXPECT_TRUE(content->hasStorage());
+    EXPECT_EQ(content->size().width, 5);
     KSmartPtr<KGLOpenGLTexture> gl = kQueryClass<KGLOpenGLTexture>(content.get());
     ASSERT_TRUE(gl);
     const std::vector<uint32_t> pixels = readTexture(gl);
@@ -364,7 +364,7 @@ TEST_P(KGLOpenGLTextures, CreatorsSetModeFormatContentOrStorage) {
 
     KSmartPtr<KGLTexture> sized = KGLTexture::textureWithSize(manager, KIntSize{8, 2});
     ASSERT_TRUE(sized);
-    EXPECT_EQ(sized->sizeInPixels().width, 8);
+    EXPECT_EQ(sized->size().width, 8);
     KSmartPtr<KGLTexture> formatted = KGLTexture::textureWithInternalFormatAndFilteringMode(manager, 4, 0);
     ASSERT_TRUE(formatted);
     EXPECT_EQ(formatted->internalFormat(), 4);
@@ -379,7 +379,7 @@ TEST_P(KGLOpenGLTextures, CreatorsSetModeFormatContentOrStorage) {
     }
     KSmartPtr<KGLTexture> cube = KGLTexture::textureWithCubeMapContent(manager, pointers);
     ASSERT_TRUE(cube);
-    EXPECT_TRUE(cube->hasGPUStorage());
+    EXPECT_TRUE(cube->hasStorage());
 }
 
 TEST_P(KGLOpenGLTextures, CubeMapTakesSixFacesAndRefusesAMissingOne) {

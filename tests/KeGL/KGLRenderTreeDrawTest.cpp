@@ -46,7 +46,7 @@ public:
 
 KSmartPtr<KGLTexture> solidTexture(KGLStateManager* manager, uint32_t color) {
     KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 1, 1, 4, false, &color, true);
-    KSmartPtr<KGLTexture> texture = manager->createTexture(0);
+    KSmartPtr<KGLTexture> texture = KGLTexture::textureWithFilteringMode(manager, 0);
     if (!texture || texture->setPixels(bitmap) != 0)
         return nullptr;
     return texture;
@@ -160,9 +160,9 @@ TEST_P(KGLRenderTreeDraw, ClippedAndOwnFrameBufferTreesLandExactly) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     ASSERT_NE(offscreen->frameBufferNonatomic(), nullptr);
     ASSERT_NE(nested->glTextureNonatomic(), nullptr);
-    EXPECT_EQ(nested->glTextureNonatomic()->sizeInPixels().width, 16);
+    EXPECT_EQ(nested->glTextureNonatomic()->size().width, 16);
     ASSERT_NE(offscreen->glTextureNonatomic(), nullptr);
-    EXPECT_EQ(offscreen->glTextureNonatomic()->sizeInPixels().width, kWidth);
+    EXPECT_EQ(offscreen->glTextureNonatomic()->size().width, kWidth);
     EXPECT_FALSE(offscreen->frameBufferNeedsUpdate());
     EXPECT_EQ(firstDifference(readFrameBuffer(kWidth, kHeight), wanted.pixels, kWidth, 0xff000000u), "")
         << contextKindName(GetParam());
@@ -277,8 +277,8 @@ TEST(KGLRenderTreeFrameBuffer, TextureSizeFollowsFrameAndScalesAndOptionsDropThe
     tree->setFrameNonatomic(KRect{0, 0, 100, 50});
     EXPECT_EQ(tree->ensureFrameBuffer(), 0);
     ASSERT_NE(tree->glTextureNonatomic(), nullptr);
-    EXPECT_EQ(tree->glTextureNonatomic()->sizeInPixels().width, 100);
-    EXPECT_EQ(tree->glTextureNonatomic()->sizeInPixels().height, 50);
+    EXPECT_EQ(tree->glTextureNonatomic()->size().width, 100);
+    EXPECT_EQ(tree->glTextureNonatomic()->size().height, 50);
     ASSERT_NE(tree->effectNonatomic(), nullptr) << "the textured effect for compositing";
 
     tree->setContentScaleNonatomic(1);
@@ -287,8 +287,8 @@ TEST(KGLRenderTreeFrameBuffer, TextureSizeFollowsFrameAndScalesAndOptionsDropThe
     KGLFrameBuffer* frameBuffer = tree->frameBufferNonatomic();
     EXPECT_EQ(tree->ensureFrameBuffer(), 0);
     EXPECT_EQ(tree->frameBufferNonatomic(), frameBuffer) << "the frame buffer survives";
-    EXPECT_EQ(tree->glTextureNonatomic()->sizeInPixels().width, 100);
-    EXPECT_EQ(tree->glTextureNonatomic()->sizeInPixels().height, 50);
+    EXPECT_EQ(tree->glTextureNonatomic()->size().width, 100);
+    EXPECT_EQ(tree->glTextureNonatomic()->size().height, 50);
 
     tree->setUsesDepthBufferNonatomic(false);
     EXPECT_EQ(tree->frameBufferNonatomic(), frameBuffer) << "the same option keeps it";

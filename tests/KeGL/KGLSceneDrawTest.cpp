@@ -86,7 +86,7 @@ std::string grabDifference(GLTestSurface& surface, const Picture& wanted, const 
 KSmartPtr<KGLTexture> textureOf(KGLStateManager* manager, const uint32_t* texels, int width, int height) {
     KSmartPtr<KBitmap> bitmap =
         KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, texels, true);
-    KSmartPtr<KGLTexture> texture = manager->createTexture(0);
+    KSmartPtr<KGLTexture> texture = KGLTexture::textureWithFilteringMode(manager, 0);
     if (!texture || texture->setPixels(bitmap) != 0)
         return nullptr;
     return texture;
@@ -109,7 +109,7 @@ TEST_P(KGLSceneDraw, SolidTexturedBlendedAndClippedRectanglesLandExactly) {
         for (int x = 0; x < 8; ++x)
             texels[y * 8 + x] = texel(x, y);
     KSmartPtr<KBitmap> bitmap = KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, 8, 8, 32, false, texels, true);
-    KSmartPtr<KGLTexture> made = manager->createTexture(0);
+    KSmartPtr<KGLTexture> made = KGLTexture::textureWithFilteringMode(manager, 0);
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(made);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->setContent(bitmap), 0);
@@ -247,7 +247,7 @@ TEST_P(KGLSceneDraw, SpritesOfARenderTreeLandExactly) {
     sprite(tree, blue, 40, 30, 8, 8, 0.0f);
     sprite(tree, blue, 2, 30, 8, 8, 1.0f)->setVisible(false);
     // Nor one whose texture has no storage yet.
-    sprite(tree, state->createTexture(0), 14, 30, 8, 8, 1.0f);
+    sprite(tree, KGLTexture::textureWithFilteringMode(state, 0), 14, 30, 8, 8, 1.0f);
     // A child is drawn in its parent's space: an empty sprite moved by its transform.
     KSmartPtr<KGLSprite> holder = sprite(tree, nullptr, 0, double(kHeight), 0, 0, 1.0f);
     KMatrix moved;

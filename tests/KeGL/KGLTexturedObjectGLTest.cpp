@@ -37,7 +37,7 @@ TEST(KGLTexturedObjectGL, PictureBecomesTheGLTextureAndLaterPicturesReuseIt) {
     KGLOpenGLTexture* texture = kQueryClass<KGLOpenGLTexture>(first);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->filteringMode, 1);
-    EXPECT_TRUE(texture->hasGPUStorage());
+    EXPECT_TRUE(texture->hasStorage());
     EXPECT_EQ(texture->size().width, 4);
     EXPECT_EQ(texture->size().height, 2);
 

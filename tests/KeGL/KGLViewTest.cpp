@@ -65,7 +65,7 @@ TEST(KGLViewGL, SizeChangesRedrawAndThePictureIsDrawn) {
     state->setBlendMode(KGLBlendPremultipliedAlpha);
     ASSERT_EQ(manager->renderFrame(), 1);
     ASSERT_NE(view->glTextureNonatomic(), nullptr);
-    EXPECT_EQ(view->glTextureNonatomic()->sizeInPixels().width, 16);
+    EXPECT_EQ(view->glTextureNonatomic()->size().width, 16);
 
     std::vector<uint32_t> wanted(size_t(kWidth * kHeight), rgba(0, 0, 0));
     for (int y = 4; y < 12; ++y)
@@ -84,7 +84,7 @@ TEST(KGLViewGL, SizeChangesRedrawAndThePictureIsDrawn) {
     EXPECT_EQ(view->draws, 2);
     manager->renderFrame();
     EXPECT_EQ(view->glTextureNonatomic(), texture);
-    EXPECT_EQ(texture->sizeInPixels().width, 17);
+    EXPECT_EQ(texture->size().width, 17);
     // A redraw asked for without any change of size is painted by the next layout pass too.
     view->setNeedsDisplay();
     EXPECT_TRUE(view->needsRedraw());

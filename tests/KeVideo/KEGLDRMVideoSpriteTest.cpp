@@ -288,8 +288,8 @@ TEST(KEGLDRMVideoSpriteTest, oddSizedPicturesConvertToTheirColourToTheLastPixel)
                                   KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), 0, nullptr, -1));
         ASSERT_EQ(drawOverBlack(scene), 1);
         ASSERT_TRUE(sprite->pictureTexture());
-        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().width, w);
-        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().height, h);
+        EXPECT_EQ(sprite->pictureTexture()->size().width, w);
+        EXPECT_EQ(sprite->pictureTexture()->size().height, h);
         // Stretched over the surface: filtered.
         EXPECT_EQ(sprite->pictureTexture()->filteringMode, 1);
         // rgb = matrix x (yuv - offset), the matrix by columns.
@@ -481,8 +481,8 @@ TEST(KEGLDRMVideoSpriteTest, uploadsChooseTheProgramOnceAndCheckThePlanes) {
         sprite->setValueForKey(KMediaSample::sampleWithBytes(type, bytes.data(), bytes.size(), 0, nullptr, -1),
                                KGLKeyVideoSample);
         ASSERT_TRUE(sprite->pictureTexture());
-        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().width, 640);
-        EXPECT_EQ(sprite->pictureTexture()->sizeInPixels().height, 480);
+        EXPECT_EQ(sprite->pictureTexture()->size().width, 640);
+        EXPECT_EQ(sprite->pictureTexture()->size().height, 480);
         EXPECT_EQ(sprite->textureSizeInPixels().height, 480);
         const int32_t chosen = sprite->programType();
         sprite->setValueForKey(KNumber::numberWithInt(4), KGLKeyVideoProgramType);

@@ -9,6 +9,7 @@
 #include "scene/KGLShaderCreator.h"
 #include "scene/KGLStateManager.h"
 
+#include "core/KClassFactory.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
 
@@ -192,6 +193,30 @@ TEST(KGLEffectCode, StateManagerBindingBlendStackReloadAndReleases) {
     EXPECT_EQ(manager->releaseBatchCount(), 1u);
     manager->dropOldestReleaseBatch();
     EXPECT_EQ(held->retainCount(), 1);
+}
+
+namespace {
+
+K_CLASS_STATICS(MetalStandIn);
+class MetalStandIn : public KInherits<KGLStateManager, MetalStandIn_statics::typeNameVal> {};
+
+}  // namespace
+
+// Each back-end kind has its class name; a kind whose class the program lacks gets the base.
+TEST(KGLEffectCode, StateManagerForContextTakesTheClassOfTheBackEndKind) {
+    KClassFactory::shared()->registerCreator("KGLMetalStateManager", kCreateObject<MetalStandIn>);
+    struct Case {
+        int32_t kind;
+        bool standIn;
+    } cases[] = {{KGLBackEndMetal, true}, {KGLBackEndDirect3D11, false}, {7, false}};
+    for (const Case& c : cases) {
+        KSmartPtr<KGLContext> context = kNew<KGLContext>();
+        context->parameters.backEndKind = c.kind;
+        KSmartPtr<KGLStateManager> manager = KGLStateManager::stateManagerForContext(context);
+        ASSERT_NE(manager, nullptr) << c.kind;
+        EXPECT_EQ(kQueryClass<MetalStandIn>(manager) != nullptr, c.standIn) << c.kind;
+        EXPECT_EQ(manager->context(), context.get()) << c.kind;
+    }
 }
 
 namespace {

@@ -52,7 +52,7 @@ public:
 K_CLASS_STATICS(RecordingStateManager);
 class RecordingStateManager : public KInherits<KGLStateManager, RecordingStateManager_statics::typeNameVal> {
 public:
-    KSmartPtr<KGLVertexBuffer> newVertexBuffer() override {
+    KSmartPtr<KGLVertexBuffer> createVertexBuffer() override {
         if (refuse)
             return nullptr;
         KSmartPtr<RecordingVertexBuffer> buffer = kNew<RecordingVertexBuffer>();

@@ -21,7 +21,7 @@ class SizedTexture : public KInherits<KGLTexture, SizedTexture_statics::typeName
 public:
     explicit SizedTexture(KIntSize pixels) : m_pixels(pixels) {}
     KResult setPixels(KBitmap*) override { return 0; }
-    KIntSize sizeInPixels() const override { return m_pixels; }
+    KIntSize size() const override { return m_pixels; }
     void onLostContext() override {}
     void onResetContext() override {}
     void deleteResources() override {}

@@ -201,7 +201,7 @@ TEST_F(KGLTexturedObjectTest, TheTextureBaseBlendsByDefaultAndUploadsNothing) {
     KSmartPtr<KGLTexture> texture = kNew<PlainTexture>();
     EXPECT_EQ(texture->filteringMode, 1);
     EXPECT_FALSE(texture->isFlippedInternally());
-    EXPECT_FALSE(texture->hasGPUStorage());
+    EXPECT_FALSE(texture->hasStorage());
     const uint32_t pixel = 0;
     EXPECT_EQ(texture->uploadPixels(&pixel, KIntSize{1, 1}, 0, 4, false), -7);
     EXPECT_EQ(texture->updatePixelsInRect(&pixel, KIntRect{0, 0, 1, 1}, 0, 4, false), -7);
