@@ -21,7 +21,7 @@ static void initialiseHistoryResources() { Q_INIT_RESOURCE(chat); }
 namespace {
 
 const QString kImageFolder = QStringLiteral(":/images/new_design/chat/");
-const QString kSpinnerFolder = QStringLiteral(":/images/new_design/chat/spinner/");
+const QString kSpinnerFolder = QStringLiteral(":images/new_design/chat/spinner/");
 
 QFont applicationFontAt(int points) {
     QFont font = QApplication::font();
