@@ -683,7 +683,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     // The icon column's header shows no sort arrow.
     auto* style = new VLHeaderProxyStyle(nullptr);
     style->setParent(table);
-    style->setSectionsWithoutArrow({0});
+    style->setSectionsWithoutSortIndicator({0});
     table->horizontalHeader()->setStyle(style);
     auto* files = new VLFXModel(!isLocal, table);
     table->setModel(files);
