@@ -1,6 +1,7 @@
 #include "core/KArray.h"
 
 #include "core/KDictionary.h"
+#include "core/KNumber.h"
 #include "core/KResultSelectorMethod.h"
 #include "core/KString.h"
 
@@ -190,6 +191,12 @@ KSmartPtr<KString> KArray::stringAtIndex(uint64_t index) { return objectOfClassA
 
 KSmartPtr<KDictionary> KArray::dictionaryAtIndex(uint64_t index) { return objectOfClassAtIndex<KDictionary>(index); }
 
+KSmartPtr<KMutableDictionary> KArray::mutableDictionaryAtIndex(uint64_t index) {
+    return objectOfClassAtIndex<KMutableDictionary>(index);
+}
+
+KSmartPtr<KNumber> KArray::firstNumber() { return KSmartPtr<KNumber>(kQueryClass<KNumber>(slot(0))); }
+
 // ---------------------------------------------------------------------------------------------
 
 KSmartPtr<KObject> KArrayEnumerator::nextObject() {
@@ -209,3 +216,7 @@ KSmartPtr<KObject> KArrayIterator::next() {
 KSmartPtr<KString> KArrayIterator::nextString() { return nextOfClass<KString>(); }
 
 KSmartPtr<KDictionary> KArrayIterator::nextDictionary() { return nextOfClass<KDictionary>(); }
+
+KSmartPtr<KMutableDictionary> KArrayIterator::nextMutableDictionary() { return nextOfClass<KMutableDictionary>(); }
+
+KSmartPtr<KNumber> KArrayIterator::nextNumber() { return nextOfClass<KNumber>(); }

@@ -13,6 +13,8 @@
 class KString;
 class KDictionary;
 class KMutableArray;
+class KMutableDictionary;
+class KNumber;
 template <class R, class... Args>
 class KResultSelectorMethod;
 // Method selectors with a result (KResultSelectorMethod.h): a comparator answers negative,
@@ -84,6 +86,9 @@ public:
     }
     KSmartPtr<KString> stringAtIndex(uint64_t index);
     KSmartPtr<KDictionary> dictionaryAtIndex(uint64_t index);
+    // Neither checks the bounds: the array is not empty and the index lies below the count.
+    KSmartPtr<KMutableDictionary> mutableDictionaryAtIndex(uint64_t index);
+    KSmartPtr<KNumber> firstNumber();
 
     // The slots themselves, for code that fills an array by hand: resize to count + 1, store
     // the object in the last slot and retain it.
@@ -184,6 +189,8 @@ public:
     }
     KSmartPtr<KString> nextString();
     KSmartPtr<KDictionary> nextDictionary();
+    KSmartPtr<KMutableDictionary> nextMutableDictionary();
+    KSmartPtr<KNumber> nextNumber();
 
 private:
     uint64_t m_index;

@@ -1,6 +1,7 @@
 #include "core/KDictionary.h"
 
 #include "core/KArray.h"
+#include "core/KDate.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 
@@ -94,6 +95,8 @@ KSmartPtr<KNumber> KDictionary::numberForKey(KObject* key) { return objectOfClas
 KSmartPtr<KArray> KDictionary::arrayForKey(KObject* key) { return objectOfClassForKey<KArray>(key); }
 
 KSmartPtr<KDictionary> KDictionary::dictionaryForKey(KObject* key) { return objectOfClassForKey<KDictionary>(key); }
+
+KSmartPtr<KDate> KDictionary::dateForKey(KObject* key) { return objectOfClassForKey<KDate>(key); }
 
 bool KDictionary::isEqual(KObject* other) {
     KDictionary* dictionary = kQueryClass<KDictionary>(other);

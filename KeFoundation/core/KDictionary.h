@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class KArray;
+class KDate;
 class KMutableArray;
 class KNumber;
 class KString;
@@ -63,6 +64,7 @@ public:
     }
     KSmartPtr<KArray> arrayForKey(KObject* key);
     KSmartPtr<KDictionary> dictionaryForKey(KObject* key);
+    KSmartPtr<KDate> dateForKey(KObject* key);
 
     // For code that fills a dictionary's table directly (KHashTable::setObjectForKey).
     KHashTable& hashTable() { return m_table; }

@@ -8,7 +8,7 @@ void VLHeaderProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOpt
                                        const QWidget* widget) const {
     if (element == PE_IndicatorHeaderArrow)
         if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
-            if (m_sectionsWithoutArrow.contains(header->section))
+            if (m_sectionsWithoutSortIndicator.contains(header->section))
                 return;
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
@@ -17,11 +17,11 @@ void VLHeaderProxyStyle::drawControl(ControlElement element, const QStyleOption*
                                      const QWidget* widget) const {
     if (element == CE_HeaderLabel)
         if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
-            if (m_paddedSections.contains(header->section)) {
-                QStyleOptionHeader inset = *header;
-                inset.rect.setLeft(inset.rect.left() + m_labelInset);
-                inset.text = inset.fontMetrics.elidedText(inset.text, Qt::ElideRight, inset.rect.width());
-                QProxyStyle::drawControl(element, &inset, painter, widget);
+            if (m_indentedSections.contains(header->section)) {
+                QStyleOptionHeader indented = *header;
+                indented.rect.setLeft(indented.rect.left() + m_labelIndent);
+                indented.text = indented.fontMetrics.elidedText(indented.text, Qt::ElideRight, indented.rect.width());
+                QProxyStyle::drawControl(element, &indented, painter, widget);
                 return;
             }
     QProxyStyle::drawControl(element, option, painter, widget);

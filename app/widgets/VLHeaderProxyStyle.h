@@ -1,5 +1,5 @@
 // A proxy style for table headers: no sort arrow on the sections of the first list, and the
-// labels of the sections of the second list inset and elided on the right. Given no base, it
+// labels of the sections of the second list indented and elided on the right. Given no base, it
 // draws over the application's style without owning it.
 #pragma once
 
@@ -12,9 +12,9 @@ class VLHeaderProxyStyle : public QProxyStyle {
 public:
     explicit VLHeaderProxyStyle(QStyle* base);
 
-    void setSectionsWithoutArrow(const QList<int>& sections) { m_sectionsWithoutArrow = sections; }
-    void setPaddedSections(const QList<int>& sections) { m_paddedSections = sections; }
-    void setLabelInset(int inset) { m_labelInset = inset; }
+    void setSectionsWithoutSortIndicator(const QList<int>& sections) { m_sectionsWithoutSortIndicator = sections; }
+    void setIndentedSections(const QList<int>& sections) { m_indentedSections = sections; }
+    void setLabelIndent(int indent) { m_labelIndent = indent; }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
@@ -22,7 +22,7 @@ public:
                      const QWidget* widget = nullptr) const override;
 
 private:
-    QList<int> m_sectionsWithoutArrow;
-    QList<int> m_paddedSections;
-    int m_labelInset = 0;
+    QList<int> m_sectionsWithoutSortIndicator;
+    QList<int> m_indentedSections;
+    int m_labelIndent = 0;
 };

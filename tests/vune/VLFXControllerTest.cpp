@@ -330,6 +330,44 @@ TEST_F(VLFXControllerTest, SortsByEveryKeyWithFoldersFirst) {
     EXPECT_EQ(m_window->remoteReloads, reloads);
     m_controller->setRemoteSort(KSTR("size"), true);
     EXPECT_EQ(m_window->remoteReloads, reloads + 1);
+
+    // The pane's comparators read its key and direction when they run; the local pane's are its own.
+    auto entry = [](const char* name, bool isDir, long long size) {
+        KSmartPtr<KMutableDictionary> e = KMutableDictionary::dictionary();
+        e->setObjectForKey(str(name), KSTR("name"));
+        e->setBoolForKey(isDir, KSTR("isDir"));
+        e->setObjectForKey(KNumber::numberWithLongLong(size), KSTR("size"));
+        return e;
+    };
+    KSmartPtr<KMutableDictionary> a = entry("a", false, 50);
+    KSmartPtr<KMutableDictionary> b = entry("B", false, 5);
+    KSmartPtr<KMutableDictionary> folder = entry("z", true, 0);
+    EXPECT_GT(m_controller->compareRemoteEntries(a, b), 0) << "by size, ascending";
+    EXPECT_LT(m_controller->compareLocalEntries(a, b), 0) << "the local pane still sorts by name";
+    m_controller->setRemoteSort(KSTR("size"), false);
+    EXPECT_LT(m_controller->compareRemoteEntries(a, b), 0) << "by size, descending";
+    EXPECT_LT(m_controller->compareRemoteEntries(folder, a), 0) << "folders first in either direction";
+    m_controller->setRemoteSort(KSTR("cDate"), true);
+    EXPECT_LT(m_controller->compareRemoteEntries(a, b), 0) << "neither has the date: by name";
+
+    auto share = [](const char* nativePath, long long flags) {
+        KSmartPtr<KMutableDictionary> e = KMutableDictionary::dictionary();
+        e->setObjectForKey(str(nativePath), KSTR("shareNativePath"));
+        e->setObjectForKey(KNumber::numberWithLongLong(flags), KSTR("shareFlags"));
+        return e;
+    };
+    KSmartPtr<KMutableDictionary> drive = share("/z", 4);
+    KSmartPtr<KMutableDictionary> home = share("/a", 0);
+    EXPECT_LT(m_controller->compareLocalShares(drive, home), 0) << "drives first";
+    EXPECT_LT(m_controller->compareLocalShares(home, share("/B", 0)), 0);
+
+    m_controller->setRemoteSort(KSTR("name"), false);
+    EXPECT_GT(m_controller->compareRemoteShares(home, share("/B", 0)), 0) << "the remote pane sorts descending now";
+    EXPECT_LT(m_controller->compareRemoteShares(drive, home), 0) << "drives first in either direction";
+    // Sorting on request orders what the pane holds: the remote folder by name, descending.
+    m_controller->sortRemoteEntries();
+    std::vector<std::string> order = names(m_controller->remoteEntries());
+    EXPECT_EQ(order, (std::vector<std::string>{"dir", "Small", "mid", "big"}));
 }
 
 TEST_F(VLFXControllerTest, CopiesCreatesRenamesAndDeletesOnBothSides) {

@@ -125,8 +125,8 @@ QVariant VLFXModel::data(const QModelIndex& index, int role) const {
             return qtText(entry->stringForKey(KSTR("sizeString")));
         if (index.column() != 3)
             return QVariant();
-        auto* date = kQueryClass<KDate>(
-            entry->objectForKey(m_showsCreationDate ? KSTR("creationDate") : KSTR("modificationDate")).get());
+        KSmartPtr<KDate> date =
+            entry->dateForKey(m_showsCreationDate ? KSTR("creationDate") : KSTR("modificationDate"));
         if (!date)
             return QVariant();
         KSmartPtr<KDateFormatter> formatter = KDateFormatter::dateFormatter();

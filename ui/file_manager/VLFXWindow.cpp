@@ -203,7 +203,7 @@ QItemSelectionModel::SelectionFlags VLFXTableView::selectionCommand(const QModel
     return VLTableViewWithProperTab::selectionCommand(index, event);
 }
 
-bool VLFXTableView::accepts(const QMimeData* mime) const {
+bool VLFXTableView::canDecode(const QMimeData* mime) const {
     // A busy pane takes no drop, nor a window whose file manager is gone.
     if (!acceptDrops() || !m_controller)
         return false;
@@ -217,14 +217,7 @@ bool VLFXTableView::accepts(const QMimeData* mime) const {
         // A drag of another session's window names rows and paths of that session only.
         return session == m_controller->sessionIdentifier() && fromRemote != m_isRemote;
     }
-    return m_isRemote && mime->hasUrls();
-}
-
-// The row under a drag goes straight to the table's own model, which highlights the folder that
-// would take the drop; -1 clears it.
-void VLFXTableView::setDropRow(int row) {
-    if (auto* files = qobject_cast<VLFXModel*>(model()))
-        files->setDropTargetRow(row);
+    return m_acceptsUrlDrops && mime->hasUrls();
 }
 
 int VLFXTableView::folderRow(int row) const {
@@ -258,7 +251,7 @@ void VLFXTableView::paintEvent(QPaintEvent* event) {
 }
 
 void VLFXTableView::dragEnterEvent(QDragEnterEvent* event) {
-    if (!accepts(event->mimeData())) {
+    if (!canDecode(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -268,13 +261,14 @@ void VLFXTableView::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
-    if (!accepts(event->mimeData())) {
+    if (!canDecode(event->mimeData())) {
         event->ignore();
         return;
     }
     m_dragHovering = true;
-    int row = indexAt(event->pos()).row();
-    setDropRow(row);
+    const QModelIndex under = indexAt(event->pos());
+    const int row = under.row();
+    Q_EMIT updateRequested(under);
     // Near an edge the table scrolls on under the drag.
     startAutoScroll();
     if (m_requiresDropRow && (row < 0 || !m_controller->canDropOnRemoteRow(row))) {
@@ -289,13 +283,13 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
 
 void VLFXTableView::dragLeaveEvent(QDragLeaveEvent* event) {
     m_dragHovering = false;
-    setDropRow(-1);
+    Q_EMIT updateRequested(QModelIndex());
     setDropIndicatorRow(-1);
     VLTableViewWithProperTab::dragLeaveEvent(event);
 }
 
 void VLFXTableView::leaveEvent(QEvent* event) {
-    setDropRow(-1);
+    Q_EMIT updateRequested(QModelIndex());
     setDropIndicatorRow(-1);
     QWidget::leaveEvent(event);
 }
@@ -303,8 +297,9 @@ void VLFXTableView::leaveEvent(QEvent* event) {
 void VLFXTableView::verticalScrollbarValueChanged(int value) {
     // Scrolled under a resting drag: the folder under the pointer is another one now.
     if (m_dragHovering) {
-        const int row = indexAt(viewport()->mapFromGlobal(QCursor::pos())).row();
-        setDropRow(row);
+        const QModelIndex under = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
+        const int row = under.row();
+        Q_EMIT updateRequested(under);
         const bool taken = !m_requiresDropRow || (row >= 0 && m_controller && m_controller->canDropOnRemoteRow(row));
         setDropIndicatorRow(taken ? folderRow(row) : -1);
     }
@@ -314,9 +309,9 @@ void VLFXTableView::verticalScrollbarValueChanged(int value) {
 void VLFXTableView::dropEvent(QDropEvent* event) {
     m_dragHovering = false;
     stopAutoScroll();
-    setDropRow(-1);
+    Q_EMIT updateRequested(QModelIndex());
     setDropIndicatorRow(-1);
-    if (!accepts(event->mimeData())) {
+    if (!canDecode(event->mimeData())) {
         event->ignore();
         return;
     }
@@ -683,7 +678,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     // The icon column's header shows no sort arrow.
     auto* style = new VLHeaderProxyStyle(nullptr);
     style->setParent(table);
-    style->setSectionsWithoutArrow({0});
+    style->setSectionsWithoutSortIndicator({0});
     table->horizontalHeader()->setStyle(style);
     auto* files = new VLFXModel(!isLocal, table);
     table->setModel(files);
@@ -694,6 +689,11 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     (isLocal ? m_localTable : m_remoteTable) = table;
     (isLocal ? m_localModel : m_remoteModel) = files;
 
+    // Files dragged from the desktop go to the remote computer only.
+    table->setAcceptsUrlDrops(!isLocal);
+    // The folder under a drag is highlighted by the pane's model.
+    connect(table, &VLFXTableView::updateRequested, files,
+            [files](const QModelIndex& index) { files->setDropTargetRow(index.isValid() ? index.row() : -1); });
     connect(files, &VLFXModel::sortRequested, this,
             [this, isLocal](int column, bool ascending) { sortRequested(isLocal, column, ascending); });
     connect(files, &VLFXModel::iconRequested, this, [this, isLocal](quint64 row) {

@@ -46,6 +46,9 @@ public:
     // A drop is taken only over a row that takes it: the pane's folder itself takes none.
     void setRequiresDropRow(bool required) { m_requiresDropRow = required; }
     bool requiresDropRow() const { return m_requiresDropRow; }
+    // Files and URLs dragged from outside the window are taken (the remote table's).
+    void setAcceptsUrlDrops(bool accepts) { m_acceptsUrlDrops = accepts; }
+    bool acceptsUrlDrops() const { return m_acceptsUrlDrops; }
     // The window's file manager is gone: the table starts no drag and takes no drop.
     void clearController() { m_controller = nullptr; }
     // The folder row outlined as the target of the drag over the table; -1 for none.
@@ -56,6 +59,9 @@ Q_SIGNALS:
     void dataDropped(int row, QSet<int> rows);
     // Files or URLs from outside dropped over `row` (the remote table only).
     void dataDropped(int row, QList<QUrl> urls);
+    // The index under a drag, for the pane's model to highlight the folder that would take the
+    // drop; an invalid index once the drag or the pointer has left.
+    void updateRequested(QModelIndex index);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -82,9 +88,8 @@ protected Q_SLOTS:
 
 private:
     // Whether the drag may land here: from the other pane of this session, or files from
-    // outside onto the remote pane. Drags of another session are refused.
-    bool accepts(const QMimeData* mime) const;
-    void setDropRow(int row);
+    // outside where URL drops are taken. Drags of another session are refused.
+    bool canDecode(const QMimeData* mime) const;
     // `row` when it is a folder's row, which a drop over it goes into; else -1.
     int folderRow(int row) const;
     void setDropIndicatorRow(int row);
@@ -93,6 +98,7 @@ private:
     MVLFXController* m_controller;
     bool m_inactive = false;
     bool m_requiresDropRow = false;
+    bool m_acceptsUrlDrops = false;
     QPalette m_normalPalette;
     // Where the left button went down in the viewport; (-1, -1) once it is up.
     QPoint m_pressPosition{0, 0};

@@ -99,8 +99,8 @@ void VLServerListTableView::setModel(QAbstractItemModel* newModel) {
         for (int column : VLServerListModel::unsortableColumns())
             if (!unsortable.contains(column))
                 unsortable.append(column);
-        m_headerStyle->setSectionsWithoutArrow(unsortable);
-        m_headerStyle->setLabelInset(8);
+        m_headerStyle->setSectionsWithoutSortIndicator(unsortable);
+        m_headerStyle->setLabelIndent(8);
         (void)listModel;
         setStyle(m_headerStyle);
     }
@@ -359,7 +359,7 @@ void VLServerListTableView::applyColumnVisibility() {
             for (int c : listModel->paddedHeaderColumns())
                 if (!padded.contains(c))
                     padded.append(c);
-            m_headerStyle->setPaddedSections(padded);
+            m_headerStyle->setIndentedSections(padded);
         }
     }
     fitColumns(-1);

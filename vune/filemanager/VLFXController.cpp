@@ -870,6 +870,19 @@ void VLFXController::sortEntries(Pane& pane) {
         pane.entries->addObject(row.get());
 }
 
+int64_t VLFXController::compareLocalEntries(KDictionary* a, KDictionary* b) {
+    return VLFXEntryOrdering::compareEntries(m_local.sortKey, m_local.sortAscending, a, b);
+}
+int64_t VLFXController::compareRemoteEntries(KDictionary* a, KDictionary* b) {
+    return VLFXEntryOrdering::compareEntries(m_remote.sortKey, m_remote.sortAscending, a, b);
+}
+int64_t VLFXController::compareLocalShares(KDictionary* a, KDictionary* b) {
+    return VLFXEntryOrdering::compareShares(a, b, m_local.sortAscending);
+}
+int64_t VLFXController::compareRemoteShares(KDictionary* a, KDictionary* b) {
+    return VLFXEntryOrdering::compareShares(a, b, m_remote.sortAscending);
+}
+
 void VLFXController::setLocalSort(KString* key, bool ascending) { setSort(m_local, key, ascending); }
 void VLFXController::setRemoteSort(KString* key, bool ascending) { setSort(m_remote, key, ascending); }
 

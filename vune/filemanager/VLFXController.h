@@ -126,6 +126,15 @@ public:
     // ---- Ordering: "name", "size", "cDate", "mDate".
     void setLocalSort(KString* key, bool ascending) override;
     void setRemoteSort(KString* key, bool ascending) override;
+    // Sorts a pane's entries as its level wants: by the pane's key and direction inside a
+    // folder, by the share order at the shares level.
+    void sortLocalEntries() { sortEntries(m_local); }
+    void sortRemoteEntries() { sortEntries(m_remote); }
+    // The pane's orders of two entries, with the key and direction the pane has when they run.
+    int64_t compareLocalEntries(KDictionary* a, KDictionary* b);
+    int64_t compareRemoteEntries(KDictionary* a, KDictionary* b);
+    int64_t compareLocalShares(KDictionary* a, KDictionary* b);
+    int64_t compareRemoteShares(KDictionary* a, KDictionary* b);
 
     // ---- Operations. Rows are KNumber row indexes; a negative target row means none.
     void localSend(KArray* rows, int64_t targetRow) override;

@@ -46,7 +46,9 @@ void VLFXDeleteItemsTask::start() {
 }
 
 void VLFXDeleteItemsTask::deleteCompleted(MVLPFileJobWithResult* finished, KResult code, KString* errorPath) {
-    // A job cancelled with the task may still complete: it is no longer counted.
+    // A job cancelled with the task may still complete: it is no longer counted. Counting it
+    // would post "Delete: done" after the cancel's own event and notify a finished task again, telling
+    // the user a cancelled task ended well, or report to an owner that has already let it go.
     if (isFinished || remaining == 0 || !jobOf(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "Delete result: %d.", code);

@@ -24,10 +24,7 @@ KSmartPtr<KString> stringFor(KDictionary* entry, const char* key) {
     return KSmartPtr<KString>(kQueryClass<KString>(object.get()));
 }
 
-KSmartPtr<KDate> dateFor(KDictionary* entry, const char* key) {
-    KSmartPtr<KObject> object = value(entry, key);
-    return KSmartPtr<KDate>(kQueryClass<KDate>(object.get()));
-}
+KSmartPtr<KDate> dateFor(KDictionary* entry, const char* key) { return entry ? entry->dateForKey(KSTR(key)) : nullptr; }
 
 int64_t compareNumbers(KNumber* a, KNumber* b) {
     if (!a || !b)

@@ -80,7 +80,9 @@ void VLFXStatsTask::statsProgressed(MVLPFileJobPathStats* reporting, VLPFTStats 
 
 void VLFXStatsTask::statsCompleted(MVLPFileJobPathStats* finished, KResult code, KString* errorPath,
                                    VLPFTStats counts) {
-    // A job cancelled with the task may still complete: it is no longer counted.
+    // A job cancelled with the task may still complete: it is no longer counted. Counting it
+    // would post "Stats: done" after the cancel's own event and notify a finished task again, telling
+    // the user a cancelled task ended well, or report to an owner that has already let it go.
     if (isFinished || remaining == 0 || !jobOf(finished))
         return;
     logMessage(kModule, nullptr, kLogDebug, "Stats result: %d (%s).", code, resultDescription(code));

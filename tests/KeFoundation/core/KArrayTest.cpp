@@ -1,5 +1,6 @@
 #include "core/KArray.h"
 #include "core/KDictionary.h"
+#include "core/KNumber.h"
 #include "core/KResultSelectorMethod.h"
 #include "core/KString.h"
 
@@ -407,6 +408,35 @@ TEST_F(KArrayTest, TypedAccessSkipsElementsOfAnotherClass) {
     EXPECT_EQ(strings, 1);
     EXPECT_EQ(text(loop.nextString()), "second") << "the step after the stop goes on behind it";
     EXPECT_NE(loop.nextDictionary(), nullptr);
+}
+
+TEST_F(KArrayTest, NumberAndMutableDictionaryAccessorsTellTheClassApart) {
+    KSmartPtr<KMutableArray> array = KMutableArray::array();
+    KSmartPtr<KMutableDictionary> entry = KMutableDictionary::dictionary();
+    KSmartPtr<KDictionary> frozen = KDictionary::dictionaryWithObjectForKey(KSTR("v"), KSTR("k"));
+    array->addObject(KNumber::numberWithInt(7));
+    array->addObject(entry);
+    array->addObject(frozen);
+    array->addObject(KSTR("text"));
+
+    ASSERT_NE(array->firstNumber(), nullptr);
+    EXPECT_EQ(array->firstNumber()->intValue(), 7);
+    EXPECT_EQ(array->mutableDictionaryAtIndex(1), entry);
+    EXPECT_EQ(array->mutableDictionaryAtIndex(2), nullptr) << "an immutable dictionary is not offered for change";
+    EXPECT_EQ(array->mutableDictionaryAtIndex(0), nullptr);
+
+    KSmartPtr<KMutableArray> texts = KMutableArray::array();
+    texts->addObject(KSTR("first"));
+    EXPECT_EQ(texts->firstNumber(), nullptr);
+
+    KArrayIterator it(array);
+    KSmartPtr<KNumber> number = it.nextNumber();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->intValue(), 7);
+    EXPECT_EQ(it.nextMutableDictionary(), entry);
+    EXPECT_EQ(it.nextMutableDictionary(), nullptr);
+    EXPECT_EQ(it.nextNumber(), nullptr);
+    EXPECT_EQ(it.nextNumber(), nullptr) << "at the end";
 }
 
 TEST_F(KArrayTest, IteratorAndEnumeratorsVisitEveryElementThenStop) {

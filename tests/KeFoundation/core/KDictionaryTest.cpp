@@ -1,5 +1,6 @@
 #include "core/KDictionary.h"
 #include "core/KArray.h"
+#include "core/KDate.h"
 #include "core/KNumber.h"
 #include "core/KString.h"
 
@@ -184,6 +185,12 @@ TEST_F(KDictionaryTest, TypedLookups) {
     EXPECT_NE(dictionary->dictionaryForKey(KSTR("dictionary")), nullptr);
     EXPECT_EQ(dictionary->dictionaryForKey(KSTR("missing")), nullptr);
     EXPECT_EQ(dictionary->intForKey(KSTR("missing")), 0);
+
+    KSmartPtr<KDate> when = KDate::dateWithTimeIntervalSinceReferenceDate(12.5);
+    dictionary->setObjectForKey(when, KSTR("date"));
+    EXPECT_EQ(dictionary->dateForKey(KSTR("date")), when);
+    EXPECT_EQ(dictionary->dateForKey(KSTR("int")), nullptr) << "a number is no date";
+    EXPECT_EQ(dictionary->dateForKey(KSTR("missing")), nullptr);
 }
 
 // The same entries reached through different insertion orders and different histories

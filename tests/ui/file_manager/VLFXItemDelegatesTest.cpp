@@ -99,7 +99,7 @@ TEST(VLHeaderProxyStyle, LeavesOutTheSortArrowOfListedSections) {
     table.setModel(&model);
     auto* style = new VLHeaderProxyStyle(nullptr);
     style->setParent(&table);
-    style->setSectionsWithoutArrow({0});
+    style->setSectionsWithoutSortIndicator({0});
     table.horizontalHeader()->setStyle(style);
     table.setSortingEnabled(true);
     table.resize(300, 150);

@@ -1442,14 +1442,36 @@ TEST_F(VLFXWindowPeerTest, FilesFromOutsideGoOnlyWhereTheRemotePaneTakesThem) {
     const int sub = rowNamed(false, "sub");
     ASSERT_GE(sub, 0);
     const QPoint over = remote->visualRect(m_window->model(false)->index(sub, 1)).center();
+    QSignalSpy reported(remote, &VLFXTableView::updateRequested);
     QDragEnterEvent enter(over, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(remote->viewport(), &enter);
     QDragMoveEvent move(over, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(remote->viewport(), &move);
     EXPECT_EQ(m_window->model(false)->dropTargetRow(), sub);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last().at(0).value<QModelIndex>().row(), sub) << "the table reports the index under the drag";
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(remote, &leave);
     EXPECT_EQ(m_window->model(false)->dropTargetRow(), -1);
+    EXPECT_FALSE(reported.last().at(0).value<QModelIndex>().isValid()) << "leaving reports an invalid index";
+
+    // Only the remote table takes files from outside, and only while it is told to.
+    EXPECT_TRUE(remote->acceptsUrlDrops());
+    EXPECT_FALSE(m_window->table(true)->acceptsUrlDrops());
+    remote->setAcceptsUrlDrops(false);
+    {
+        QDragEnterEvent refused(over, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &refused);
+        EXPECT_FALSE(refused.isAccepted()) << "URLs taken by a table that takes no URL drops";
+    }
+    remote->setAcceptsUrlDrops(true);
+    {
+        QDragEnterEvent taken(over, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(remote->viewport(), &taken);
+        EXPECT_TRUE(taken.isAccepted());
+        QDragLeaveEvent away;
+        QApplication::sendEvent(remote->viewport(), &away);
+    }
 
     // F2 with two rows selected edits the first one's name.
     m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
