@@ -391,7 +391,7 @@ void VLHyperDirect::establish(KIOStream* stream) {
     m_mode = socketAs<KSocketKUDP>(winner.socket.get()) ? ModeKUDP : ModeTCP;
     if (m_role == RoleClient)
         HYPER_DIRECT_LOG("client direct stream read, we're ready %s mode at remote %K",
-                         m_mode == ModeKUDP ? "KUDP" : "TCP", winner.socket->peerAddress().get());
+                         m_mode == ModeKUDP ? "kudp" : "tcp", winner.socket->peerAddress().get());
     else
         HYPER_DIRECT_LOG("established server");
     for (KSmartPtr<KSocket>& socket : m_connecting)
