@@ -19,7 +19,10 @@ bool after(uint16_t a, uint16_t b) { return KUDPPacket::sequenceDistance(a, b) >
 }  // namespace
 
 KUDPRecvQueue::KUDPRecvQueue(uint32_t packetSize, uint64_t byteLimit)
-    : m_packetSize(packetSize), m_byteLimit(byteLimit), m_message(KMutableData::mutableData()) {}
+    : m_packetSize(packetSize), m_byteLimit(byteLimit), m_message(KMutableData::mutableData()) {
+    // One buffer serves every message: it keeps its memory between them.
+    m_message->growthFlags |= KDataGrowthPowerOfTwo | KDataGrowthNeverShrink;
+}
 
 KUDPRecvQueue::~KUDPRecvQueue() {
     for (KUDPPacket* p : m_queue)

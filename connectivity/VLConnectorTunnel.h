@@ -36,6 +36,8 @@ K_CLASS_STATICS(VLConnectorTunnel);
 class VLConnectorTunnel : public KInherits<KObject, VLConnectorTunnel_statics::typeNameVal> {
 public:
     // 0 listening, -1 when the loopback listener cannot be made. `target`: only its port counts.
+    // The synchronous VUNE client is taken through its relay interface: the VUNE layer sits above
+    // this one and may not be named here.
     virtual KResult start(MVLRelaySource* relays, KSocketEndpoint* target) = 0;
     // Ends the thread (and with it accepting and the relays) and waits for it.
     virtual void stop() = 0;

@@ -273,12 +273,14 @@ void VLHyperDirect::startStream(KSocket* socket, const char* name) {
     if (m_role == RoleClient) {
         KSmartPtr<KData> hello = helloData(m_cryptor, m_ownMachineUID, m_token, m_random);
         if (!hello) {
-            helloRead(io, nullptr, KResultFail);
+            clientDirectStreamRead(io, nullptr, KResultFail);
             return;
         }
         io->writeBytes(hello->bytes(), hello->length(), nullptr);
+        io->readLength(int64_t(kHelloSize), kSelector(this, &VLHyperDirect::clientDirectStreamRead), nullptr);
+        return;
     }
-    io->readLength(int64_t(kHelloSize), kSelector(this, &VLHyperDirect::helloRead), nullptr);
+    io->readLength(int64_t(kHelloSize), kSelector(this, &VLHyperDirect::serverDirectStreamRead), nullptr);
 }
 
 VLHyperDirect::Stream* VLHyperDirect::streamOf(KIOStream* stream) {
@@ -303,7 +305,7 @@ void VLHyperDirect::dropStream(KIOStream* stream) {
     }
 }
 
-void VLHyperDirect::helloRead(KIOStream* stream, KData* bytes, KResult result) {
+void VLHyperDirect::clientDirectStreamRead(KIOStream* stream, KData* bytes, KResult result) {
     KSmartPtr<VLHyperDirect> self(this);
     Stream* entry = streamOf(stream);
     if (!entry)
@@ -312,21 +314,29 @@ void VLHyperDirect::helloRead(KIOStream* stream, KData* bytes, KResult result) {
     if (checked == KResultOK)
         checked =
             bytes ? checkHello(bytes->bytes(), bytes->length(), m_cryptor, m_token, m_peerMachineUID) : KResultFail;
-    if (m_role == RoleClient) {
-        if (checked != KResultOK) {
-            HYPER_DIRECT_LOG("client direct stream %K read fail, ignoring", entry->socket->peerAddress().get());
-            dropStream(stream);
-            if (m_streams.empty() && m_mode == ModeNone) {
-                HYPER_DIRECT_LOG("all direct streams failed, proceeding to tunnel");
-                const std::vector<KSmartPtr<VLHyperDirectFailed>> observers = m_failedObservers;
-                for (const KSmartPtr<VLHyperDirectFailed>& observer : observers)
-                    observer->perform(this, checked);
-            }
-            return;
+    if (checked != KResultOK) {
+        HYPER_DIRECT_LOG("client direct stream %K read fail, ignoring", entry->socket->peerAddress().get());
+        dropStream(stream);
+        if (m_streams.empty() && m_mode == ModeNone) {
+            HYPER_DIRECT_LOG("all direct streams failed, proceeding to tunnel");
+            const std::vector<KSmartPtr<VLHyperDirectFailed>> observers = m_failedObservers;
+            for (const KSmartPtr<VLHyperDirectFailed>& observer : observers)
+                observer->perform(this, checked);
         }
-        establish(stream);
         return;
     }
+    establish(stream);
+}
+
+void VLHyperDirect::serverDirectStreamRead(KIOStream* stream, KData* bytes, KResult result) {
+    KSmartPtr<VLHyperDirect> self(this);
+    Stream* entry = streamOf(stream);
+    if (!entry)
+        return;
+    KResult checked = result;
+    if (checked == KResultOK)
+        checked =
+            bytes ? checkHello(bytes->bytes(), bytes->length(), m_cryptor, m_token, m_peerMachineUID) : KResultFail;
     if (checked != KResultOK) {
         // Only this stream is lost: another connection may still bring the real peer.
         if (result == KResultOK)
@@ -342,10 +352,10 @@ void VLHyperDirect::helloRead(KIOStream* stream, KData* bytes, KResult result) {
         dropStream(stream);
         return;
     }
-    stream->writeBytes(hello->bytes(), hello->length(), kSelector(this, &VLHyperDirect::helloWritten));
+    stream->writeBytes(hello->bytes(), hello->length(), kSelector(this, &VLHyperDirect::serverDirectStreamWritten));
 }
 
-void VLHyperDirect::helloWritten(KIOStream* stream, KResult result) {
+void VLHyperDirect::serverDirectStreamWritten(KIOStream* stream, KResult result) {
     KSmartPtr<VLHyperDirect> self(this);
     Stream* entry = streamOf(stream);
     if (!entry)
@@ -381,7 +391,7 @@ void VLHyperDirect::establish(KIOStream* stream) {
     m_mode = socketAs<KSocketKUDP>(winner.socket.get()) ? ModeKUDP : ModeTCP;
     if (m_role == RoleClient)
         HYPER_DIRECT_LOG("client direct stream read, we're ready %s mode at remote %K",
-                         m_mode == ModeKUDP ? "KUDP" : "TCP", winner.socket->peerAddress().get());
+                         m_mode == ModeKUDP ? "kudp" : "tcp", winner.socket->peerAddress().get());
     else
         HYPER_DIRECT_LOG("established server");
     for (KSmartPtr<KSocket>& socket : m_connecting)

@@ -97,8 +97,9 @@ private:
     void startStream(KSocket* socket, const char* name);
     void tcpConnected(KSocket* socket, KResult result);
     void tcpAccepted(KSocket* listener, KResult result, KSocket* socket);
-    void helloRead(KIOStream* stream, KData* bytes, KResult result);
-    void helloWritten(KIOStream* stream, KResult result);
+    void clientDirectStreamRead(KIOStream* stream, KData* bytes, KResult result);
+    void serverDirectStreamRead(KIOStream* stream, KData* bytes, KResult result);
+    void serverDirectStreamWritten(KIOStream* stream, KResult result);
     void establish(KIOStream* stream);
     void dropStream(KIOStream* stream);
     Stream* streamOf(KIOStream* stream);

@@ -13,10 +13,8 @@ KResult serverSettingsFromConnectionInfo(KString* name, KData* data, KKeychain* 
         return KResultInvalidArguments;
     if (!data)
         return KResultFail;
-    // A file beyond the limit is refused with its own code rather than the plain failure, so
-    // the log says why; callers only test for a negative result.
     if (data->length() > kConnectionInfoMaxBytes)
-        return KResultFileTooLarge;
+        return KResultFail;
     KSmartPtr<KObject> root = KPropertyListXMLReader::propertyListWithXMLData(data);
     KDictionary* info = kQueryClass<KDictionary>(root);
     if (!info)

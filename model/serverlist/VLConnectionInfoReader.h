@@ -10,14 +10,14 @@ class KData;
 class KKeychain;
 class KString;
 
-// Files above this size are refused with KResultFileTooLarge before any parsing.
+// Files above this size are refused before any parsing.
 enum : uint64_t { kConnectionInfoMaxBytes = 1024 * 1024 };
 
 // New VNC settings named `name` for the file's computer, their credentials kept in `keychain`,
 // with the URL's port when the URL names one (else the entry's default). 0 and `settings` set;
-// KResultFail for a file that is not an XML property list with a dictionary at its root, or
-// whose "URL" is missing, not a string, not a URL or without a host; KResultInvalidArguments for
-// a null out reference; KResultFileTooLarge above kConnectionInfoMaxBytes. On failure `settings`
-// is left as it was. Nothing is logged.
+// KResultFail for a file larger than kConnectionInfoMaxBytes, one that is not an XML property
+// list with a dictionary at its root, or one whose "URL" is missing, not a string, not a URL or
+// without a host; KResultInvalidArguments for a null out reference. On failure `settings` is
+// left as it was. Nothing is logged.
 KResult serverSettingsFromConnectionInfo(KString* name, KData* data, KKeychain* keychain,
                                          KSmartPtr<RFBServerSettings>* settings);

@@ -3,6 +3,7 @@
 #include "KUDPRecvQueue.h"
 
 #include "core/KData.h"
+#include "core/KMutableData.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,29 @@ TEST(KUDPRecvQueue, MessagesBecomeReadableWholeEvenBehindAGap) {
     EXPECT_EQ(channel, 3);
     EXPECT_EQ(flags, 0u);
     EXPECT_EQ(queue->readMessage(&channel, &flags, &data), KResultNoData);
+}
+
+TEST(KUDPRecvQueue, MessagesShareOneBufferThatKeepsItsMemory) {
+    auto queue = kNew<KUDPRecvQueue>(KUDPPacketSize, KUDPDefaultWindow);
+    const std::string part(1300, 'm');
+    arrive(queue.get(), messagePacket(KUDPPacketMessageFirst, 1, part));
+    arrive(queue.get(), messagePacket(KUDPPacketMessageMiddle, 2, part));
+    arrive(queue.get(), messagePacket(KUDPPacketMessageLast, 3, part));
+    arrive(queue.get(), messagePacket(KUDPPacketMessageSingle, 4, "x"));
+    uint16_t channel = 0;
+    uint32_t flags = 0;
+    KSmartPtr<KData> first;
+    ASSERT_EQ(queue->readMessage(&channel, &flags, &first), KResultOK);
+    ASSERT_EQ(first->length(), 3 * part.size());
+    KMutableData* buffer = kQueryClass<KMutableData>(first.get());
+    ASSERT_NE(buffer, nullptr);
+    const uint64_t capacity = buffer->capacity();
+    KSmartPtr<KData> second;
+    ASSERT_EQ(queue->readMessage(&channel, &flags, &second), KResultOK);
+    EXPECT_EQ(second.get(), first.get());
+    EXPECT_EQ(std::string(static_cast<const char*>(second->bytes()), second->length()), "x");
+    EXPECT_GE(buffer->capacity(), capacity);
+    EXPECT_GE(buffer->capacity(), 3 * part.size());
 }
 
 TEST(KUDPRecvQueue, ShiftGivesUpMessagesAndGapsButKeepsStreamData) {

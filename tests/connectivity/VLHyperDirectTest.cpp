@@ -1,6 +1,7 @@
 // Direct paths on loopback: the hello block and its checks, the agent's listeners and the
 // client's connects over TCP and KUDP, and what happens to streams whose hello fails or comes
 // late, and to a connection without a cipher.
+#include "../KeFoundation/TestThreadLogCapture.h"
 #include "HyperTestSupport.h"
 #include "KUDPTestSupport.h"
 
@@ -17,6 +18,14 @@
 using namespace hypertest;
 
 namespace {
+
+// Whether the direct paths logged a line that begins with `prefix`.
+bool loggedLineStartingWith(const std::string& prefix) {
+    for (const std::string& line : LogCapture::linesOf("VLHyperDirect"))
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
 
 KSmartPtr<KAESCryptorECB> cipher(uint8_t seed = 1) {
     uint8_t key[16];
@@ -157,6 +166,7 @@ TEST(VLHyperDirectTest, TCPEntryPointsNeedACipher) {
 }
 
 TEST(VLHyperDirectTest, TCPListenersAndConnectsMeetAfterTheHello) {
+    LogCapture log;
     KSmartPtr<KAESCryptorECB> key = cipher();
     Ends ends(key, key);
     KSmartPtr<KMutableArray> endpoints = ends.listen();
@@ -165,6 +175,7 @@ TEST(VLHyperDirectTest, TCPListenersAndConnectsMeetAfterTheHello) {
     ASSERT_TRUE(waitFor([&] { return ends.clientSeen->count > 0 && ends.agentSeen->count > 0; }, 30.0));
     EXPECT_EQ(ends.clientSeen->mode, VLHyperDirect::ModeTCP);
     EXPECT_EQ(ends.agentSeen->mode, VLHyperDirect::ModeTCP);
+    EXPECT_TRUE(loggedLineStartingWith("client direct stream read, we're ready tcp mode at remote "));
     // The streams handed on carry the session.
     ASSERT_EQ(ends.clientSeen->output->write("session", 7), KResultOK);
     char buffer[7] = {};
@@ -230,6 +241,7 @@ TEST(VLHyperDirectTest, WithoutACipherNoDirectPathIsTaken) {
 }
 
 TEST(VLHyperDirectTest, AKUDPStreamIsModeTwoAndALateWinnerIsClosed) {
+    LogCapture log;
     KSmartPtr<KAESCryptorECB> key = cipher();
     Ends ends(key, key);
     kudptest::Pair first = kudptest::connectedPair();
@@ -242,6 +254,7 @@ TEST(VLHyperDirectTest, AKUDPStreamIsModeTwoAndALateWinnerIsClosed) {
     ASSERT_TRUE(waitFor([&] { return ends.clientSeen->count > 0 && ends.agentSeen->count > 0; }, 30.0));
     EXPECT_EQ(ends.clientSeen->mode, VLHyperDirect::ModeKUDP);
     EXPECT_EQ(ends.agentSeen->mode, VLHyperDirect::ModeKUDP);
+    EXPECT_TRUE(loggedLineStartingWith("client direct stream read, we're ready kudp mode at remote "));
     // A second path whose hello passes afterwards is not handed on again.
     ends.thread.call([&] {
         ends.agent->startServerDirectStream(second.server);

@@ -91,8 +91,7 @@ TEST(VLConnectionInfoReaderTest, FilesWithoutAUsableURLFailAndLeaveTheSettingsAl
         {"URL without a host", bytes(urlFile("vnc://:5900")), KResultFail},
         {"URL with an empty string", bytes(urlFile("")), KResultFail},
         {"port out of range", bytes(urlFile("vnc://mac.local:99999")), KResultFail},
-        {"too large", bytes(urlFile("vnc://mac.local") + std::string(kConnectionInfoMaxBytes, ' ')),
-         KResultFileTooLarge},
+        {"too large", bytes(urlFile("vnc://mac.local") + std::string(kConnectionInfoMaxBytes, ' ')), KResultFail},
     };
     for (const Row& row : rows) {
         KSmartPtr<RFBServerSettings> before = newEntryOfType<RFBServerSettings>("connectionTypeVNC", "old", "old");
