@@ -153,6 +153,8 @@ KResult KAlsaAudioOut::initDevice(int32_t rate, int32_t channels, int32_t depth,
         }
         if (ok) {
             check(snd_pcm_hw_params_get_period_size(hw, &m_periodSize, nullptr), "ALSA: cannot get buffer size (%s)\n");
+            // The log's format engine reads 32 bits for "%lu" and "%ld"; only "ll" takes the whole
+            // 64-bit frame counts, here and in bufferedTime.
             if (ok)
                 logMessage(kModule, nullptr, kLogDebug, "ALSA: period size %llu", (unsigned long long)m_periodSize);
         }

@@ -191,7 +191,7 @@ bool BinaryPlistDecoder::decodeAt(uint64_t offset, int depth, KSmartPtr<KObject>
         if (nibble <= 2)
             object = KNumber::numberWithUnsignedInt(static_cast<uint32_t>(readBigEndian(p, width)));
         else if (nibble == 3)
-            object = KNumber::numberWithLongLong(static_cast<int64_t>(readBigEndian(p, 8)));
+            object = KNumber::numberWithLong(static_cast<long>(readBigEndian(p, 8)));
         else
             object = KNumber::numberWithUnsignedLongLong(readBigEndian(p + 8, 8));
         return true;
