@@ -264,7 +264,7 @@ void BM_Yuv420ToBgrx(benchmark::State& state) {
     Yuv420Picture pic;
     const uint8_t* src[3] = {pic.planes[0].data(), pic.planes[1].data(), pic.planes[2].data()};
     const rdp_size size{kWidth, kHeight};
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     int64_t pictures = 0;
     for (auto _ : state) {
         if (kTable)

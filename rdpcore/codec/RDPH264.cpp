@@ -272,7 +272,7 @@ bool inside(const H264_CONTEXT* c, const RECTANGLE_16& r, uint32_t dstWidth, uin
 
 bool convert(H264_CONTEXT* c, bool yuv444, const RECTANGLE_16* rects, uint32_t numRects, uint8_t* dst, uint32_t dstStep,
              uint32_t dstWidth, uint32_t dstHeight) {
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     uint8_t* const* planes = yuv444 ? c->yuv444Planes : c->yuvPlanes[0];
     const uint32_t* strides = yuv444 ? c->yuv444Strides : c->yuvStrides[0];
     for (uint32_t i = 0; i < numRects; ++i) {
@@ -379,7 +379,7 @@ bool combine(H264_CONTEXT* c, uint32_t set, const RECTANGLE_16* rects, uint32_t 
     for (int i = 0; i < 3; ++i)
         dst[i] = c->yuv444Planes[i] + size_t(box.top) * c->yuv444Strides[i] + box.left;
     const rdp_size size{uint32_t(box.right - box.left), uint32_t(box.bottom - box.top)};
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     const int rc = set == 0
                        ? ops->yuv420_combine_to_yuv444(src, strides, nullptr, nullptr, dst, c->yuv444Strides, &size)
                        : ops->yuv420_combine_to_yuv444(nullptr, nullptr, src, strides, dst, c->yuv444Strides, &size);

@@ -13,7 +13,7 @@
 
 namespace {
 
-rdp_pixel_ops* gOps = nullptr;
+pixel_ops* gOps = nullptr;
 std::mutex gOpsMutex;
 
 inline uint8_t clamp8(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
@@ -563,7 +563,7 @@ void detectFeatures(uint32_t* flags) {
 }
 
 void buildTable() {
-    auto* ops = static_cast<rdp_pixel_ops*>(std::calloc(1, sizeof(rdp_pixel_ops)));
+    auto* ops = static_cast<pixel_ops*>(std::calloc(1, sizeof(pixel_ops)));
     if (!ops)
         return;
     ops->cpuFlags = static_cast<uint32_t*>(std::calloc(2, sizeof(uint32_t)));
@@ -617,7 +617,7 @@ void pixel_ops_init() {
         buildTable();
 }
 
-const rdp_pixel_ops* pixel_ops_get() {
+const pixel_ops* pixel_ops_get() {
     pixel_ops_init();
     return gOps;
 }
@@ -632,7 +632,7 @@ void pixel_ops_release() {
 }
 
 uint32_t pixel_ops_cpu_flags() {
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     return ops ? ops->cpuFlags[0] : 0;
 }
 
@@ -642,7 +642,7 @@ void pixel_ops_cpu_flags_text(char* buffer, size_t size) {
     static const char* const x86[] = {"MMX",    "3DNow",  "3DNow-PF", "SSE", "SSE2",    "SSE3", "SSSE3",
                                       "SSE4.1", "SSE4.2", "AVX",      "FMA", "AVX-AES", "AVX2"};
     static const char* const arm[] = {"VFP1", "VFP2", "VFP3", "VFP4", "FPA", "FPE", "IWMMXT", "NEON"};
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     const uint32_t w0 = ops ? ops->cpuFlags[0] : 0, w1 = ops ? ops->cpuFlags[1] : 0;
     buffer[0] = 0;
     size_t left = size - 1, used = 0;

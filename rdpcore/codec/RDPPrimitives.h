@@ -11,7 +11,7 @@ struct rdp_size {
     uint32_t height;
 };
 
-struct rdp_pixel_ops {
+struct pixel_ops {
     int (*copy)(const void* src, void* dst, size_t length);
     int (*copy_bytes)(const void* src, void* dst, size_t length);
     int (*copy_pixels32)(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, uint32_t width, uint32_t height);
@@ -61,7 +61,7 @@ struct rdp_pixel_ops {
 };
 
 // The process-wide table, built on the first call (the build is guarded; any thread may call).
-const rdp_pixel_ops* pixel_ops_get();
+const pixel_ops* pixel_ops_get();
 void pixel_ops_init();
 void pixel_ops_release();
 uint32_t pixel_ops_cpu_flags();

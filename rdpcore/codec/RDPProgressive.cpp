@@ -124,7 +124,7 @@ const RFX_COMPONENT_CODEC_QUANT& progQuantOf(const RFX_PROGRESSIVE_CODEC_QUANT& 
 void toPixels(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* tile, uint8_t* work) {
     const int16_t* const planes[3] = {component(work, 0), component(work, 1), component(work, 2)};
     const rdp_size size{64, 64};
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     if (ctx->rgbOrder)
         ops->ycbcr_to_rgbx(planes, 128, tile->data, 256, &size);
     else
@@ -203,7 +203,7 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
     const uint8_t* parts[3] = {t->yData, t->cbData, t->crData};
     const uint16_t lens[3] = {t->yLen, t->cbLen, t->crLen};
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     for (int c = 0; c < 3; ++c) {
         *keepQ[c] = *q[c];
         *keepP[c] = progQuantOf(*prog, c);

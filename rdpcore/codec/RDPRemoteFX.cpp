@@ -212,7 +212,7 @@ bool decodeTile(RFX_CONTEXT* context, RFX_TILE* tile) {
         decodeComponent(context, quants + size_t(tile->quantIdxCb) * 10, tile->CbData, tile->CbLen, planes[1]) &&
         decodeComponent(context, quants + size_t(tile->quantIdxCr) * 10, tile->CrData, tile->CrLen, planes[2]);
     if (ok) {
-        const rdp_pixel_ops* ops = pixel_ops_get();
+        const pixel_ops* ops = pixel_ops_get();
         const rdp_size size{RFX_TILE_SIZE, RFX_TILE_SIZE};
         const int step = RFX_TILE_SIZE * 2;
         const int16_t* const src[3] = {planes[0], planes[1], planes[2]};
@@ -775,7 +775,7 @@ int rfx_rlgr_decode(RLGR_MODE mode, const uint8_t* data, uint32_t length, int16_
 }
 
 void rfx_quantization_decode(int16_t* buffer, const uint32_t* quant) {
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     for (const Band& band : kBands) {
         const uint32_t shift = quant[band.quantIndex] - 1;
         if (shift != 0)

@@ -280,7 +280,7 @@ TEST(RDPH264Test, AVC444BothPicturesMatchTheOraclesCombination) {
     uint8_t* planes444[3] = {full.data(), full.data() + kW * (kH + 16), full.data() + 2 * kW * (kH + 16)};
     const uint32_t strides444[3] = {kW, kW, kW};
     const rdp_size size{kW, kH};
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     ASSERT_EQ(ops->yuv420_combine_to_yuv444(mainPlanes, strides420, nullptr, nullptr, planes444, strides444, &size), 0);
     ASSERT_EQ(ops->yuv420_combine_to_yuv444(nullptr, nullptr, auxPlanes, strides420, planes444, strides444, &size), 0);
     std::vector<uint8_t> want(size_t(kW) * kH * 4, 0);

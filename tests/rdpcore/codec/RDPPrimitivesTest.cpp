@@ -7,14 +7,14 @@
 
 namespace {
 
-const rdp_pixel_ops* ops() { return pixel_ops_get(); }
+const pixel_ops* ops() { return pixel_ops_get(); }
 
 TEST(RDPPrimitivesTest, TableIsBuiltOnceAndComplete) {
-    const rdp_pixel_ops* a = pixel_ops_get();
+    const pixel_ops* a = pixel_ops_get();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, pixel_ops_get());
     const void* const* entries = reinterpret_cast<const void* const*>(a);
-    for (size_t i = 0; i < offsetof(rdp_pixel_ops, cpuFlags) / sizeof(void*); i++)
+    for (size_t i = 0; i < offsetof(pixel_ops, cpuFlags) / sizeof(void*); i++)
         EXPECT_NE(entries[i], nullptr) << "entry " << i;
     char text[8];
     pixel_ops_cpu_flags_text(text, sizeof(text));
@@ -174,7 +174,7 @@ TEST(RDPPrimitivesTest, Yuv444SplitAndCombineStayInsideOddPlanes) {
 // plain form's bytes for every width, including the pixels after the last full block, every
 // extreme of luma and chroma, and odd heights; it writes nothing past each row's pixels.
 TEST(RDPPrimitivesTest, Yuv420ToBgrxMatchesThePlainForm) {
-    const rdp_pixel_ops* ops = pixel_ops_get();
+    const pixel_ops* ops = pixel_ops_get();
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
