@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t format = (size & 1) ? FORMAT_XBGR32 : FORMAT_XRGB32;
     if (progressive_decompress(context, data, static_cast<uint32_t>(size), nullptr, format, 0, 0, 0, 0, 0, 7) == 1) {
         for (uint16_t i = 0; i < context->numTiles; ++i) {
-            const RFX_PROGRESSIVE_TILE* t = context->tiles[i];
+            const PROGRESSIVE_TILE* t = context->tiles[i];
             if (!t->data || t->xIdx >= 4 || t->yIdx >= 3)
                 std::abort();
             volatile uint8_t last = t->data[64 * 256 - 1];

@@ -729,7 +729,7 @@ uint32_t RDPGFXClientContext::tiledCommand(RDPGFXSurface* s, const RDPGFXSurface
             addRect(r.x, r.y, r.width, r.height);
         }
         for (uint16_t i = 0; i < decoder->numTiles && i < decoder->tiles.size(); ++i)
-            if (const RFX_PROGRESSIVE_TILE* t = decoder->tiles[i]; t && t->data)
+            if (const PROGRESSIVE_TILE* t = decoder->tiles[i]; t && t->data)
                 tiles.push_back({t->data, RDPGFXPoint16{uint16_t(t->x), uint16_t(t->y)}});
     } else {
         if (!codecs_prepare(&s->codecs, RDP_CODEC_ID_REMOTEFX, s->width, s->height))

@@ -17,7 +17,7 @@ namespace {
 struct Band {
     size_t first;
     size_t count;
-    int quant;  // index in RFX_COMPONENT_CODEC_QUANT
+    int quant;  // index in PROGRESSIVE_QUANT
 };
 // HL1, LH1, HH1, HL2, LH2, HH2, HL3, LH3, HH3, LL3 with the reduce-extrapolate sizes.
 constexpr Band kBands[] = {{0, 1023, 7},   {1023, 1023, 8}, {2046, 961, 9}, {3007, 272, 4}, {3279, 272, 5},
@@ -117,11 +117,11 @@ void idwtLevel(int16_t* block, int16_t* scratch, int nL, int nH) {
 
 int16_t* component(uint8_t* base, int c) { return reinterpret_cast<int16_t*>(base + kComponentOffsets[c]); }
 
-const RFX_COMPONENT_CODEC_QUANT& progQuantOf(const RFX_PROGRESSIVE_CODEC_QUANT& q, int c) {
+const PROGRESSIVE_QUANT& progQuantOf(const PROGRESSIVE_PROG_QUANT& q, int c) {
     return c == 0 ? q.yQuantValues : c == 1 ? q.cbQuantValues : q.crQuantValues;
 }
 
-void toPixels(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* tile, uint8_t* work) {
+void toPixels(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_TILE* tile, uint8_t* work) {
     const int16_t* const planes[3] = {component(work, 0), component(work, 1), component(work, 2)};
     const rdp_size size{64, 64};
     const pixel_ops* ops = pixel_ops_get();
@@ -132,8 +132,8 @@ void toPixels(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* tile, uint8_t* wor
 }
 
 // The quantisation and progressive sets of a tile block; false when an index is out of range.
-bool tileSets(PROGRESSIVE_CONTEXT* ctx, const RFX_PROGRESSIVE_TILE* t, const RFX_COMPONENT_CODEC_QUANT* q[3],
-              const RFX_PROGRESSIVE_CODEC_QUANT** prog) {
+bool tileSets(PROGRESSIVE_CONTEXT* ctx, const PROGRESSIVE_TILE* t, const PROGRESSIVE_QUANT* q[3],
+              const PROGRESSIVE_PROG_QUANT** prog) {
     if (t->quantIdxY >= ctx->numQuant || t->quantIdxCb >= ctx->numQuant || t->quantIdxCr >= ctx->numQuant)
         return false;
     if (t->quality == 0xFF) {
@@ -149,7 +149,7 @@ bool tileSets(PROGRESSIVE_CONTEXT* ctx, const RFX_PROGRESSIVE_TILE* t, const RFX
     return true;
 }
 
-bool allocateTile(RFX_PROGRESSIVE_TILE* t) {
+bool allocateTile(PROGRESSIVE_TILE* t) {
     if (!t->data)
         t->data = static_cast<uint8_t*>(std::aligned_alloc(16, 16384));
     if (!t->current)
@@ -180,9 +180,9 @@ struct PassBuffers {
     int16_t* scratch;
 };
 
-int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
-    const RFX_COMPONENT_CODEC_QUANT* q[3];
-    const RFX_PROGRESSIVE_CODEC_QUANT* prog = nullptr;
+int firstPass(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_TILE* t) {
+    const PROGRESSIVE_QUANT* q[3];
+    const PROGRESSIVE_PROG_QUANT* prog = nullptr;
     if (!tileSets(ctx, t, q, &prog))
         return KResultFail;
     const bool fresh = !t->current;
@@ -198,9 +198,9 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     uint8_t* work = buffers.work;
     int16_t* scratch = buffers.scratch;
     t->pass = 1;
-    RFX_COMPONENT_CODEC_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
-    RFX_COMPONENT_CODEC_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
-    RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
+    PROGRESSIVE_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
+    PROGRESSIVE_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
+    PROGRESSIVE_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
     const uint8_t* parts[3] = {t->yData, t->cbData, t->crData};
     const uint16_t lens[3] = {t->yLen, t->cbLen, t->crLen};
     const pixel_ops* ops = pixel_ops_get();
@@ -229,16 +229,16 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     return 1;
 }
 
-int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
+int upgradePass(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_TILE* t) {
     // An upgrade refines a tile's first pass: without one there is nothing to add to.
     if (t->pass == 0 || !t->current || !t->sign || !t->data)
         return KResultFail;
-    const RFX_COMPONENT_CODEC_QUANT* q[3];
-    const RFX_PROGRESSIVE_CODEC_QUANT* prog = nullptr;
+    const PROGRESSIVE_QUANT* q[3];
+    const PROGRESSIVE_PROG_QUANT* prog = nullptr;
     if (!tileSets(ctx, t, q, &prog))
         return KResultFail;
-    RFX_COMPONENT_CODEC_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
-    RFX_COMPONENT_CODEC_QUANT newPos[3];
+    PROGRESSIVE_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
+    PROGRESSIVE_QUANT newPos[3];
     for (int c = 0; c < 3; ++c)
         for (int i = 0; i < 10; ++i) {
             newPos[c].v[i] = uint8_t(q[c]->v[i] + progQuantOf(*prog, c).v[i]);
@@ -256,8 +256,8 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     const uint16_t srlLen[3] = {t->ySrlLen, t->cbSrlLen, t->crSrlLen};
     const uint8_t* raw[3] = {t->yRawData, t->cbRawData, t->crRawData};
     const uint16_t rawLen[3] = {t->yRawLen, t->cbRawLen, t->crRawLen};
-    RFX_COMPONENT_CODEC_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
-    RFX_COMPONENT_CODEC_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
+    PROGRESSIVE_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
+    PROGRESSIVE_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
     int rc = 1;
     for (int c = 0; c < 3 && rc == 1; ++c) {
         wBitStream srlBits;
@@ -307,12 +307,12 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, RFX_PROGRESSIVE_TILE* t) {
     return rc;
 }
 
-PROGRESSIVE_SURFACE_CONTEXT* surfaceById(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId) {
-    return static_cast<PROGRESSIVE_SURFACE_CONTEXT*>(
+PROGRESSIVE_SURFACE* surfaceById(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId) {
+    return static_cast<PROGRESSIVE_SURFACE*>(
         hash_table_get_item_value(context->surfaces, progressiveSurfaceKey(surfaceId)));
 }
 
-void freeSurface(PROGRESSIVE_SURFACE_CONTEXT* s) {
+void freeSurface(PROGRESSIVE_SURFACE* s) {
     if (!s)
         return;
     for (uint32_t i = 0; i < s->gridSize; ++i) {
@@ -324,7 +324,7 @@ void freeSurface(PROGRESSIVE_SURFACE_CONTEXT* s) {
     delete s;
 }
 
-void readQuant(KByteReader& r, RFX_COMPONENT_CODEC_QUANT* q) {
+void readQuant(KByteReader& r, PROGRESSIVE_QUANT* q) {
     for (int i = 0; i < 5; ++i) {
         const uint8_t b = r.u8();
         q->v[2 * i] = b & 0x0F;
@@ -332,8 +332,8 @@ void readQuant(KByteReader& r, RFX_COMPONENT_CODEC_QUANT* q) {
     }
 }
 
-int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteReader r,
-               std::vector<RFX_PROGRESSIVE_TILE*>& parsed) {
+int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE* s, KByteReader r,
+               std::vector<PROGRESSIVE_TILE*>& parsed) {
     while (r.remaining() >= 6) {
         const size_t start = r.position();
         const uint16_t type = r.u16le();
@@ -359,7 +359,7 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteRe
         // Both indices inside the grid: a wrapped product could name a tile elsewhere.
         if (xIdx >= s->gridWidth || yIdx >= s->gridHeight)
             return KResultFail;
-        RFX_PROGRESSIVE_TILE& t = s->tiles[size_t(yIdx) * s->gridWidth + xIdx];
+        PROGRESSIVE_TILE& t = s->tiles[size_t(yIdx) * s->gridWidth + xIdx];
         t.blockType = type;
         t.blockLen = len;
         t.quantIdxY = qY, t.quantIdxCb = qCb, t.quantIdxCr = qCr;
@@ -404,7 +404,7 @@ int parseTiles(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteRe
     return 1;
 }
 
-int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteReader& b, uint32_t blockLen) {
+int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE* s, KByteReader& b, uint32_t blockLen) {
     PROGRESSIVE_REGION& region = ctx->region;
     region.blockType = PROGRESSIVE_WBT_REGION;
     region.blockLen = blockLen;
@@ -460,19 +460,19 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE_CONTEXT* s, KByteR
         xMax = std::max<uint32_t>(xMax, (uint32_t(rect.x) + rect.width + 63) >> 6);
         yMax = std::max<uint32_t>(yMax, (uint32_t(rect.y) + rect.height + 63) >> 6);
     }
-    std::vector<RFX_PROGRESSIVE_TILE*> parsed;
+    std::vector<PROGRESSIVE_TILE*> parsed;
     int rc = parseTiles(ctx, s, KByteReader(b.current(), tileDataSize), parsed);
     b.skip(tileDataSize);
     if (rc != 1)
         return rc;
-    for (RFX_PROGRESSIVE_TILE* t : parsed) {
+    for (PROGRESSIVE_TILE* t : parsed) {
         rc = t->blockType == PROGRESSIVE_WBT_TILE_UPGRADE ? upgradePass(ctx, t) : firstPass(ctx, t);
         if (rc != 1)
             return KResultFail;
     }
     ctx->tiles.clear();
     for (uint32_t i = 0; i < s->gridSize; ++i) {
-        RFX_PROGRESSIVE_TILE* t = &s->tiles[i];
+        PROGRESSIVE_TILE* t = &s->tiles[i];
         if (t->data && t->xIdx >= xMin && t->xIdx <= xMax && t->yIdx >= yMin && t->yIdx <= yMax)
             ctx->tiles.push_back(t);
     }
@@ -519,7 +519,7 @@ void progressive_context_free(PROGRESSIVE_CONTEXT* context) {
     void** keys = nullptr;
     const size_t count = hash_table_get_keys(context->surfaces, &keys);
     for (size_t i = 0; i < count; ++i)
-        freeSurface(static_cast<PROGRESSIVE_SURFACE_CONTEXT*>(hash_table_get_item_value(context->surfaces, keys[i])));
+        freeSurface(static_cast<PROGRESSIVE_SURFACE*>(hash_table_get_item_value(context->surfaces, keys[i])));
     std::free(keys);
     hash_table_free(context->surfaces);
     buffer_pool_free(context->bufferPool);
@@ -532,7 +532,7 @@ int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t su
         return KResultFail;
     if (surfaceById(context, surfaceId))
         return 1;
-    auto* s = new (std::nothrow) PROGRESSIVE_SURFACE_CONTEXT();
+    auto* s = new (std::nothrow) PROGRESSIVE_SURFACE();
     if (!s)
         return KResultFail;
     s->id = surfaceId;
@@ -541,7 +541,7 @@ int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t su
     s->gridWidth = (width & ~63u) / 64 + 1;
     s->gridHeight = (height & ~63u) / 64 + 1;
     s->gridSize = s->gridWidth * s->gridHeight;
-    s->tiles = new (std::nothrow) RFX_PROGRESSIVE_TILE[s->gridSize]();
+    s->tiles = new (std::nothrow) PROGRESSIVE_TILE[s->gridSize]();
     if (!s->tiles) {
         delete s;
         return KResultFail;
@@ -556,7 +556,7 @@ int progressive_create_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t su
 int progressive_delete_surface_context(PROGRESSIVE_CONTEXT* context, uint16_t surfaceId) {
     if (!context)
         return 1;
-    PROGRESSIVE_SURFACE_CONTEXT* s = surfaceById(context, surfaceId);
+    PROGRESSIVE_SURFACE* s = surfaceById(context, surfaceId);
     if (s) {
         hash_table_remove(context->surfaces, progressiveSurfaceKey(surfaceId));
         // The last region's tile list may point into this surface.
@@ -573,7 +573,7 @@ int progressive_decompress(PROGRESSIVE_CONTEXT* context, const uint8_t* src, uin
     if (!context || (!src && srcSize > 0))
         return kProgressiveNoSurface;
     context->rgbOrder = format_type(dstFormat) == FORMAT_TYPE_ABGR;
-    PROGRESSIVE_SURFACE_CONTEXT* s = surfaceById(context, surfaceId);
+    PROGRESSIVE_SURFACE* s = surfaceById(context, surfaceId);
     if (!s)
         return kProgressiveNoSurface;
     KByteReader r(src, srcSize);

@@ -29,18 +29,18 @@ constexpr uint16_t PROGRESSIVE_WBT_TILE_UPGRADE = 0xCCC7;
 constexpr uint8_t RFX_TILE_DIFFERENCE = 0x01;
 
 // Ten values in the order LL3, HL3, LH3, HH3, HL2, LH2, HH2, HL1, LH1, HH1.
-struct RFX_COMPONENT_CODEC_QUANT {
+struct PROGRESSIVE_QUANT {
     uint8_t v[10];
 };
 
-struct RFX_PROGRESSIVE_CODEC_QUANT {
+struct PROGRESSIVE_PROG_QUANT {
     uint8_t quality;
-    RFX_COMPONENT_CODEC_QUANT yQuantValues;
-    RFX_COMPONENT_CODEC_QUANT cbQuantValues;
-    RFX_COMPONENT_CODEC_QUANT crQuantValues;
+    PROGRESSIVE_QUANT yQuantValues;
+    PROGRESSIVE_QUANT cbQuantValues;
+    PROGRESSIVE_QUANT crQuantValues;
 };
 
-struct RFX_PROGRESSIVE_TILE {
+struct PROGRESSIVE_TILE {
     uint16_t blockType;
     uint32_t blockLen;
     uint8_t quantIdxY, quantIdxCb, quantIdxCr;
@@ -58,16 +58,16 @@ struct RFX_PROGRESSIVE_TILE {
     uint8_t* current;  // the accumulated coefficients of Y, Cb, Cr at byte offsets 16, 8240, 16464
     uint8_t* sign;     // the signs seen so far, same layout
     uint32_t pass;     // 0 before the first pass
-    RFX_COMPONENT_CODEC_QUANT yBitPos, cbBitPos, crBitPos;
-    RFX_COMPONENT_CODEC_QUANT yQuant, cbQuant, crQuant;
-    RFX_COMPONENT_CODEC_QUANT yProgQuant, cbProgQuant, crProgQuant;
+    PROGRESSIVE_QUANT yBitPos, cbBitPos, crBitPos;
+    PROGRESSIVE_QUANT yQuant, cbQuant, crQuant;
+    PROGRESSIVE_QUANT yProgQuant, cbProgQuant, crProgQuant;
 };
 
-struct PROGRESSIVE_SURFACE_CONTEXT {
+struct PROGRESSIVE_SURFACE {
     uint16_t id;
     uint32_t width, height;
     uint32_t gridWidth, gridHeight, gridSize;
-    RFX_PROGRESSIVE_TILE* tiles;  // gridSize records
+    PROGRESSIVE_TILE* tiles;  // gridSize records
 };
 
 struct PROGRESSIVE_RECT {
@@ -94,13 +94,13 @@ struct PROGRESSIVE_CONTEXT {
     uint16_t numRects;
     std::vector<PROGRESSIVE_RECT> rects;
     uint8_t numQuant;
-    std::vector<RFX_COMPONENT_CODEC_QUANT> quantVals;
+    std::vector<PROGRESSIVE_QUANT> quantVals;
     uint8_t numProgQuant;
-    std::vector<RFX_PROGRESSIVE_CODEC_QUANT> quantProgVals;
+    std::vector<PROGRESSIVE_PROG_QUANT> quantProgVals;
     uint16_t numTiles;  // updated tiles
-    std::vector<RFX_PROGRESSIVE_TILE*> tiles;
-    RFX_PROGRESSIVE_CODEC_QUANT quantProgValFull;
-    // PROGRESSIVE_SURFACE_CONTEXT by surface id + 1 (progressiveSurfaceKey), synchronised.
+    std::vector<PROGRESSIVE_TILE*> tiles;
+    PROGRESSIVE_PROG_QUANT quantProgValFull;
+    // PROGRESSIVE_SURFACE by surface id + 1 (progressiveSurfaceKey), synchronised.
     RDPHashTable* surfaces;
 };
 

@@ -78,7 +78,7 @@ TEST(RDPProgressiveTest, SimpleTilesDecodeAKnownPictureWithinTheStatedQuality) {
     EXPECT_EQ(c->region.tileDataSize, r.tiles.size());
     std::vector<uint8_t> out(size_t(w) * h * 4, 0);
     for (uint16_t i = 0; i < c->numTiles; ++i) {
-        const RFX_PROGRESSIVE_TILE* t = c->tiles[i];
+        const PROGRESSIVE_TILE* t = c->tiles[i];
         for (uint32_t y = t->y; y < std::min<uint32_t>(t->y + 64, h); ++y)
             for (uint32_t x = t->x; x < std::min<uint32_t>(t->x + 64, w); ++x)
                 std::memcpy(&out[(size_t(y) * w + x) * 4], t->data + (y - t->y) * 256 + (x - t->x) * 4, 4);
@@ -102,7 +102,7 @@ TEST(RDPProgressiveTest, UpgradesAddRawBitsToKnownSignsAndSrlValuesToZeros) {
     first.progQuants = {{plus4, plus4, plus4}, {plus2, plus2, plus2}};
     first.tiles = firstTile(0, 0, 0, {rlgr1(ones), rlgr1(zeros), rlgr1(zeros)});
     ASSERT_EQ(decode(c.get(), regionBlock(first)), 1);
-    const RFX_PROGRESSIVE_TILE* tile = c->tiles.at(0);
+    const PROGRESSIVE_TILE* tile = c->tiles.at(0);
     ASSERT_EQ(tile->pass, 1u);
 
     // The upgrade to quality 1 adds two bits a coefficient: raw ones for Y, SRL values for the
@@ -234,7 +234,7 @@ TEST(RDPProgressiveTest, RefusesUpgradesBeforeAFirstPassAndMalformedBlocks) {
     }
     Context c = newContext(0, 128, 64);
     EXPECT_EQ(decode(c.get(), Bytes{}, 9), kProgressiveNoSurface) << "no such surface";
-    const auto* s = static_cast<const PROGRESSIVE_SURFACE_CONTEXT*>(
+    const auto* s = static_cast<const PROGRESSIVE_SURFACE*>(
         hash_table_get_item_value(c->surfaces, reinterpret_cast<void*>(uintptr_t(1))));
     ASSERT_NE(s, nullptr) << "surface 0 is kept under key 1";
     EXPECT_EQ(progressiveSurfaceKey(0), reinterpret_cast<void*>(uintptr_t(1)));
