@@ -147,11 +147,11 @@ VLAppSettingsDialog::VLAppSettingsDialog(QWidget* parent, KAppSettings* settings
     m_tabWidget->tabBar()->setElideMode(Qt::ElideNone);
     mainLayout->insertWidget(0, m_tabWidget);
     KNotificationCenter::defaultCenter()->addObserver(
-        kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::tunnelListChanged),
-        key("tunnelListChanged").get(), nullptr);
-    KNotificationCenter::defaultCenter()->addObserver(
         kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::appSettingsChanged),
         key("VLAppSettingsChanged").get(), nullptr);
+    KNotificationCenter::defaultCenter()->addObserver(
+        kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::tunnelListChanged),
+        key("tunnelListChanged").get(), nullptr);
     if (m_cloudAllowed)
         KNotificationCenter::defaultCenter()->addObserver(
             kSelector(m_callbackListener.get(), &VLAppSettingsDialogCallbackListener::keychainStateChanged),

@@ -163,12 +163,24 @@ public Q_SLOTS:
     void openLogsFolderAction();
     void changeMasterPasswordAction();
     void resetPasswordsAction();
+    void syncMethodToggled(bool checked);
+    void cloudKeychainStateToggled(bool checked);
+    void changeKeychainPasswordAction();
+    void deleteKeychainPasswordAction();
     void checkBoxToggled(bool checked);
     void startupCheckboxToggled(bool checked);
     void editProxyAction();
     void changeGSAction();
     void changeAPIAction();
-    void apiLinkActivated(const QString& link);
+    void keyboardProfileChanged(int index);
+    void keyboardInputModeToggled(bool checked);
+    void resetToDefaultsButtonClicked();
+    void modifierMappingsButtonClicked();
+    void addKeyMappingButtonClicked();
+    void removeKeyMappingButtonClicked();
+    void mappingItemDoubleClicked(QTableWidgetItem* item);
+    void mappingItemClicked(QTableWidgetItem* item);
+    void mappingsWidgetSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void addCredentialsSlot();
     void removeTunnelSlot();
     void credentialsTextChangedSlot();
@@ -179,19 +191,7 @@ public Q_SLOTS:
     void showEditRequestWithTextSlot(const QString& text);
     void credentialsModelReloadedSlot(VLCredentialsModel* model);
     void storeFailedSlot(const QString& text);
-    void syncMethodToggled(bool checked);
-    void cloudKeychainStateToggled(bool checked);
-    void changeKeychainPasswordAction();
-    void deleteKeychainPasswordAction();
-    void keyboardProfileChanged(int index);
-    void keyboardInputModeToggled(bool checked);
-    void resetToDefaultsButtonClicked();
-    void modifierMappingsButtonClicked();
-    void addKeyMappingButtonClicked();
-    void removeKeyMappingButtonClicked();
-    void mappingItemDoubleClicked(QTableWidgetItem* item);
-    void mappingItemClicked(QTableWidgetItem* item);
-    void mappingsWidgetSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void apiLinkActivated(const QString& link);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
