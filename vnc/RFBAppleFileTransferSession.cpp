@@ -662,6 +662,7 @@ KResult RFBAppleFileTransferSession::handleSessionInfo(const uint8_t* p, uint64_
     KResult r = RFBAppleFileCopy::parseTotals(p, n, &totals);
     if (r != KResultOK)
         return r;
+    // A second container would leave the first one, with all it holds, behind for good.
     if (!m_folders.empty()) {
         logMessage(kModule, this, kLogWarn, "SessionInfo: a second one refused.");
         return KResultRFBInvalidServerData;

@@ -118,6 +118,8 @@ private:
     uint64_t m_bytesSent = 0;
     uint16_t m_errorCode = 0;
     bool m_cancelled = false;
+    // Set once the session has finished or ended: a later cancel neither sends nor reports, so
+    // the manager never hears of one session's end twice, and later commands are ignored.
     bool m_ended = false;
     bool m_maySend = false;
 
