@@ -247,15 +247,59 @@ KResult RFBAppleFileTransferSession::send(uint16_t command, KData* payload) {
     return m_dest->sendFileCopy(1, command, m_sessionID, payload);
 }
 
-bool RFBAppleFileTransferSession::sendNewItem(const RFBAppleFileItem& item) {
+KResult RFBAppleFileTransferSession::sendStartFileSend(const std::string& serverPath) {
+    KSmartPtr<KMutableData> path = KMutableData::mutableData();
+    // A first word of 1 asks the server to send the item; StartFileReceive carries 0.
+    if (RFBAppleFileCopy::appendPathRecord(path.get(), 1, serverPath) != KResultOK)
+        return KResultInvalidArguments;
+    logMessage(kModule, this, kLogDebug, "sending: StartFileSend.");
+    return send(RFBAppleFileCopyStartFileSend, path.get());
+}
+
+KResult RFBAppleFileTransferSession::sendStartFileReceive(const std::string& serverFolder) {
+    KSmartPtr<KMutableData> path = KMutableData::mutableData();
+    if (RFBAppleFileCopy::appendPathRecord(path.get(), 0, serverFolder) != KResultOK)
+        return KResultInvalidArguments;
+    logMessage(kModule, this, kLogDebug, "sending: StartFileReceive.");
+    return send(RFBAppleFileCopyStartFileReceive, path.get());
+}
+
+KResult RFBAppleFileTransferSession::sendCancel() { return send(RFBAppleFileCopyCancel, nullptr); }
+
+KResult RFBAppleFileTransferSession::sendSessionInfo(uint64_t fileSize, uint64_t fileCount, uint64_t folderCount) {
+    KSmartPtr<KMutableData> totals = KMutableData::mutableData();
+    if (RFBAppleFileCopy::appendTotals(totals.get(), fileSize, fileCount, folderCount) != KResultOK)
+        return KResultInvalidArguments;
+    logMessage(kModule, this, kLogDebug, "sending: SessionInfo.");
+    return send(RFBAppleFileCopySessionInfo, totals.get());
+}
+
+KResult RFBAppleFileTransferSession::sendNewItem(const RFBAppleFileItem& item) {
     logMessage(kModule, this, kLogDebug, "sending: NewItem, type %d, level %d, name %s, symlink %s.", int(item.type),
                int(item.level), item.name.c_str(), item.linkTarget.c_str());
     KSmartPtr<KMutableData> record = KMutableData::mutableData();
-    if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK) {
+    if (RFBAppleFileCopy::appendItem(record.get(), item) != KResultOK)
+        return KResultInvalidArguments;
+    return send(RFBAppleFileCopyNewItem, record.get());
+}
+
+KResult RFBAppleFileTransferSession::sendFileData(const uint8_t* bytes, uint32_t length) {
+    KSmartPtr<KMutableData> block = KMutableData::dataWithCapacity(uint64_t(length) + RFBAppleFileCopy::dataBlockHead);
+    if (RFBAppleFileCopy::appendDataBlock(block.get(), bytes, length) != KResultOK)
+        return KResultInvalidArguments;
+    return send(RFBAppleFileCopyFileData, block.get());
+}
+
+KResult RFBAppleFileTransferSession::sendSessionEnd() {
+    logMessage(kModule, this, kLogDebug, "sending: SessionEnd.");
+    return send(RFBAppleFileCopySessionEnd, nullptr);
+}
+
+bool RFBAppleFileTransferSession::announceItem(const RFBAppleFileItem& item) {
+    if (sendNewItem(item) == KResultInvalidArguments) {
         failFromTransmitter(errorFailed);
         return false;
     }
-    send(RFBAppleFileCopyNewItem, record.get());
     return true;
 }
 
@@ -280,7 +324,7 @@ void RFBAppleFileTransferSession::cancel() {
     if (m_ended)
         return;
     m_ended = true;
-    send(RFBAppleFileCopyCancel, nullptr);
+    sendCancel();
     reportEnded();
     if (m_isTransmitter) {
         if (m_thread)
@@ -337,22 +381,15 @@ void RFBAppleFileTransferSession::transmitterMain() {
     }
     logMessage(kModule, this, kLogDebug, "TX: size %lld, fileCount %lld, forkCount %lld, folderCount %lld.",
                (long long)size, (long long)files, (long long)files, (long long)folders);
-    KSmartPtr<KMutableData> path = KMutableData::mutableData();
-    if (RFBAppleFileCopy::appendPathRecord(path.get(), 0, m_serverFolder) == KResultOK) {
-        logMessage(kModule, this, kLogDebug, "sending: StartFileReceive.");
-        send(RFBAppleFileCopyStartFileReceive, path.get());
-        KSmartPtr<KMutableData> totals = KMutableData::mutableData();
-        RFBAppleFileCopy::appendTotals(totals.get(), size, files, folders);
-        logMessage(kModule, this, kLogDebug, "sending: SessionInfo.");
-        send(RFBAppleFileCopySessionInfo, totals.get());
+    if (sendStartFileReceive(m_serverFolder) != KResultInvalidArguments) {
+        sendSessionInfo(size, files, folders);
         sendItem(m_localPath, 0);
     } else {
         failFromTransmitter(errorFailed);
     }
     if (threadCancelled())
         logMessage(kModule, this, kLogDebug, "TX: cancelled.");
-    logMessage(kModule, this, kLogDebug, "sending: SessionEnd.");
-    send(RFBAppleFileCopySessionEnd, nullptr);
+    sendSessionEnd();
     logMessage(kModule, this, kLogDebug, "TX: done.");
 }
 
@@ -411,10 +448,10 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
         // The size of the link itself, not of what it points to.
         item.size = uint64_t(st.st_size);
         item.linkTarget = target;
-        return sendNewItem(item);
+        return announceItem(item);
     }
     if (S_ISDIR(st.st_mode)) {
-        if (!sendNewItem(itemFor(path, st, RFBAppleFileItemFolder, level)))
+        if (!announceItem(itemFor(path, st, RFBAppleFileItemFolder, level)))
             return false;
         std::vector<std::string> children;
         if (!folderEntryPaths(path, &children)) {
@@ -435,7 +472,7 @@ bool RFBAppleFileTransferSession::sendItem(const std::string& path, uint32_t lev
 }
 
 bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBAppleFileItem& item) {
-    if (!sendNewItem(item))
+    if (!announceItem(item))
         return false;
     if (item.size == 0)
         return true;
@@ -495,11 +532,9 @@ bool RFBAppleFileTransferSession::sendFile(const std::string& path, const RFBApp
             ok = false;
             break;
         }
-        KSmartPtr<KMutableData> block = KMutableData::dataWithCapacity(want + RFBAppleFileCopy::dataBlockHead);
-        RFBAppleFileCopy::appendDataBlock(block.get(), chunk.data(), uint32_t(want));
         // A chunk the connection did not take ends the session: the server would get a file with a
         // hole in it, and every later chunk would go the same way.
-        if (send(RFBAppleFileCopyFileData, block.get()) != KResultOK) {
+        if (sendFileData(chunk.data(), uint32_t(want)) != KResultOK) {
             failFromTransmitter(errorFailed);
             ok = false;
             break;
@@ -539,13 +574,9 @@ KResult RFBAppleFileTransferSession::startAsReceiver(const std::string& localFol
     m_localFolderFd = ::open(localFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_localFolderFd < 0)
         return resultFromErrno(errno);
-    KSmartPtr<KMutableData> path = KMutableData::mutableData();
-    // A first word of 1 asks the server to send the item; StartFileReceive carries 0.
-    KResult r = RFBAppleFileCopy::appendPathRecord(path.get(), 1, serverPath);
-    if (r != KResultOK)
-        return r;
-    logMessage(kModule, this, kLogDebug, "sending: StartFileSend.");
-    r = send(RFBAppleFileCopyStartFileSend, path.get());
+    const KResult r = sendStartFileSend(serverPath);
+    if (r == KResultInvalidArguments)
+        return KResultFail;
     logMessage(kModule, this, kLogDebug, "sent: StartFileSend.");
     return r;
 }
@@ -631,6 +662,7 @@ KResult RFBAppleFileTransferSession::handleSessionInfo(const uint8_t* p, uint64_
     KResult r = RFBAppleFileCopy::parseTotals(p, n, &totals);
     if (r != KResultOK)
         return r;
+    // A second container would leave the first one, with all it holds, behind for good.
     if (!m_folders.empty()) {
         logMessage(kModule, this, kLogWarn, "SessionInfo: a second one refused.");
         return KResultRFBInvalidServerData;

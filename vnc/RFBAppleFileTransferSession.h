@@ -73,7 +73,7 @@ private:
     bool sendItem(const std::string& path, uint32_t level);
     bool sendFile(const std::string& path, const RFBAppleFileItem& item);
     // Sends the item's NewItem; a record that cannot be built ends the session.
-    bool sendNewItem(const RFBAppleFileItem& item);
+    bool announceItem(const RFBAppleFileItem& item);
     bool threadCancelled();
     void failFromTransmitter(uint16_t code);
 
@@ -92,6 +92,15 @@ private:
     void finishCurrentFile();
     void finishCurrentFolder();
 
+    // The client's commands, each with this session's ID, answering the writer's result;
+    // KResultInvalidArguments, with nothing sent, for a record the wire cannot carry.
+    KResult sendStartFileSend(const std::string& serverPath);
+    KResult sendStartFileReceive(const std::string& serverFolder);
+    KResult sendCancel();
+    KResult sendSessionInfo(uint64_t fileSize, uint64_t fileCount, uint64_t folderCount);
+    KResult sendNewItem(const RFBAppleFileItem& item);
+    KResult sendFileData(const uint8_t* bytes, uint32_t length);
+    KResult sendSessionEnd();
     KResult send(uint16_t command, KData* payload);
     void reportProgress();
     void reportEnded();
@@ -109,6 +118,8 @@ private:
     uint64_t m_bytesSent = 0;
     uint16_t m_errorCode = 0;
     bool m_cancelled = false;
+    // Set once the session has finished or ended: a later cancel neither sends nor reports, so
+    // the manager never hears of one session's end twice, and later commands are ignored.
     bool m_ended = false;
     bool m_maySend = false;
 

@@ -16,6 +16,8 @@ K_CLASS_STATICS(RFBDecoderAppleCursor);
 
 class RFBDecoderAppleCursor : public KInherits<RFBDecoder, RFBDecoderAppleCursor_statics::typeNameVal> {
 public:
+    // Cursors wider or taller than this are refused: the size comes from the server and asks for
+    // an inflate buffer of five bytes a pixel, a cached copy and the bitmap.
     static constexpr int64_t kMaximumCursorSize = 2048;
     static constexpr uint32_t kFirstCachedId = 1000;
     static constexpr int32_t kPredefinedCount = 6;

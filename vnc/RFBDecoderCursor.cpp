@@ -47,10 +47,10 @@ KResult RFBDecoderCursor::decodeCursor(int64_t x, int64_t y, int64_t width, int6
         r = m_canvas->putPixels8bpp(pixels, width, height, width, false, 0, 0);
     } else if (bpp == 2) {
         RFBFramebuffer* fb = framebuffer();
-        if (fb && fb->internalFormat() == KBitmapFormatRGB555)
-            r = m_canvas->putPixelsRGB555(pixels, width, height, 2 * width, false, 0, 0);
-        else
+        if (fb && fb->internalFormat() == KBitmapFormatRGB565)
             r = m_canvas->putPixelsRGB565(pixels, width, height, 2 * width, false, 0, 0);
+        else
+            r = m_canvas->putPixelsRGB555(pixels, width, height, 2 * width, false, 0, 0);
     } else {
         r = m_canvas->putPixels32bpp(pixels, width, height, 4 * width, false, 0, 0);
     }

@@ -12,7 +12,8 @@ K_CLASS_STATICS(RFBDecoderCursor);
 
 class RFBDecoderCursor : public KInherits<RFBDecoder, RFBDecoderCursor_statics::typeNameVal> {
 public:
-    // Cursors wider or taller than this are refused.
+    // Cursors wider or taller than this are refused: the size comes from the server, and a
+    // cursor needs its pixels, its mask and a 32-bit bitmap in memory at once.
     static constexpr int64_t kMaximumCursorSize = 2048;
 
     explicit RFBDecoderCursor(int32_t bitmapFormat = KBitmapFormatRGBA32);

@@ -61,6 +61,32 @@ TEST(RFBDecoderCursor, RichCursorsInEveryPixelFormatWithTheirMask) {
     }
 }
 
+// Sixteen-bit cursor pixels are 5-6-5 only on a 5-6-5 framebuffer; on any other they are 5-5-5.
+TEST(RFBDecoderCursor, SixteenBitCursorsFollowTheFramebuffersLayout) {
+    const uint16_t pixel = 0x7C1F;  // 5-5-5: full red and blue; 5-6-5: red 15, green 32, blue 31
+    auto widen5 = [](uint32_t c) { return c << 3 | c >> 2; };
+    const uint32_t as555 = ((pixel >> 10) & 31) << 3 | ((pixel >> 5) & 31) << 11 | (pixel & 31) << 19;
+    const uint32_t g6 = (pixel >> 5) & 63;
+    const uint32_t as565 = widen5(pixel >> 11) | (g6 << 2 | g6 >> 4) << 8 | widen5(pixel & 31) << 16;
+    const struct {
+        int32_t framebufferFormat;
+        uint32_t want;
+    } cases[] = {
+        {KBitmapFormatRGB565, as565},
+        {KBitmapFormatRGB555, as555},
+        {KBitmapFormatRGBA32, as555},
+    };
+    for (const auto& c : cases) {
+        Screen screen(c.framebufferFormat, 4, 4);
+        Bytes wire = {uint8_t(pixel & 0xFF), uint8_t(pixel >> 8), 0x80};
+        KSmartPtr<RFBNetworkSource> source = sourceOver(wire);
+        KSmartPtr<RFBDecoderCursor> decoder = kNew<RFBDecoderCursor>(KBitmapFormatRGBA32);
+        decoder->setSourceAndLayer(source, screen.layer);
+        ASSERT_EQ(0, decoder->decode(format16().pixelFormat, 0, 0, 1, 1)) << c.framebufferFormat;
+        EXPECT_EQ(0xFF000000u | c.want, cursorWord(decoder->cursorBitmap(), 0, 0)) << c.framebufferFormat;
+    }
+}
+
 TEST(RFBDecoderCursor, EmptyAndOversizedCursors) {
     Format f = format32();
     Screen screen(f.framebufferFormat, 4, 4);
