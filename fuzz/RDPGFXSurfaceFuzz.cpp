@@ -33,7 +33,7 @@ K_CLASS_STATICS(FuzzBoundedContext);
 
 class FuzzBoundedContext : public KInherits<RDPGFXClientContext, FuzzBoundedContext_statics::typeNameVal> {
 public:
-    FuzzBoundedContext(RDPGFXPlugin* plugin, rdpGdi* gdi) : KInherits(plugin, gdi) {}
+    FuzzBoundedContext(RDPGFXPlugin* plugin, rdpGdi* gdi) : KInherits(plugin, gdi, nullptr, nullptr) {}
     uint32_t CreateSurface(const RDPGFXCreateSurfacePDU* pdu) override {
         if (pdu->width > 1024 || pdu->height > 1024)
             return 1359;

@@ -58,8 +58,7 @@ void RDPConnection::attachGraphicsPipeline() {
     auto* source = dynamic_cast<RDPGdiFrameSource*>(m_frameSource.get());
     if (!m_gfxPlugin || !source || !source->gdi())
         return;
-    m_gfxContext = kNew<RDPGFXClientContext>(m_gfxPlugin.get(), source->gdi());
-    m_gfxContext->setVideoOutput(m_renderer.get(), m_videoLayer.get());
+    m_gfxContext = kNew<RDPGFXClientContext>(m_gfxPlugin.get(), source->gdi(), m_renderer.get(), m_videoLayer.get());
     m_gfxPlugin->setClientContext(m_gfxContext.get());
 }
 

@@ -132,7 +132,9 @@ RDPGFXSurface::~RDPGFXSurface() {
     codecs_free(&codecs);
 }
 
-RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi) : m_plugin(plugin), m_gdi(gdi) {}
+RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi, MVLPRenderer* renderer,
+                                         VLPLayer* videoLayer)
+    : m_plugin(plugin), m_gdi(gdi), m_renderer(renderer), m_videoLayer(videoLayer) {}
 
 RDPGFXClientContext::~RDPGFXClientContext() {
     setWindowList(nullptr);

@@ -102,8 +102,9 @@ class RDPGFXClientContext
     : public KInheritsImplements1<KObject, MRDPGFXClientContext, RDPGFXClientContext_statics::typeNameVal> {
 public:
     // The surfaces and cache entries live in the plugin's tables (the plugin is not retained);
-    // the renderer is, until detach.
-    RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi);
+    // the renderer is, until detach. `renderer` and `videoLayer` are where AVC444 pictures go
+    // (see setVideoOutput); either may be null.
+    RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi, MVLPRenderer* renderer, VLPLayer* videoLayer);
     ~RDPGFXClientContext() override;
     RDPGFXClientContext(const RDPGFXClientContext&) = delete;
     RDPGFXClientContext& operator=(const RDPGFXClientContext&) = delete;

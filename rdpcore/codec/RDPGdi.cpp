@@ -197,11 +197,10 @@ bool rdpGdi::resize(int32_t newWidth, int32_t newHeight) {
     return initPrimary();
 }
 
-void rdpGdi::registerUpdateCallbacks() {
-    rdpUpdate* update = context->update;
-    if (!update || context->gdiHandlersBound)
+void gdi_register_update_callbacks(rdpContext* context) {
+    rdpUpdate* update = context ? context->update : nullptr;
+    if (!update)
         return;
-    context->gdiHandlersBound = true;
     rdpPrimaryUpdate& primaryUpdate = update->primary;
     // Every handler finds the renderer through the context, so none outlives the renderer it uses.
     // An order the renderer refuses ends the update with an error, as a cache does.
@@ -226,6 +225,13 @@ void rdpGdi::registerUpdateCallbacks() {
         [](rdpContext* c, const ELLIPSE_SC_ORDER* o) { dropUnlessDrawn(c, gdi_on_ellipse_sc(c, o)); });
     primaryUpdate.EllipseCB.append(
         [](rdpContext* c, const ELLIPSE_CB_ORDER* o) { dropUnlessDrawn(c, gdi_on_ellipse_cb(c, o)); });
+}
+
+void rdpGdi::registerUpdateCallbacks() {
+    if (!context->update || context->gdiHandlersBound)
+        return;
+    context->gdiHandlersBound = true;
+    gdi_register_update_callbacks(context);
 
     rdpCache* cache = context->cache;
     if (!cache || !cache->brush || !cache->glyph || !cache->bitmap || !cache->offscreen || !cache->palette)

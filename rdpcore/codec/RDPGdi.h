@@ -85,6 +85,10 @@ private:
     rdpGraphics* m_ownGraphics = nullptr;
 };
 
+// Appends the renderer's own handlers (palette, bounds, surface bits and the primary drawing
+// orders that need no cache) to the core's update lists of the context.
+void gdi_register_update_callbacks(rdpContext* context);
+
 // ---- Geometry ----
 
 // Inclusive rectangle.

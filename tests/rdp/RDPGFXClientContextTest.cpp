@@ -38,7 +38,7 @@ struct GfxFixture {
     int endPaints = 0;
 
     GfxFixture() {
-        context = kNew<RDPGFXClientContext>(plugin.get(), session.gdi);
+        context = kNew<RDPGFXClientContext>(plugin.get(), session.gdi, nullptr, nullptr);
         plugin->setClientContext(context.get());
         session.update.EndPaint.append([this](rdpContext*) { endPaints++; });
         session.fill(0);
