@@ -737,12 +737,12 @@ void VLRemoteConnectionVLP::finishReconnect() {
         m_condition->broadcast();
 }
 
-KResult VLRemoteConnectionVLP::beginRecording(KOutputStream* stream) {
+KResult VLRemoteConnectionVLP::startRecording(KOutputStream* stream) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_recordingPart.begin(stream);
 }
 
-void VLRemoteConnectionVLP::stopRecording() {
+void VLRemoteConnectionVLP::finishRecording() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_recordingPart.stop();
 }

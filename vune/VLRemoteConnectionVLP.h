@@ -203,33 +203,33 @@ public:
     VLClipboardCodeObserverList& clipboardReceivedObservers() override { return m_clipboardReceivedObservers; }
 
     // MVLRecordingControl: records the session into the stream from its next channel openings (a
-    // running session is reconnected for it); stopRecording finishes the file.
-    KResult beginRecording(KOutputStream* stream) override;
-    void stopRecording() override;
+    // running session is reconnected for it); finishRecording finishes the file.
+    KResult startRecording(KOutputStream* stream) override;
+    void finishRecording() override;
     bool isRecording();
     // Told true when the session starts to be written into the recording, false when the
     // recording is finished.
     typedef VLRemoteConnectionObserverList<VLRemoteConnection*, bool> VLRecordingStateObserverList;
     VLRecordingStateObserverList& recordingStateObservers() { return m_recordingStateObservers; }
 
-    // MVLPlaybackControl: startPlayback, before start, makes the connection play the recording in
+    // MVLPlaybackControl: restartPlayback, before start, makes the connection play the recording in
     // the stream instead of connecting; while it plays, it starts again from the new stream after
     // the reconnection pause.
     bool isPlayback() override { return m_playback.isPlayback(); }
-    KResult startPlayback(KInputStream* stream) override { return m_playback.start(stream); }
+    KResult restartPlayback(KInputStream* stream) override { return m_playback.start(stream); }
     KResult setPlaybackSpeed(int32_t numerator, int32_t denominator) override {
         return m_playback.setSpeed(numerator, denominator);
     }
     VLPlaybackEndedObserverList* playbackEndedObservers() override { return &m_playbackEndedObservers; }
     // Seconds of recording time played so far, and the recording's length.
-    double playbackPosition() { return m_playback.position(); }
-    double playbackDuration() { return m_playback.duration(); }
-    bool isPlaying() { return m_playback.isPlaying(); }
-    void pausePlayback() { m_playback.pause(); }
-    void resumePlayback() { m_playback.resume(); }
+    double playbackPosition() override { return m_playback.position(); }
+    double playbackDuration() override { return m_playback.duration(); }
+    bool isPlaying() override { return m_playback.isPlaying(); }
+    void pausePlayback() override { m_playback.pause(); }
+    void resumePlayback() override { m_playback.resume(); }
     // The played sound's volume (1.0 at first); kept for a sound channel opened later.
-    double volume() { return m_playback.volume(); }
-    void setVolume(double volume) { m_playback.setVolume(volume); }
+    double volume() override { return m_playback.volume(); }
+    void setVolume(double volume) override { m_playback.setVolume(volume); }
 
     int32_t state();
     // The main display's picture and the frames decoded into it so far.

@@ -160,7 +160,7 @@ void VLServerConnection::recordingPathChosen(KString* path) {
                        static_cast<KObject*>(cooked.get()), resultDescription(opened));
             message = klocalize("Failed to open the output file", "[Desktop] Recording error -  message");
         } else {
-            const KResult begun = m_recordingControl->beginRecording(stream);
+            const KResult begun = m_recordingControl->startRecording(stream);
             if (begun >= 0) {
                 m_recordingStartTime = KDate::timeIntervalSinceReferenceDate();
                 return;
@@ -177,7 +177,7 @@ void VLServerConnection::recordingPathChosen(KString* path) {
 
 void VLServerConnection::stopRecording() {
     if (m_recordingControl)
-        m_recordingControl->stopRecording();
+        m_recordingControl->finishRecording();
     // No recording runs any more: the viewer's indicator goes.
     m_recordingStartTime = 0;
 }
@@ -241,7 +241,7 @@ void VLServerConnection::playRecording(KString* path) {
         return;
     }
     m_playbackEnded = false;
-    m_playbackControl->startPlayback(stream);
+    m_playbackControl->restartPlayback(stream);
     m_recordingPath = path;
     KSmartPtr<KObject> renderer = KClassFactory::shared()->createInstance(true, MVLPRenderer_statics::typeNameVal, 0);
     m_connection->setRenderer(kQueryClass<MVLPRenderer>(renderer));
@@ -262,7 +262,7 @@ bool VLServerConnection::openInputStream() {
                 m_delegate->connectionError(this, code);
             return false;
         }
-        m_playbackControl->startPlayback(stream);
+        m_playbackControl->restartPlayback(stream);
     }
     m_playbackEnded = false;
     return true;

@@ -16,6 +16,6 @@ K_CLASS_STATICS(MVLRecordingControl);
 class MVLRecordingControl : public MObject {
     K_INTERFACE(MVLRecordingControl, MObject)
 public:
-    virtual KResult beginRecording(KOutputStream* stream) = 0;
-    virtual void stopRecording() = 0;
+    virtual KResult startRecording(KOutputStream* stream) = 0;
+    virtual void finishRecording() = 0;
 };

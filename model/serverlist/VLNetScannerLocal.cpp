@@ -120,12 +120,8 @@ KResult VLNetScannerLocal::setValueForKey(KObject* value, KString* key) {
             return 0;
         }
         m_settings->setObjectForKey(value, KSTR(kIface));
-        KString* name = kQueryClass<KString>(value);
-        KSmartPtr<KDictionary> iface = interfaceWithName(name);
-        // Only a friendly name that the interface gives is stored, never the bare name in its place:
-        // the texts fall back to the name anyway, and an interface that appears later still shows
-        // its own friendly name.
-        KSmartPtr<KString> friendly = iface ? iface->stringForKey(KSTR(KNetIfaceFriendlyName)) : nullptr;
+        // The interface's friendly name, or its name when it gives none or is not there.
+        KSmartPtr<KString> friendly = friendlyNameForInterface(kQueryClass<KString>(value));
         if (friendly)
             m_settings->setObjectForKey(friendly, KSTR(kIfaceFriendly));
         else

@@ -166,13 +166,13 @@ public:
         m_playbackEnded.removeAllObservers();
     }
     // Recording and playback; without playbackOffered the connection does not answer for it.
-    KResult beginRecording(KOutputStream* stream) override {
-        record(std::string("beginRecording") + (stream ? "" : " null"));
+    KResult startRecording(KOutputStream* stream) override {
+        record(std::string("startRecording") + (stream ? "" : " null"));
         return 0;
     }
-    void stopRecording() override { record("stopRecording"); }
-    KResult startPlayback(KInputStream* stream) override {
-        record(std::string("startPlayback") + (stream ? "" : " null"));
+    void finishRecording() override { record("finishRecording"); }
+    KResult restartPlayback(KInputStream* stream) override {
+        record(std::string("restartPlayback") + (stream ? "" : " null"));
         return 0;
     }
     VLPlaybackEndedObserverList* playbackEndedObservers() override { return &m_playbackEnded; }

@@ -140,23 +140,23 @@ TEST_F(RecordingTest, ARecordingGoesIntoTheChosenFileOrTellsWhyItCannotStart) {
 
     ScriptedSavePanel::answer().clear();
     m_server->startRecording();
-    EXPECT_FALSE(fake->called("beginRecording"));
+    EXPECT_FALSE(fake->called("startRecording"));
     EXPECT_EQ(ScriptedSavePanel::shown().rfind("Save recording | Office PC 2", 0), 0u) << ScriptedSavePanel::shown();
     EXPECT_NE(ScriptedSavePanel::shown().find(" | vrec"), std::string::npos);
 
     ScriptedSavePanel::answer() = m_folder + "/missing/folder/take";
     m_server->startRecording();
-    EXPECT_FALSE(fake->called("beginRecording"));
+    EXPECT_FALSE(fake->called("startRecording"));
     EXPECT_EQ(m_server->recordingStartTime(), 0);
     EXPECT_TRUE(alerted("helper.alert Save recording: Failed to open the output file"));
 
     ScriptedSavePanel::answer() = m_folder + "/take";
     m_server->startRecording();
-    EXPECT_TRUE(fake->called("beginRecording"));
+    EXPECT_TRUE(fake->called("startRecording"));
     EXPECT_GT(m_server->recordingStartTime(), 0);
     EXPECT_TRUE(exists(m_folder + "/take.vrec"));
     m_server->stopRecording();
-    EXPECT_TRUE(fake->called("stopRecording"));
+    EXPECT_TRUE(fake->called("finishRecording"));
 }
 
 TEST_F(RecordingTest, TheAlertOfARecordingThatCannotStartAnswersInTheUsersLanguage) {
@@ -215,7 +215,7 @@ TEST_F(RecordingTest, PlaybackStartsFromTheFileAndItsSpeedStaysWithinTheTable) {
     KSmartPtr<FakeConnection> fake = fakeOf(player);
     ASSERT_TRUE(fake);
     EXPECT_TRUE(player->isPlayback());
-    EXPECT_TRUE(fake->called("startPlayback"));
+    EXPECT_TRUE(fake->called("restartPlayback"));
     EXPECT_TRUE(fake->called("start"));
     ASSERT_TRUE(player->recordingPath());
     EXPECT_EQ(player->recordingPath()->UTF8String(), file);
@@ -382,7 +382,7 @@ TEST_F(RecordingTest, ARestartedPlaybackReadsItsFileAgainOrEndsWhenItIsGone) {
     EXPECT_FALSE(m_server->playbackEnded());
     const std::vector<std::string> all = fake->calls();
     const std::vector<std::string> calls(all.begin() + long(before), all.end());
-    EXPECT_EQ(calls, std::vector<std::string>{"startPlayback"});
+    EXPECT_EQ(calls, std::vector<std::string>{"restartPlayback"});
     EXPECT_EQ(m_server->state(), kVLServerConnectionFramebufferFetched);
 
     ::unlink(file.c_str());

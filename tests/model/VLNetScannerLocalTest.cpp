@@ -192,11 +192,12 @@ TEST(VLNetScannerLocalTest, SettingValuesKeepsTheDefaultsAndTheInterfaceFlag) {
     // The same name changes nothing.
     EXPECT_EQ(0, scanner->setValueForKey(KSTR("velmora-none0"), KSTR("kNetScannerSubnetIface")));
     EXPECT_TRUE(scanner->boolForKey(KSTR("kNetScannerSubnetIfaceUnavailable")));
-    // Another name is stored with its friendly name (here none) and clears the flag.
+    // Another name is stored with its friendly name (for an interface that is not there, the name
+    // itself) and clears the flag.
     EXPECT_EQ(0, scanner->setValueForKey(KSTR("velmora-none1"), KSTR("kNetScannerSubnetIface")));
     EXPECT_EQ("velmora-none1", text(scanner->stringForKey(KSTR("kNetScannerSubnetIface"))));
     EXPECT_FALSE(scanner->valueForKey(KSTR("kNetScannerSubnetIfaceUnavailable")));
-    EXPECT_FALSE(scanner->valueForKey(KSTR("kNetScannerSubnetIfaceFriendlyName")));
+    EXPECT_EQ("velmora-none1", text(scanner->stringForKey(KSTR("kNetScannerSubnetIfaceFriendlyName"))));
     // A removed port comes back as its default.
     EXPECT_EQ(0, scanner->setValueForKey(nullptr, KSTR("kNetScannerSubnetRFBPort")));
     EXPECT_EQ(5900, scanner->intForKey(KSTR("kNetScannerSubnetRFBPort")));

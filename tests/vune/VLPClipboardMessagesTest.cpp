@@ -216,6 +216,30 @@ TEST(VLPClipboardClient, SendingWaitsForTheChannelAndSendsAClipboardOnce) {
     module->stop();
 }
 
+// The connection reaches the module through the interface it answers for, besides the file
+// contracts' and the indexing's.
+TEST(VLPClipboardClient, TheConnectionDrivesItThroughItsClipboardClientInterface) {
+    KSmartPtr<TestClipboardClient> module = kNew<TestClipboardClient>();
+    EXPECT_TRUE(kQueryClass<VLPClipboardClient>(module));
+    EXPECT_TRUE(kQueryClass<MVLClipboardFileContractDataSource>(module));
+    EXPECT_TRUE(kQueryClass<MVLClipboardStateAlert>(module));
+    MVLPClipboardClient* client = kQueryClass<MVLPClipboardClient>(module);
+    ASSERT_NE(nullptr, client);
+    module->open();
+    EXPECT_EQ(0, client->sendClipboardPromises(clipboardWith({{VLClipboard::typeUTF8Text(), 4}}).get()));
+    EXPECT_EQ(0, client->sendClipboardData(clipboardWith({{VLClipboard::typeUTF8Text(), 4}}).get()));
+    EXPECT_EQ(0, client->requestClipboardData(nullptr));
+    client->setAutoSyncAvailable(false);
+    const std::vector<KSmartPtr<KObject>> sent = module->sent();
+    ASSERT_EQ(4u, sent.size());
+    EXPECT_TRUE(kQueryClass<VLPClipboardMessagePromises>(sent[0]));
+    EXPECT_TRUE(kQueryClass<VLPClipboardMessageData>(sent[1]));
+    EXPECT_TRUE(kQueryClass<VLPClipboardMessageDataRequest>(sent[2]));
+    EXPECT_TRUE(kQueryClass<VLPClipboardMessageClientCaps>(sent[3]));
+    EXPECT_FALSE(module->isAutoSync());
+    EXPECT_EQ(0, client->stop());
+}
+
 // The limit of 100 bytes against a 150-byte image and a 40-byte text.
 TEST(VLPClipboardClient, TheServersSizeLimitEmptiesTheLargestDataOrAllOfIt) {
     struct Case {

@@ -3326,7 +3326,7 @@ void startPlayback(Session& session, VLPSettings* entry, const std::string& path
     KSmartPtr<KInputStream> input;
     ASSERT_EQ(KResultOK,
               KInputStream::openInputStreamWithFileAtPath(KString::stringWithUTF8String(path.c_str()), input));
-    ASSERT_EQ(KResultOK, playback->startPlayback(input.get()));
+    ASSERT_EQ(KResultOK, playback->restartPlayback(input.get()));
     EXPECT_TRUE(playback->isPlayback());
     ASSERT_EQ(session.connection->start(), KResultOK);
 }
@@ -3353,7 +3353,7 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
         KSmartPtr<KOutputStream> output;
         ASSERT_EQ(KResultOK,
                   KOutputStream::openOutputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()), output));
-        ASSERT_EQ(KResultOK, control->beginRecording(output.get()));
+        ASSERT_EQ(KResultOK, control->startRecording(output.get()));
         // The running session's channels reopen, so that the file begins with their openings.
         ASSERT_TRUE(waitUntil([&] { return live.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
         EXPECT_TRUE(peer.waitForLine("channel-close channel=", 10)) << peer.logText();
@@ -3374,7 +3374,7 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
         ASSERT_EQ(first.size(), second.size());
         ASSERT_NE(first, second) << "the peer's second frame did not change the picture";
         EXPECT_EQ((std::vector<int32_t>{1}), live.recorder->get(live.recorder->recordingStates));
-        control->stopRecording();
+        control->finishRecording();
         EXPECT_FALSE(live.connection->isRecording());
         EXPECT_EQ((std::vector<int32_t>{1, 0}), live.recorder->get(live.recorder->recordingStates));
         EXPECT_TRUE(live.recorder->get(live.recorder->errors).empty());
@@ -3411,7 +3411,7 @@ TEST_F(VUNEPeerTest, ARecordedSessionPlaysBackFrameForFrame) {
     ASSERT_EQ(KResultOK,
               KInputStream::openInputStreamWithFileAtPath(KString::stringWithUTF8String(path.c_str()), again));
     const uint64_t shownBefore = played.connection->framesShown();
-    ASSERT_EQ(KResultOK, played.connection->startPlayback(again.get()));
+    ASSERT_EQ(KResultOK, played.connection->restartPlayback(again.get()));
     ASSERT_TRUE(waitUntil([&] { return played.connection->framesShown() > shownBefore; }, 30)) << programLog().text();
     EXPECT_EQ(first, pictureOf(played.connection.get()));
     EXPECT_GE(played.recorder->reconnectStarts.load(), 1);
@@ -3458,7 +3458,7 @@ TEST_F(VUNEPeerTest, ARecordedSessionOfTwoDisplaysPlaysBothBack) {
         ASSERT_EQ(KResultOK,
                   KOutputStream::openOutputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()), output));
         const size_t skip = peer.lines().size();
-        ASSERT_EQ(KResultOK, control->beginRecording(output.get()));
+        ASSERT_EQ(KResultOK, control->startRecording(output.get()));
         ASSERT_TRUE(waitUntil([&] { return live.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
         // The further display's channel opens again after the reconnection, into the recording.
         ASSERT_TRUE(
@@ -3474,7 +3474,7 @@ TEST_F(VUNEPeerTest, ARecordedSessionOfTwoDisplaysPlaysBothBack) {
             << peer.logText();
         recordedMain = pictureOf(live.connection.get());
         recordedFurther = pictureOf(live.connection->furtherDisplayFrameBuffer(2).get());
-        control->stopRecording();
+        control->finishRecording();
         EXPECT_TRUE(live.recorder->get(live.recorder->errors).empty());
         endSession(live);
     }
@@ -3574,7 +3574,7 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
     KSmartPtr<KOutputStream> output;
     ASSERT_EQ(KResultOK,
               KOutputStream::openOutputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()), output));
-    ASSERT_EQ(KResultOK, session.connection->beginRecording(output.get()));
+    ASSERT_EQ(KResultOK, session.connection->startRecording(output.get()));
     const auto begun = std::chrono::steady_clock::now();
     ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
     const std::vector<uint8_t> first = pictureOf(session.connection.get());
@@ -3587,7 +3587,7 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
     ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() > shown; }, 30)) << peer.logText();
     const std::vector<uint8_t> second = pictureOf(session.connection.get());
     ASSERT_NE(first, second);
-    session.connection->stopRecording();
+    session.connection->finishRecording();
     const double recordedFor = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     endSession(session);
 

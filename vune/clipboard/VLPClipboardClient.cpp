@@ -535,6 +535,7 @@ void VLPClipboardClient::setUpReceiveContract(int32_t contractId, VLClipboard* c
 }
 
 void VLPClipboardClient::addRunner(VLFileContractRunner* runner) {
+    Lock lock(m_moduleMutex);
     std::vector<KSmartPtr<VLFileContractRunner>> kept;
     for (auto& earlier : m_runners) {
         earlier->cancel();

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "clipboard/MVLClipboardStateAlert.h"
+#include "clipboard/MVLPClipboardClient.h"
 #include "clipboard/VLPClipboardMessages.h"
 #include "files/MVLClipboardFileContractDataSource.h"
 #include "files/VLFileContract.h"
@@ -42,8 +43,9 @@ class VLPClipboardFileIndexator;
 
 K_CLASS_STATICS(VLPClipboardClient);
 
-class VLPClipboardClient : public KInheritsImplementsN<VLPClientModule, VLPClipboardClient_statics::typeNameVal,
-                                                       MVLClipboardFileContractDataSource, MVLClipboardStateAlert> {
+class VLPClipboardClient
+    : public KInheritsImplementsN<VLPClientModule, VLPClipboardClient_statics::typeNameVal, MVLPClipboardClient,
+                                  MVLClipboardFileContractDataSource, MVLClipboardStateAlert> {
 public:
     // The alerts of the clipboard's file transfer, shown in every window of the session.
     enum Alert : int32_t {
@@ -81,15 +83,13 @@ public:
     VLPClipboardClient();
     ~VLPClipboardClient() override;
 
-    KResult start(VLPTransportSrc* source, VLPTransportDest* destination);
-    KResult stop();
-    void setAutoSyncAvailable(bool available);
-
-    // KResultNotReady before the channel is open; 0 when the clipboard is not sent.
-    KResult sendClipboardPromises(VLClipboard* clipboard);
-    KResult sendClipboardData(VLClipboard* clipboard);
-    // `wanted` names the types asked for (null: every type).
-    KResult requestClipboardData(VLClipboard* wanted);
+    // MVLPClipboardClient
+    KResult start(VLPTransportSrc* source, VLPTransportDest* destination) override;
+    KResult stop() override;
+    void setAutoSyncAvailable(bool available) override;
+    KResult sendClipboardPromises(VLClipboard* clipboard) override;
+    KResult sendClipboardData(VLClipboard* clipboard) override;
+    KResult requestClipboardData(VLClipboard* wanted) override;
 
     bool isAutoSync();
     KSmartPtr<KDictionary> serverCaps();
@@ -112,6 +112,8 @@ public:
     KResult requestBlock(int32_t contractId, int32_t fileIndex, int32_t reserved, int64_t offset,
                          int64_t length) override;
     void closeContract(int32_t contractId) override;
+    // Keeps a received contract's runner; earlier runners are cancelled, finished ones let go.
+    void addRunner(VLFileContractRunner* runner) override;
     // MVLClipboardStateAlert
     void indexingFinished(KData* data, KResult result) override;
 
@@ -133,7 +135,6 @@ private:
     // The clipboard's contract offered as the next send contract; its number, or -1 for none.
     int32_t registerSendContract(VLClipboard* clipboard);
     void setUpReceiveContract(int32_t contractId, VLClipboard* clipboard);
-    void addRunner(VLFileContractRunner* runner);
     void showAlert(int32_t alert);
     // Whether `clipboard` may go to the server now, stamped with this client's id; when not, the
     // caller answers `*refusal`. `call` names the operation in the log.

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class VLFileContractRunner;
+
 K_CLASS_STATICS(MVLClipboardFileContractDataSource);
 class MVLClipboardFileContractDataSource : public MObject {
     K_INTERFACE(MVLClipboardFileContractDataSource, MObject)
@@ -15,4 +17,6 @@ public:
                                  int64_t length) = 0;
     // Forgets the contract and tells the peer.
     virtual void closeContract(int32_t contractId) = 0;
+    // Keeps the runner of a received contract for as long as it works.
+    virtual void addRunner(VLFileContractRunner*) {}
 };
