@@ -84,7 +84,8 @@ KSmartPtr<KString> VLHyperUDP::tcpURL(KSocketAddress* address, int64_t port) {
     return KString::stringWithUTF8Format("tcp://%K:%d", address ? address->string().get() : nullptr, int(port));
 }
 
-KSmartPtr<KData> VLHyperUDP::probeDatagram(KString* session, KSocketEndpoint* local, int64_t tries, double time) {
+KSmartPtr<KMutableDictionary> VLHyperUDP::probeDictionary(KString* session, KSocketEndpoint* local, int64_t tries,
+                                                          double time) {
     KSmartPtr<KMutableDictionary> probe = KMutableDictionary::dictionary();
     probe->setObjectForKey(session, KSTR("session"));
     KSmartPtr<KSocketAddress> address = local ? local->address() : nullptr;
@@ -93,7 +94,11 @@ KSmartPtr<KData> VLHyperUDP::probeDatagram(KString* session, KSocketEndpoint* lo
     probe->setObjectForKey(KNumber::numberWithLongLong(local ? local->port() : 0), KSTR("src_port"));
     probe->setObjectForKey(KNumber::numberWithLongLong(tries), KSTR("try"));
     probe->setObjectForKey(KNumber::numberWithDouble(time), KSTR("ts"));
-    return KPropertyListWriter::dataWithPropertyList(probe);
+    return probe;
+}
+
+KSmartPtr<KData> VLHyperUDP::probeDatagram(KString* session, KSocketEndpoint* local, int64_t tries, double time) {
+    return KPropertyListWriter::dataWithPropertyList(probeDictionary(session, local, tries, time));
 }
 
 KSmartPtr<KMutableDictionary> VLHyperUDP::dictionaryFromDatagram(const void* bytes, uint64_t length) {
@@ -254,18 +259,23 @@ void VLHyperUDP::bindSocket() {
 void VLHyperUDP::sendToTarget(uint64_t index) {
     if (index >= m_finalTargets.size() || !m_socket)
         return;
-    KSmartPtr<KData> probe =
-        probeDatagram(m_session, m_localEndpoint, m_tries[index], KDate::timeIntervalSinceReferenceDate());
+    KSmartPtr<KMutableDictionary> probe =
+        probeDictionary(m_session, m_localEndpoint, m_tries[index], KDate::timeIntervalSinceReferenceDate());
     m_tries[index]++;
     HYPER_UDP_LOG("target %K, tries %d", m_finalTargets[index].get(), int(m_tries[index]));
-    if (probe) {
-        if (probe->length() > kDatagramWarnSize)
-            HYPER_UDP_LOG("datagram too big");
-        uint64_t sent = 0;
-        if (kFailed(m_socket->sendTo(probe->bytes(), probe->length(), &sent, m_finalTargets[index])))
-            HYPER_UDP_LOG("send datagram fail");
-    }
+    sendDatagram(probe, m_finalTargets[index]);
     HYPER_UDP_LOG("target sent");
+}
+
+void VLHyperUDP::sendDatagram(KDictionary* probe, KSocketEndpoint* target) {
+    KSmartPtr<KData> data = KPropertyListWriter::dataWithPropertyList(probe);
+    if (!data)
+        return;
+    if (data->length() > kDatagramWarnSize)
+        HYPER_UDP_LOG("datagram too big");
+    uint64_t sent = 0;
+    if (kFailed(m_socket->sendTo(data->bytes(), data->length(), &sent, target)))
+        HYPER_UDP_LOG("send datagram fail");
 }
 
 void VLHyperUDP::repeatTimerFired(KRunLoop*, int32_t) {
@@ -303,13 +313,7 @@ void VLHyperUDP::didReceiveDatagram(KIOUDPStream*, KSocketEndpoint* source, KDat
                 HYPER_UDP_LOG("got datagram with wrong session");
             } else {
                 HYPER_UDP_LOG("got datagram from %K", source);
-                size_t index = m_finalTargets.size();
-                for (size_t i = 0; i < m_finalTargets.size(); ++i) {
-                    if (m_finalTargets[i]->isEqual(source)) {
-                        index = i;
-                        break;
-                    }
-                }
+                const uint64_t index = indexOfTarget(source);
                 if (index == m_finalTargets.size()) {
                     HYPER_UDP_LOG("unknown target %K", source);
                 } else if (!reportedEndpoint(reply)) {
@@ -324,6 +328,13 @@ void VLHyperUDP::didReceiveDatagram(KIOUDPStream*, KSocketEndpoint* source, KDat
         }
     }
     keepReading();
+}
+
+uint64_t VLHyperUDP::indexOfTarget(KSocketEndpoint* endpoint) const {
+    for (size_t i = 0; i < m_finalTargets.size(); ++i)
+        if (m_finalTargets[i]->isEqual(endpoint))
+            return i;
+    return m_finalTargets.size();
 }
 
 bool VLHyperUDP::isOwnAddress(KSocketAddress* address) {

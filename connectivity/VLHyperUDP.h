@@ -83,7 +83,9 @@ public:
 
     // ---- The wire forms and the evaluation, free of sockets.
 
-    // The probe of the data model.
+    // The probe of the data model, and its dictionary.
+    static KSmartPtr<KMutableDictionary> probeDictionary(KString* session, KSocketEndpoint* local, int64_t tries,
+                                                         double time);
     static KSmartPtr<KData> probeDatagram(KString* session, KSocketEndpoint* local, int64_t tries, double time);
     // A binary property list whose top object is a dictionary (a mutable copy), else null.
     static KSmartPtr<KMutableDictionary> dictionaryFromDatagram(const void* bytes, uint64_t length);
@@ -98,10 +100,14 @@ private:
     void didResolve(int32_t requestId, KString* host, KArray* addresses);
     void bindSocket();
     void sendToTarget(uint64_t index);
+    // Serialises one probe and sends it to the endpoint; a send error loses the probe.
+    void sendDatagram(KDictionary* probe, KSocketEndpoint* target);
     void repeatTimerFired(KRunLoop* runLoop, int32_t timerId);
     void failTimerFired(KRunLoop* runLoop, int32_t timerId);
     void nextTarget();
     void didReceiveDatagram(KIOUDPStream* stream, KSocketEndpoint* source, KData* data, KResult result);
+    // The first final target equal to the endpoint, or the number of final targets.
+    uint64_t indexOfTarget(KSocketEndpoint* endpoint) const;
     // True when the discovery has finished.
     bool handleReply(uint64_t index);
     bool isOwnAddress(KSocketAddress* address);

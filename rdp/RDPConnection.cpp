@@ -1300,6 +1300,35 @@ RDPDesktopSize RDPConnection::desktopSizeAndScale() {
     return RDPSettingsMapping::desktopSizeAndScale(entry, inputs);
 }
 
+void RDPConnection::applyCoreSettings(rdpSettings* core) {
+    RDPSettings* entry = entrySettings();
+    if (!entry || !core)
+        return;
+    const RDPDesktopSize size = desktopSizeAndScale();
+    RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size, core,
+                                          [this](rdpSettings* settings) { applyPerformanceProfile(settings); });
+}
+
+void RDPConnection::applyPerformanceProfile(rdpSettings* core) {
+    RDPSettings* entry = entrySettings();
+    if (!entry || !core)
+        return;
+    // The profile the attempt was set up with replaces one the owner named meanwhile.
+    m_performanceProfile = entry->stringForKey(KSTR("rdp.performanceProfile"));
+    RDPSettingsMapping::applyPerformanceProfile(entry, core);
+}
+
+void RDPConnection::splitUserName(std::string& username, std::string& domain) {
+    if (username.empty() || !domain.empty())
+        return;
+    const size_t slash = username.find('\\');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == username.size())
+        return;
+    domain = username.substr(0, slash);
+    username = username.substr(slash + 1);
+    logMessage(kModule, nullptr, kLogDebug, "Username splitted into %s and %s", domain.c_str(), username.c_str());
+}
+
 bool RDPConnection::railWorkArea(RailRect16* area) {
     if (m_workAreaRequestObservers.count() == 0)
         return false;
@@ -1324,12 +1353,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     RDPSettings* entry = entrySettings();
     if (!entry)
         return false;
-    const RDPDesktopSize size = desktopSizeAndScale();
-    if (m_cancelled)
-        return false;
     rdpSettings* core = instance->settings();
-    // The profile the attempt was set up with replaces one the owner named meanwhile.
-    m_performanceProfile = entry->stringForKey(KSTR("rdp.performanceProfile"));
     // The channels are chosen from the entry; the core settings follow them below.
     const bool multimon = entry->boolForKey(KSTR("rdp.useMultimon"));
     if (multimon) {
@@ -1346,7 +1370,9 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     registerChannels(instance, soundLoaded);
     logMessage(kModule, this, kLogDebug, "preconnect5");
     // The entry's session settings, the compression and the server's address and port.
-    RDPSettingsMapping::applyCoreSettings(entry, m_commonCredential.get(), uint32_t(m_options), size, core);
+    applyCoreSettings(core);
+    if (m_cancelled)
+        return false;
     if (multimon) {
         // The monitors' layout overrides the entry's desktop size.
         prepareMonitors(core);
@@ -1449,7 +1475,7 @@ bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
             pass = utf8(entry->stringForKey(KSTR("rdp.password")).get());
             dom = utf8(entry->stringForKey(KSTR("rdp.domain")).get());
         }
-        RDPSettingsMapping::splitUserName(user, dom);
+        splitUserName(user, dom);
         if ((user.empty() || pass.empty()) && entry) {
             logMessage(kModule, this, kLogDebug, "useSameCreds, but RDP creds are empty");
             m_credentialsAnswered = false;
@@ -1461,7 +1487,7 @@ bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
             user = utf8(entry->stringForKey(KSTR("rdp.username")).get());
             pass = utf8(entry->stringForKey(KSTR("rdp.password")).get());
             dom = utf8(entry->stringForKey(KSTR("rdp.domain")).get());
-            RDPSettingsMapping::splitUserName(user, dom);
+            splitUserName(user, dom);
         }
     } else {
         user = utf8(gateway->stringForKey(KSTR("rdp.tsgUsername")).get());
@@ -1479,7 +1505,7 @@ bool RDPConnection::applyGatewaySettings(rdpSettings* core) {
             pass = utf8(gateway->stringForKey(KSTR("rdp.tsgPassword")).get());
             dom = utf8(gateway->stringForKey(KSTR("rdp.tsgDomain")).get());
         }
-        RDPSettingsMapping::splitUserName(user, dom);
+        splitUserName(user, dom);
     }
     if (!user.empty()) {
         core->gatewayUsername = user;
@@ -1603,7 +1629,7 @@ bool RDPConnection::authenticate(KSmartPtr<KString>* username, KSmartPtr<KString
         pass = utf8(entry->stringForKey(KSTR("rdp.password")).get());
         dom = utf8(entry->stringForKey(KSTR("rdp.domain")).get());
     }
-    RDPSettingsMapping::splitUserName(user, dom);
+    splitUserName(user, dom);
     if (username)
         *username = stringOf(user);
     if (password)

@@ -49,6 +49,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class MVLAgentClient;
@@ -133,6 +134,9 @@ public:
     void setCertificateAccepted(bool accepted) override;
     void setCredentials(KString* username, KString* password, KString* domain, bool store) override;
     void setPerformanceProfile(KString* name) override;
+    // "DOMAIN\user" with an empty domain becomes user and domain; a backslash at either end, or
+    // a domain already given, leaves both as they are.
+    static void splitUserName(std::string& username, std::string& domain);
     void setGatewayCredentials(KString* username, KString* password, KString* domain) override;
     bool isExtendedInputEnabled() override;
     KObject* extendedInput() override;
@@ -310,6 +314,11 @@ private:
     KResult processEvents();
     void applyPendingLiveSettings();
     RDPDesktopSize desktopSizeAndScale();
+    // The entry's settings as the core settings of one attempt; the desktop size is asked of the
+    // owner first when the size profile needs it.
+    void applyCoreSettings(rdpSettings* core);
+    // The entry's performance profile becomes the current one, with its flags and connection type.
+    void applyPerformanceProfile(rdpSettings* core);
     // The work area of the RemoteApp system parameters: asks the owner (the local screen less its
     // panels) and waits for the answer; false when nobody listens or the connection was cancelled.
     bool railWorkArea(RailRect16* area);

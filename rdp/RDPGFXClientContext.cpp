@@ -134,7 +134,7 @@ RDPGFXSurface::~RDPGFXSurface() {
 
 RDPGFXClientContext::RDPGFXClientContext(RDPGFXPlugin* plugin, rdpGdi* gdi, MVLPRenderer* renderer,
                                          VLPLayer* videoLayer)
-    : m_plugin(plugin), m_gdi(gdi), m_renderer(renderer), m_videoLayer(videoLayer) {}
+    : m_plugin(plugin), m_gdi(gdi), m_clear(clear_context_new(0)), m_renderer(renderer), m_videoLayer(videoLayer) {}
 
 RDPGFXClientContext::~RDPGFXClientContext() {
     setWindowList(nullptr);
@@ -484,10 +484,7 @@ uint32_t RDPGFXClientContext::SurfaceCommand(const RDPGFXSurfaceCommand* cmd) {
                        int(cmd->height), cmd->data, FORMAT_XRGB32, int(cmd->width * 4), 0, 0, nullptr);
         break;
     case RDPGFX_CODECID_CLEARCODEC: {
-        // Its context (nearly 2 MB of glyph and bar storage) is made for the first ClearCodec
-        // command: many sessions never send one.
-        if (!m_clear)
-            m_clear = clear_context_new(0);
+        // Null only when its allocation failed at construction.
         if (!m_clear)
             return kDynVCInternalError;
         const int rc = clear_decompress(m_clear, cmd->data, cmd->length, &dst, s->format, s->scanline, cmd->left,

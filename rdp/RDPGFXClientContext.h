@@ -164,7 +164,7 @@ private:
 
     RDPGFXPlugin* m_plugin;
     KSmartPtr<rdpGdi> m_gdi;           // until detach
-    CLEAR_CONTEXT* m_clear = nullptr;  // from the first ClearCodec command on
+    CLEAR_CONTEXT* m_clear = nullptr;  // shared by all surfaces
     RDPWindowList* m_windows = nullptr;
     // What the window list's observer reaches; cleared when this context lets go of the list.
     std::shared_ptr<RDPGFXClientContext*> m_self;

@@ -1,12 +1,10 @@
 #include "RDPSettingsMapping.h"
+#include "RDPConnection.h"
 
 #include "core/KIntSize.h"
-#include "core/KLog.h"
 #include "core/KNumber.h"
 
 namespace {
-
-const char kModule[] = "RDPConn";
 
 bool textEquals(KString* text, const char* literal) { return KString::stringsEqual(text, KSTR(literal)); }
 
@@ -46,17 +44,6 @@ enum : uint32_t {
 };
 
 }  // namespace
-
-void RDPSettingsMapping::splitUserName(std::string& username, std::string& domain) {
-    if (username.empty() || !domain.empty())
-        return;
-    const size_t slash = username.find('\\');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == username.size())
-        return;
-    domain = username.substr(0, slash);
-    username = username.substr(slash + 1);
-    logMessage(kModule, nullptr, kLogDebug, "Username splitted into %s and %s", domain.c_str(), username.c_str());
-}
 
 bool RDPSettingsMapping::hasCredentials(RDPSettings* settings, VLCommonCredential* credential) {
     if (credential)
@@ -167,7 +154,8 @@ void RDPSettingsMapping::applyPerformanceProfile(RDPSettings* settings, rdpSetti
 }
 
 void RDPSettingsMapping::applyCoreSettings(RDPSettings* settings, VLCommonCredential* credential, uint32_t options,
-                                           const RDPDesktopSize& size, rdpSettings* core) {
+                                           const RDPDesktopSize& size, rdpSettings* core,
+                                           const std::function<void(rdpSettings*)>& applyProfile) {
     core->serverHostname = utf8(settings->address().get());
     core->serverPort = uint32_t(settings->port());
     if (hasCredentials(settings, credential))
@@ -184,7 +172,7 @@ void RDPSettingsMapping::applyCoreSettings(RDPSettings* settings, VLCommonCreden
         password = entryString(settings, "rdp.password");
         domain = entryString(settings, "rdp.domain");
     }
-    splitUserName(username, domain);
+    RDPConnection::splitUserName(username, domain);
     core->username = username;
     core->password = password;
     core->domain = domain;
@@ -219,7 +207,10 @@ void RDPSettingsMapping::applyCoreSettings(RDPSettings* settings, VLCommonCreden
     core->allowDesktopComposition = settings->boolForKey(KSTR("rdp.enableDesktopComposition"));
 
     core->performanceFlags = 7;
-    applyPerformanceProfile(settings, core);
+    if (applyProfile)
+        applyProfile(core);
+    else
+        applyPerformanceProfile(settings, core);
 
     if (settings->boolForKey(KSTR("rdp.enableRemoteFX"))) {
         core->bitmapCacheV3Enabled = true;

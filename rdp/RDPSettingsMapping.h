@@ -2,8 +2,9 @@
 // credentials with the user-name split, security, desktop size and scale, colour depth, the
 // visual experience switches, the performance profile and the codecs.
 //
-// Plain functions over the entry and the record; the session controller calls them on its
-// thread under its mutex, after it has asked its owner for any size it needs.
+// Plain functions over the entry and the record; the session controller (RDPConnection) calls
+// them on its thread under its mutex from its own applyCoreSettings, once it has asked its owner
+// for any size it needs.
 #pragma once
 
 #include "rdpSettings.h"
@@ -13,6 +14,7 @@
 #include "entries/VLCommonCredential.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // What the desktop size is computed from besides the entry: the view size learnt from the
@@ -40,10 +42,6 @@ public:
         kOptionNoH264 = 0x10000,
     };
 
-    // "DOMAIN\user" with an empty domain becomes user and domain; a backslash at either end, or
-    // a domain already given, leaves both as they are.
-    static void splitUserName(std::string& username, std::string& domain);
-
     // A common credential, or a non-empty "rdp.username" together with a "rdp.password" value.
     static bool hasCredentials(RDPSettings* settings, VLCommonCredential* credential);
 
@@ -57,9 +55,12 @@ public:
     // The performance flags and connection type of the entry's profile.
     static void applyPerformanceProfile(RDPSettings* settings, rdpSettings* core);
 
-    // Everything the entry decides in the core settings, for one attempt.
+    // Everything the entry decides in the core settings, for one attempt. The performance
+    // profile is applied by `applyProfile` when given (the connection's, which also keeps the
+    // profile's name), else by applyPerformanceProfile above.
     static void applyCoreSettings(RDPSettings* settings, VLCommonCredential* credential, uint32_t options,
-                                  const RDPDesktopSize& size, rdpSettings* core);
+                                  const RDPDesktopSize& size, rdpSettings* core,
+                                  const std::function<void(rdpSettings*)>& applyProfile = nullptr);
 
     // The core's ignore-certificate switch: a cloud agent's entry, else option bit 5, unless the
     // entry says otherwise with "rdp.ignoreCert".

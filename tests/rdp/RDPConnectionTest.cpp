@@ -196,6 +196,83 @@ TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines
 
 namespace {
 
+K_CLASS_STATICS(AutofitSizeAnswer);
+
+// Answers the request for the view's size at once, noting how many of pre-connect's progress
+// lines had been written by then.
+class AutofitSizeAnswer : public KInherits<KObject, AutofitSizeAnswer_statics::typeNameVal> {
+public:
+    std::atomic<int> asked{0};
+    size_t linesWhenAsked = 0;
+
+    void sizeWanted(VLRemoteConnection* connection) {
+        {
+            PreConnectTrace& trace = PreConnectTrace::shared();
+            std::lock_guard<std::mutex> lock(trace.mutex);
+            linesWhenAsked = trace.lines.size();
+        }
+        ++asked;
+        kQueryClass<MVLDesktopSize>(static_cast<MObject*>(static_cast<KObject*>(connection)))
+            ->setDesktopSize(1280, 800, 1.0, 1.0);
+    }
+};
+
+}  // namespace
+
+// The owner is asked for the view's size while the entry's settings are applied, once every
+// channel is chosen, and its answer becomes the desktop size of the attempt.
+TEST(RDPConnection, PreConnectAsksForTheAutofitSizeWhenItAppliesTheCoreSettings) {
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.9", 3391);
+    entry->setValueForKey(KSTR("rdp.desktopSizeProfileAutofit"), KSTR("rdp.desktopSizeProfile"));
+    KSmartPtr<ScriptedConnection> connection = kNew<ScriptedConnection>();
+    ASSERT_EQ(connection->initWithInitArgs(initArgs(entry.get(), 0)), KResultOK);
+    KSmartPtr<AutofitSizeAnswer> answer = kNew<AutofitSizeAnswer>();
+    connection->autofitSizeRequestObservers().addObserver(kSelector(answer.get(), &AutofitSizeAnswer::sizeWanted));
+    PreConnectTrace& trace = PreConnectTrace::shared();
+    {
+        std::lock_guard<std::mutex> lock(trace.mutex);
+        trace.connection = static_cast<const void*>(connection.get());
+        trace.lines.clear();
+        trace.modules.clear();
+        trace.hostAtLine.clear();
+        trace.compressionAtLine.clear();
+    }
+    std::atomic<bool> preConnected{false};
+    uint32_t width = 0;
+    uint32_t height = 0;
+    ScriptedConnection* raw = connection.get();
+    connection->script = [&, raw](rdpInstance* instance, int) {
+        {
+            std::lock_guard<std::mutex> lock(trace.mutex);
+            trace.core = instance->settings();
+        }
+        const KLogSink previous = setLogSink(&PreConnectTrace::sink);
+        preConnected = raw->preConnect(instance);
+        setLogSink(previous);
+        width = instance->settings()->desktopWidth;
+        height = instance->settings()->desktopHeight;
+        {
+            std::lock_guard<std::mutex> lock(trace.mutex);
+            trace.core = nullptr;
+        }
+        raw->cancel();
+        return KResult(KResultCancelled);
+    };
+    ASSERT_EQ(connection->start(), KResultOK);
+    ASSERT_TRUE(waitUntil([&] { return connection->isFinished(); }, 20));
+    connection->joinThread();
+
+    EXPECT_TRUE(preConnected);
+    EXPECT_EQ(answer->asked.load(), 1);
+    EXPECT_EQ(width, 1280u);
+    EXPECT_EQ(height, 800u);
+    std::lock_guard<std::mutex> lock(trace.mutex);
+    // "preconnect" to "preconnect5" were written before the question, "preconnect6" after it.
+    EXPECT_EQ(answer->linesWhenAsked, 6u);
+}
+
+namespace {
+
 K_CLASS_STATICS(GatewayCredentialsAnswer);
 
 // Records what each credentials request was given and answers it at once with `user`.

@@ -340,7 +340,7 @@ TEST(RDPSettingsMapping, UserNameSplit) {
     for (const Row& row : rows) {
         std::string user = row.user;
         std::string domain = row.domain;
-        RDPSettingsMapping::splitUserName(user, domain);
+        RDPConnection::splitUserName(user, domain);
         EXPECT_EQ(user, row.expectedUser) << row.user << " / " << row.domain;
         EXPECT_EQ(domain, row.expectedDomain) << row.user << " / " << row.domain;
     }
