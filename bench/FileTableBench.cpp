@@ -83,7 +83,7 @@ struct FileTable {
         table->setItemDelegate(new VLFXItemDelegate(table.get()));
         auto* style = new VLHeaderProxyStyle(nullptr);
         style->setParent(table.get());
-        style->setSectionsWithoutArrow({0});
+        style->setSectionsWithoutSortIndicator({0});
         table->horizontalHeader()->setStyle(style);
         model = new VLFXModel(true, table.get());
         table->setModel(model);
