@@ -195,6 +195,8 @@ int32_t RDPAudinChannelCallback::processFormats(wStream* s) {
     }
     s->readU32();  // cbSizeFormatsPacket
     KSmartPtr<KAudioIn> input = m_plugin ? m_plugin->newInput() : nullptr;
+    // A capture still running from an earlier open would go on sending samples of a format the
+    // server is renegotiating: it is stopped and loses our callbacks before it is let go.
     if (KSmartPtr<KAudioIn> old = m_plugin ? m_plugin->input() : nullptr) {
         old->setState(kKAudioStateStopped);
         detachFrom(old.get());

@@ -279,12 +279,13 @@ void RDPClipboardChannel::readShortFormatNames(wStream* stream, uint32_t dataLen
             uint16_t units[kShortNameBytes / 2];
             for (size_t u = 0; u < kShortNameBytes / 2; ++u)
                 units[u] = fieldUnits.u16leAt(2 * u);
-            // The name ends at its NUL or at the field's end; the padding is no part of it.
+            // The name text ends at its NUL or at the field's end; its length counts the whole
+            // field, padding included, so that an unnamed short-form entry is still announced.
             size_t length = 0;
             while (length < kShortNameBytes / 2 && units[length] != 0)
                 ++length;
             entry.name = utf8OfUnits(units, length);
-            entry.nameLength = int32_t(length);
+            entry.nameLength = int32_t(kShortNameBytes / 2);
         }
         m_formatMap.push_back(std::move(entry));
     }

@@ -168,8 +168,8 @@ void RDPRailSession::createWindow(RDPWindow* window) {
     const float scale = float(m_scalePercent) / 100.0f;
     KSmartPtr<RFBFramebuffer> picture = m_frameBuffer;
     if (m_windowsOwnPictures) {
-        picture = RFBFramebuffer::framebufferWithFixedFormat(KBitmapFormatBGRA32);
-        picture->setBitmap(KBitmap::bitmapWithFormat(KBitmapFormatBGRA32).get());
+        picture = RFBFramebuffer::framebufferWithFixedFormat(KBitmapFormatRGBA32);
+        picture->setBitmap(KBitmap::bitmapWithFormat(KBitmapFormatRGBA32).get());
     }
     // Once the graphics pipeline decodes video, a new window shows it through a video layer.
     const bool video = m_context && m_context->list && m_context->list->isVideoActive();

@@ -170,8 +170,16 @@ TEST(RDPClipboardChannel, ShortFormatNamesAreReadInWholeEntries) {
     putU32(ascii, 0xC011);
     ascii += std::string("HTML Format") + std::string(21, '\0');
     const std::string two = shortEntry(13, "") + shortEntry(0xC00A, "Rich Text Format");
+    // A UTF-16 name field counts all its 16 characters, so unnamed entries are announced under
+    // the server's ids; an empty ASCII name is no name and its entry is dropped.
+    const std::string unnamed = shortEntry(17, "") + shortEntry(0xC00C, "");
+    std::string asciiUnnamed;
+    putU32(asciiUnnamed, 0xC012);
+    asciiUnnamed += std::string(32, '\0');
     const Case cases[] = {
         {two, 0, {13, 0xC0B1}, 0},
+        {unnamed, 0, {17, 0xC00C}, 0},
+        {asciiUnnamed + ascii, kCBASCIINames, {0xD010}, 0},
         {two + std::string(8, 'x'), 0, {13, 0xC0B1}, 1},
         {ascii, kCBASCIINames, {0xD010}, 0},
         {"", 0, {}, 0},

@@ -365,12 +365,13 @@ TEST(RDPGFXClientContext, AMappedSurfaceIsDrawnIntoItsWindowsOwnPicture) {
     {
         KLocker<KRecursiveMutex> lock(picture->mutex());
         ASSERT_TRUE(picture->bitmap());
+        EXPECT_EQ(picture->bitmap()->format(), KBitmapFormatRGBA32);
         EXPECT_EQ(picture->bitmap()->size().width, 16);
         EXPECT_EQ(picture->bitmap()->size().height, 8);
         const KIntRect dirty = picture->dirtyRect();
         EXPECT_TRUE(dirty.x == 0 && dirty.y == 0 && dirty.width == 16 && dirty.height == 8);
     }
-    EXPECT_EQ(pixel(15, 7), 0xFF0000FFu);  // B, G, R, A in memory: opaque blue
+    EXPECT_EQ(pixel(15, 7), 0xFFFF0000u);  // R, G, B, A in memory: opaque blue
     EXPECT_FALSE(window->localWindow->usesAlpha());
     // The paint names what it drew, as a paint into the frame buffer does.
     gdi_invalid_reset(f.session.gdi->primary->hdc);
@@ -381,7 +382,7 @@ TEST(RDPGFXClientContext, AMappedSurfaceIsDrawnIntoItsWindowsOwnPicture) {
     EXPECT_EQ(f.session.tracker()->cinvalid[0].w, 4);
     EXPECT_EQ(f.session.tracker()->cinvalid[0].h, 4);
     EXPECT_EQ(pixel(5, 3), 0xFF00FF00u);
-    EXPECT_EQ(pixel(3, 3), 0xFF0000FFu);
+    EXPECT_EQ(pixel(3, 3), 0xFFFF0000u);
     EXPECT_EQ(f.framePixel(0, 0), 0u);
     f.context->setWindowList(nullptr);
     rail->detach();
