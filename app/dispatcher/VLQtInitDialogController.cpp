@@ -480,11 +480,10 @@ void VLQtInitDialogController::askQuestion(VLSessionRequest* request) {
         m_actionButton->setText(klocalizeQString(actionText, "[qt] Init Dialog - button"));
         m_actionButton->show();
         QObject::connect(m_actionButton, &QPushButton::clicked, this, &VLQtInitDialogController::requestAnswerAction);
-        m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
     } else {
         m_actionButton->hide();
-        m_dismissButton->setText(klocalizeQString("Cancel", "[qt] Init Dialog - button"));
     }
+    m_dismissButton->setText(klocalizeQString("Cancel", nullptr));
     QObject::connect(m_dismissButton, &QPushButton::clicked, this, &VLQtInitDialogController::cancelAction);
     m_closeMode = 2;
     m_statusArea->hide();
