@@ -731,6 +731,21 @@ KResult RDPConnection::sessionEndCode(uint32_t errorInfo, KResult result) {
     return result == KResultOK ? KResultRDPServerDisconnected : result;
 }
 
+KResult RDPConnection::railExecResultCode(uint16_t execResult) {
+    switch (execResult) {
+    case 3:
+        return KResultRDPRemoteAppNotAllowed;
+    case 5:
+        return KResultRDPRemoteAppFileNotFound;
+    case 6:
+        return KResultRDPRemoteAppFailed;
+    case 7:
+        return KResultRDPRemoteAppSessionLocked;
+    default:
+        return KResultFail;
+    }
+}
+
 KResult RDPConnection::resultForConnectError(int32_t connectError) {
     switch (connectError) {
     case kRDPConnectErrorPreConnectFailed:
