@@ -88,7 +88,8 @@ RDPConnection::RDPConnection()
       m_certificatePending(false),
       m_certificateDecided(false),
       m_certificateAccepted(false),
-      m_sizeAnswered(false) {
+      m_sizeAnswered(false),
+      m_firstFrameContinued(false) {
     logMessage(kModule, this, kLogDebug, "RDPConnection");
 }
 
@@ -188,6 +189,7 @@ KResult RDPConnection::continueWithInit() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_credentialsAnswered = true;
     m_sizeAnswered = true;
+    m_firstFrameContinued = true;
     m_requestCondition->broadcast();
     return KResultOK;
 }
@@ -471,6 +473,7 @@ void RDPConnection::answerRequest() {
     }
     m_credentialsAnswered = true;
     m_sizeAnswered = true;
+    m_firstFrameContinued = true;
     m_requestCondition->broadcast();
 }
 

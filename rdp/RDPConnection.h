@@ -463,5 +463,7 @@ private:
     bool m_certificateDecided;
     bool m_certificateAccepted;
     bool m_sizeAnswered;
+    // The owner let the first session go on past its first frame (continueWithInit).
+    bool m_firstFrameContinued;
     KSmartPtr<KString> m_certificateChange;
 };
