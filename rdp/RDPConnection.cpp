@@ -88,7 +88,8 @@ RDPConnection::RDPConnection()
       m_certificatePending(false),
       m_certificateDecided(false),
       m_certificateAccepted(false),
-      m_sizeAnswered(false) {
+      m_sizeAnswered(false),
+      m_firstFrameContinued(false) {
     logMessage(kModule, this, kLogDebug, "RDPConnection");
 }
 
@@ -188,6 +189,7 @@ KResult RDPConnection::continueWithInit() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_credentialsAnswered = true;
     m_sizeAnswered = true;
+    m_firstFrameContinued = true;
     m_requestCondition->broadcast();
     return KResultOK;
 }
@@ -471,6 +473,7 @@ void RDPConnection::answerRequest() {
     }
     m_credentialsAnswered = true;
     m_sizeAnswered = true;
+    m_firstFrameContinued = true;
     m_requestCondition->broadcast();
 }
 
@@ -729,6 +732,21 @@ KResult RDPConnection::sessionEndCode(uint32_t errorInfo, KResult result) {
     // A disconnect ultimatum alone (xrdp's when it is stopped), or the connection closed without
     // an error: the server ended the session, whatever reason code the ultimatum carries.
     return result == KResultOK ? KResultRDPServerDisconnected : result;
+}
+
+KResult RDPConnection::railExecResultCode(uint16_t execResult) {
+    switch (execResult) {
+    case 3:
+        return KResultRDPRemoteAppNotAllowed;
+    case 5:
+        return KResultRDPRemoteAppFileNotFound;
+    case 6:
+        return KResultRDPRemoteAppFailed;
+    case 7:
+        return KResultRDPRemoteAppSessionLocked;
+    default:
+        return KResultFail;
+    }
 }
 
 KResult RDPConnection::resultForConnectError(int32_t connectError) {

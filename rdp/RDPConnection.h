@@ -256,6 +256,9 @@ public:
     // disconnect among them, which the thread counts as a normal end); an end the server gave no
     // reason for is the server's ending of the session, never a normal end.
     static KResult sessionEndCode(uint32_t errorInfo, KResult result);
+    // The session code of a RemoteApp execute result: 3 -> -3100, 5 -> -3102, 6 -> -3104,
+    // 7 -> -3103, anything else -1.
+    static KResult railExecResultCode(uint16_t execResult);
 
 protected:
     // The core's connection sequence over the attempt's connector. Tests of the thread's
@@ -469,5 +472,7 @@ private:
     bool m_certificateDecided;
     bool m_certificateAccepted;
     bool m_sizeAnswered;
+    // The owner let the first session go on past its first frame (continueWithInit).
+    bool m_firstFrameContinued;
     KSmartPtr<KString> m_certificateChange;
 };

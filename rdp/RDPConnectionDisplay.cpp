@@ -280,8 +280,11 @@ void RDPConnection::onEndPaint() {
     m_firstFrameDone = true;
     if (m_frameBuffer)
         m_frameBuffer->setComplete(true);
-    // Every attempt reports its first frame (the owner's viewer takes the cursor then); the
-    // session goes on meanwhile.
+    // Every attempt reports its first frame (the owner's viewer takes the cursor then). The first
+    // session then waits until the owner has made its viewer and continues (continueWithInit); a
+    // reconnected one has its viewer and goes on. Without an observer nobody would continue it.
+    const bool waitForViewer = !m_reconnecting && framebufferObservers.count() > 0;
+    m_firstFrameContinued = false;
     performSelectorsWithObject(framebufferObservers, this);
     if (m_reconnecting) {
         m_reconnecting = false;
@@ -289,6 +292,8 @@ void RDPConnection::onEndPaint() {
         if (m_connector)
             m_connector->setReconnecting(false);
         performSelectorsWithObject(reconnectEndObservers, this);
+    } else if (waitForViewer) {
+        waitForAnswer(m_firstFrameContinued);
     }
 }
 

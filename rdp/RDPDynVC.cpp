@@ -113,6 +113,8 @@ void RDPDynVC::channelReceive(KSmartPtr<wStream> stream) {
     case kDynVCCapabilities:
         result = processCapabilityRequest(stream.get());
         break;
+    // Answering a version 3 capabilities request promises the server that compressed data is
+    // understood, so a version 3 server may send it: dropping it would lose the channel's data.
     case kDynVCDataFirstCompressed:
         result = processCompressed(stream.get(), sp, cbChId, true);
         break;

@@ -1,6 +1,7 @@
 #include "RDPRailSession.h"
 
 #include "RDPChanMan.h"
+#include "RDPConnection.h"
 #include "rdpInstance.h"
 
 #include "core/KLog.h"
@@ -58,21 +59,6 @@ RDPRailSession::~RDPRailSession() {
     detach();
     for (ChannelEvent* event : m_queue)
         channel_event_free(event);
-}
-
-int32_t RDPRailSession::railExecResultCode(uint16_t execResult) {
-    switch (execResult) {
-    case 3:
-        return KResultRDPRemoteAppNotAllowed;
-    case 5:
-        return KResultRDPRemoteAppFileNotFound;
-    case 6:
-        return KResultRDPRemoteAppFailed;
-    case 7:
-        return KResultRDPRemoteAppSessionLocked;
-    default:
-        return KResultFail;
-    }
 }
 
 void RDPRailSession::attach(rdpInstance* instance, RFBFramebuffer* frameBuffer, VLPLayer* frameBufferLayer,
@@ -354,7 +340,7 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
         logMessage(kModule, this, kLogWarn, "RAIL exec error: execResult=%s NtError=0x%X\n",
                    execResultName(record->execResult), unsigned(record->rawResult));
         if (m_instance)
-            m_instance->setLastErrorFromCode(KResult(railExecResultCode(record->execResult)));
+            m_instance->setLastErrorFromCode(RDPConnection::railExecResultCode(record->execResult));
         return;
     case kRailEventServerSysParam:
         logMessage(kModule, this, kLogDebug, "processRailServerSysparamEvent");

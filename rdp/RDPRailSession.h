@@ -67,9 +67,6 @@ public:
     // take their new geometry first.
     void flushQueuedEvents(RDPChanMan* channels);
     rail_context* context() { return m_context.get(); }
-    // The session code of an execute result: 3 -> -3100, 5 -> -3102, 6 -> -3104, 7 -> -3103,
-    // anything else -1.
-    static int32_t railExecResultCode(uint16_t execResult);
 
     // ---- MVLWindowOperations: the owner's operations (any thread). Close is SC_CLOSE.
     void addWindowObserver(std::function<void(WindowEvent, VLWindow*)> observer) override;

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace rdptest;
@@ -95,7 +97,12 @@ K_CLASS_STATICS(DisplayObserver);
 class DisplayObserver : public KInherits<KObject, DisplayObserver_statics::typeNameVal> {
 public:
     void progress(VLRemoteConnection*, int32_t percent) { percents.push_back(percent); }
-    void firstFrame(VLRemoteConnection*) { firstFrames++; }
+    void firstFrame(VLRemoteConnection* c) {
+        firstFrames++;
+        reported++;
+        if (continues && c)
+            c->continueWithInit();
+    }
     void resized(VLRemoteConnection*, int64_t w, int64_t h) { sizes.push_back(KIntSize{w, h}); }
     void cursor(VLRemoteConnection*, KBitmap* image, int64_t x, int64_t y, double) {
         cursors.push_back(image ? image->size() : KIntSize{0, 0});
@@ -109,6 +116,8 @@ public:
     }
     std::vector<int32_t> percents;
     int firstFrames = 0;
+    std::atomic<int> reported{0};  // firstFrames, for another thread
+    bool continues = true;         // the owner continues at once, as with its viewer made
     std::vector<KIntSize> sizes;
     std::vector<KIntSize> cursors;
     std::vector<KIntPoint> hotspots;
@@ -209,6 +218,24 @@ TEST(RDPDisplay, EndPaintHandsTheChangedRectanglesAndReportsTheFirstFrameOnce) {
 
     f.connection->onFrameMarker(1);
     EXPECT_EQ(f.connection->source->markers, 1);
+}
+
+// The first session stops at its first frame until the owner has made its viewer and continues.
+TEST(RDPDisplay, TheFirstFrameWaitsUntilTheOwnerContinues) {
+    Fixture f;
+    f.observer->continues = false;
+    ASSERT_TRUE(f.connect());
+    std::atomic<bool> painted{false};
+    std::thread server([&] {
+        f.paint({KIntRect{0, 0, 10, 10}});
+        painted = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return f.observer->reported.load() == 1; }, 10));
+    EXPECT_FALSE(waitUntil([&] { return painted.load(); }, 0.5)) << "the session went on before the owner";
+    f.connection->continueWithInit();
+    EXPECT_TRUE(waitUntil([&] { return painted.load(); }, 10));
+    server.join();
+    EXPECT_EQ(f.observer->firstFrames, 1);
 }
 
 // The layer hears of every paint that changed something as the paint ends, so that the viewer

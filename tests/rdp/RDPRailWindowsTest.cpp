@@ -2,6 +2,7 @@
 // make, move, rename and destroy local windows; icons and notification icons; the execute
 // result; and the owner's window requests reaching the "rail" channel.
 #include "ChannelTestSupport.h"
+#include "RDPConnection.h"
 #include "RDPRailPlugin.h"
 #include "RDPRailSession.h"
 #include "RDPUpdateParser.h"
@@ -291,9 +292,9 @@ TEST_F(RailWindowsTest, ExecuteResultsEndTheSessionWithTheirCode) {
         EXPECT_EQ(other.instance->lastError(), c.code) << c.result;
         s->detach();
     }
-    EXPECT_EQ(RDPRailSession::railExecResultCode(6), KResultRDPRemoteAppFailed);
-    EXPECT_EQ(RDPRailSession::railExecResultCode(7), KResultRDPRemoteAppSessionLocked);
-    EXPECT_EQ(RDPRailSession::railExecResultCode(1), KResultFail);
+    EXPECT_EQ(RDPConnection::railExecResultCode(6), KResultRDPRemoteAppFailed);
+    EXPECT_EQ(RDPConnection::railExecResultCode(7), KResultRDPRemoteAppSessionLocked);
+    EXPECT_EQ(RDPConnection::railExecResultCode(1), KResultFail);
 }
 
 TEST(RailIconCache, IdsAndEntriesOutsideTheCacheAreRefused) {

@@ -74,7 +74,12 @@ public:
         authCodes.push_back(code);
     }
     void reconnecting(VLRemoteConnection*) { reconnectStarts++; }
-    void firstFrame(VLRemoteConnection*) { firstFrames++; }
+    // The owner's viewer exists from here on: the session goes on.
+    void firstFrame(VLRemoteConnection* connection) {
+        firstFrames++;
+        if (connection)
+            connection->continueWithInit();
+    }
     void logonNotice(VLRemoteConnection*, int32_t code) {
         std::lock_guard<std::mutex> lock(m_lock);
         logonCodes.push_back(code);
