@@ -70,34 +70,79 @@ KSmartPtr<RFBAppleFileTransferSession> RFBAppleFileTransferManager::sessionWithI
     return nullptr;
 }
 
-KSmartPtr<RFBAppleFileTransferSession> RFBAppleFileTransferManager::takeSession(uint32_t sessionID) {
+bool RFBAppleFileTransferManager::destroySession(RFBAppleFileTransferSession* session) {
     KLocker<KRecursiveMutex> locker(m_lock);
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
-        if ((*it)->sessionID() == sessionID) {
-            KSmartPtr<RFBAppleFileTransferSession> session = *it;
-            logMessage(kModule, this, kLogDebug, "destroying session with ID %d.", int(sessionID));
+        if (it->get() == session) {
+            logMessage(kModule, this, kLogDebug, "destroying session with ID %d.", int(session->sessionID()));
             m_sessions.erase(it);
-            return session;
+            return true;
         }
     }
-    logMessage(kModule, this, kLogDebug, "session with ID %d not found!", int(sessionID));
-    return nullptr;
+    return false;
 }
 
-void RFBAppleFileTransferManager::post(RFBAppleFileTransferSession* session, int32_t state, KObject* const* pairs,
-                                       size_t count) {
+KSmartPtr<KMutableDictionary> RFBAppleFileTransferManager::userInfoForSession(RFBAppleFileTransferSession* session,
+                                                                              int32_t state) {
     KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
     info->setObjectForKey(KNumber::numberWithInt(state).get(), text("state").get());
     info->setObjectForKey(KNumber::numberWithLongLong(int64_t(session->sessionID())).get(), text("sessionID").get());
-    for (size_t i = 0; i + 1 < count; i += 2)
-        info->setObjectForKey(pairs[i + 1], pairs[i]);
+    return info;
+}
+
+void RFBAppleFileTransferManager::post(KDictionary* userInfo) {
     KSmartPtr<KNumber> object = KNumber::numberWithLongLong(m_managerID);
     if (m_postsOnMainThread)
         KNotificationCenter::defaultCenter()->postNotificationNameOnMainThread(text(stateNotification).get(),
-                                                                               object.get(), info.get());
+                                                                               object.get(), userInfo);
     else
         KNotificationCenter::defaultCenter()->postNotificationName(text(stateNotification).get(), object.get(),
-                                                                   info.get());
+                                                                   userInfo);
+}
+
+void RFBAppleFileTransferManager::postCreated(RFBAppleFileTransferSession* session, const std::string& revealPath,
+                                              bool isTransmitter) {
+    KSmartPtr<KMutableDictionary> info = userInfoForSession(session, 0);
+    info->setObjectForKey(text(revealPath.c_str()).get(), text("revealPath").get());
+    info->setObjectForKey(text(lastComponent(revealPath).c_str()).get(), text("name").get());
+    info->setObjectForKey(text(m_serverName.c_str()).get(), text("serverName").get());
+    info->setObjectForKey(KNumber::numberWithBool(isTransmitter).get(), text("isTransmitter").get());
+    post(info.get());
+}
+
+void RFBAppleFileTransferManager::postStarted(RFBAppleFileTransferSession* session) {
+    post(userInfoForSession(session, 1).get());
+}
+
+void RFBAppleFileTransferManager::postSizeKnown(RFBAppleFileTransferSession* session) {
+    KSmartPtr<KMutableDictionary> info = userInfoForSession(session, 2);
+    info->setObjectForKey(KNumber::numberWithUnsignedLongLong(session->transmissionSize()).get(),
+                          text("transmissionSize").get());
+    info->setObjectForKey(KNumber::numberWithUnsignedLongLong(0).get(), text("bytesSent").get());
+    post(info.get());
+}
+
+void RFBAppleFileTransferManager::postProgress(RFBAppleFileTransferSession* session) {
+    KSmartPtr<KMutableDictionary> info = userInfoForSession(session, 2);
+    info->setObjectForKey(KNumber::numberWithUnsignedLongLong(session->bytesSent()).get(), text("bytesSent").get());
+    post(info.get());
+}
+
+void RFBAppleFileTransferManager::postEnded(RFBAppleFileTransferSession* session, uint16_t errorCode) {
+    KSmartPtr<KMutableDictionary> info = userInfoForSession(session, 3);
+    info->setObjectForKey(KNumber::numberWithUnsignedInt(errorCode).get(), text("errorCode").get());
+    post(info.get());
+}
+
+void RFBAppleFileTransferManager::postFinished(RFBAppleFileTransferSession* session) {
+    KSmartPtr<KMutableDictionary> info = userInfoForSession(session, 4);
+    info->setObjectForKey(KNumber::numberWithUnsignedInt(session->errorCode()).get(), text("errorCode").get());
+    const std::string name = session->name(), path = session->revealPath();
+    if (!name.empty())
+        info->setObjectForKey(text(name.c_str()).get(), text("name").get());
+    if (!path.empty())
+        info->setObjectForKey(text(path.c_str()).get(), text("revealPath").get());
+    post(info.get());
 }
 
 void RFBAppleFileTransferManager::sendFilesToServer(const std::vector<std::string>& localPaths,
@@ -107,13 +152,7 @@ void RFBAppleFileTransferManager::sendFilesToServer(const std::vector<std::strin
         if (path.empty())
             continue;
         KSmartPtr<RFBAppleFileTransferSession> session = createSession();
-        KSmartPtr<KString> k[] = {
-            text("revealPath"), text(path.c_str()),         text("name"),         text(lastComponent(path).c_str()),
-            text("serverName"), text(m_serverName.c_str()), text("isTransmitter")};
-        KSmartPtr<KNumber> yes = KNumber::numberWithBool(true);
-        KObject* pairs[] = {k[0].get(), k[1].get(), k[2].get(), k[3].get(),
-                            k[4].get(), k[5].get(), k[6].get(), yes.get()};
-        post(session.get(), 0, pairs, 8);
+        postCreated(session.get(), path, true);
         session->startAsTransmitter(path, serverFolder);
     }
 }
@@ -124,13 +163,7 @@ void RFBAppleFileTransferManager::retrieveFilesFromServer(const std::vector<std:
     for (const std::string& path : serverPaths) {
         const std::string revealPath = localFolder + "/" + lastComponent(path);
         KSmartPtr<RFBAppleFileTransferSession> session = createSession();
-        KSmartPtr<KString> k[] = {
-            text("revealPath"), text(revealPath.c_str()),   text("name"),         text(lastComponent(path).c_str()),
-            text("serverName"), text(m_serverName.c_str()), text("isTransmitter")};
-        KSmartPtr<KNumber> no = KNumber::numberWithBool(false);
-        KObject* pairs[] = {k[0].get(), k[1].get(), k[2].get(), k[3].get(),
-                            k[4].get(), k[5].get(), k[6].get(), no.get()};
-        post(session.get(), 0, pairs, 8);
+        postCreated(session.get(), revealPath, false);
         // A receiver that could not start (a refused server path, a local folder that cannot be
         // opened, nothing sent) would never hear from the server and stay listed forever; ending
         // it at once reports it ended and takes it out of the list.
@@ -164,10 +197,7 @@ void RFBAppleFileTransferManager::cancelAllOperations() {
         sessions.swap(m_sessions);
     }
     for (const KSmartPtr<RFBAppleFileTransferSession>& session : sessions) {
-        KSmartPtr<KString> key = text("errorCode");
-        KSmartPtr<KNumber> zero = KNumber::numberWithUnsignedInt(0);
-        KObject* pairs[] = {key.get(), zero.get()};
-        post(session.get(), 3, pairs, 2);
+        postEnded(session.get(), 0);
         session->detachFromManager();
         session->cancel();
         logMessage(kModule, this, kLogDebug, "destroying session with ID %d.", int(session->sessionID()));
@@ -175,62 +205,35 @@ void RFBAppleFileTransferManager::cancelAllOperations() {
 }
 
 void RFBAppleFileTransferManager::transmitterStarted(uint32_t sessionID) {
-    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
-    if (session)
-        post(session.get(), 1, nullptr, 0);
+    if (KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID))
+        postStarted(session.get());
 }
 
 void RFBAppleFileTransferManager::sizeKnown(uint32_t sessionID) {
-    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
-    if (!session)
-        return;
-    KSmartPtr<KString> k[] = {text("transmissionSize"), text("bytesSent")};
-    KSmartPtr<KNumber> size = KNumber::numberWithUnsignedLongLong(session->transmissionSize());
-    KSmartPtr<KNumber> zero = KNumber::numberWithUnsignedLongLong(0);
-    KObject* pairs[] = {k[0].get(), size.get(), k[1].get(), zero.get()};
-    post(session.get(), 2, pairs, 4);
+    if (KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID))
+        postSizeKnown(session.get());
 }
 
 void RFBAppleFileTransferManager::progressChanged(uint32_t sessionID) {
-    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
-    if (!session)
-        return;
-    KSmartPtr<KString> key = text("bytesSent");
-    KSmartPtr<KNumber> sent = KNumber::numberWithUnsignedLongLong(session->bytesSent());
-    KObject* pairs[] = {key.get(), sent.get()};
-    post(session.get(), 2, pairs, 2);
+    if (KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID))
+        postProgress(session.get());
 }
 
+// Dropped before the report: of two ends racing (a transmitter's thread and a stop request),
+// only the one that takes the session out of the list reports it.
 void RFBAppleFileTransferManager::sessionEnded(uint32_t sessionID) {
-    KSmartPtr<RFBAppleFileTransferSession> session = takeSession(sessionID);
-    if (!session)
+    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
+    if (!session || !destroySession(session.get()))
         return;
-    KSmartPtr<KString> key = text("errorCode");
-    KSmartPtr<KNumber> code = KNumber::numberWithUnsignedInt(session->errorCode());
-    KObject* pairs[] = {key.get(), code.get()};
-    post(session.get(), 3, pairs, 2);
+    postEnded(session.get(), session->errorCode());
     session->detachFromManager();
 }
 
 void RFBAppleFileTransferManager::sessionFinished(uint32_t sessionID) {
-    KSmartPtr<RFBAppleFileTransferSession> session = takeSession(sessionID);
-    if (!session)
+    KSmartPtr<RFBAppleFileTransferSession> session = sessionWithID(sessionID);
+    if (!session || !destroySession(session.get()))
         return;
-    KSmartPtr<KString> k[] = {text("errorCode"), text("name"), text("revealPath")};
-    KSmartPtr<KNumber> code = KNumber::numberWithUnsignedInt(session->errorCode());
-    const std::string name = session->name(), path = session->revealPath();
-    KSmartPtr<KString> nameText = text(name.c_str()), pathText = text(path.c_str());
-    KObject* pairs[6] = {k[0].get(), code.get()};
-    size_t count = 2;
-    if (!name.empty()) {
-        pairs[count++] = k[1].get();
-        pairs[count++] = nameText.get();
-    }
-    if (!path.empty()) {
-        pairs[count++] = k[2].get();
-        pairs[count++] = pathText.get();
-    }
-    post(session.get(), 4, pairs, count);
+    postFinished(session.get());
     session->detachFromManager();
 }
 

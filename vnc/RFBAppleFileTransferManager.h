@@ -13,6 +13,8 @@
 #include <vector>
 
 class KData;
+class KDictionary;
+class KMutableDictionary;
 class KNotification;
 class RFBNetworkDest;
 class RFBAppleFileTransferSession;
@@ -52,10 +54,17 @@ public:
 
 private:
     KSmartPtr<RFBAppleFileTransferSession> createSession();
-    // Out of the list; the caller detaches it.
-    KSmartPtr<RFBAppleFileTransferSession> takeSession(uint32_t sessionID);
+    // Out of the list; the caller detaches it. False when it had left the list already.
+    bool destroySession(RFBAppleFileTransferSession* session);
     void supervisorWantsToStopSession(KNotification* notification);
-    void post(RFBAppleFileTransferSession* session, int32_t state, KObject* const* pairs, size_t count);
+    static KSmartPtr<KMutableDictionary> userInfoForSession(RFBAppleFileTransferSession* session, int32_t state);
+    void post(KDictionary* userInfo);
+    void postCreated(RFBAppleFileTransferSession* session, const std::string& revealPath, bool isTransmitter);
+    void postStarted(RFBAppleFileTransferSession* session);
+    void postSizeKnown(RFBAppleFileTransferSession* session);
+    void postProgress(RFBAppleFileTransferSession* session);
+    void postEnded(RFBAppleFileTransferSession* session, uint16_t errorCode);
+    void postFinished(RFBAppleFileTransferSession* session);
 
     KRecursiveMutex m_lock;  // guards the list and the next ID; innermost, after a session's lock
     std::vector<KSmartPtr<RFBAppleFileTransferSession>> m_sessions;
