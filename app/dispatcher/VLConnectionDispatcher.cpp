@@ -551,7 +551,7 @@ int32_t VLConnectionDispatcher::forwardKeysym(uint16_t keysym, bool pressed) {
     logMessage(kModule, this, kLogDebug, "xKeysym <REDACTED> isPressed %d.", int(pressed));
     if (!m_focusedConnection)
         return 0;
-    return m_focusedConnection->serverConnection()->sendXKeysym(keysym, pressed);
+    return m_focusedConnection->serverConnection()->sendXKeysym(keysym, nullptr, 0, pressed);
 }
 
 void VLConnectionDispatcher::forwardUnicodeString(KString* text) {
