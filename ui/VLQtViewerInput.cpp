@@ -102,7 +102,7 @@ void VLQtViewer::sendPointer(int64_t x, int64_t y) {
         m_serverConnection->rendererDragStarted();
     }
     m_lastSentPointer = KIntPoint{x, y};
-    m_serverConnection->sendPointerEvent(m_buttonMask, x, y, true, false);
+    m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false);
 }
 
 // Button n (1 left, 2 middle, 3 right) is bit n - 1 of the RFB button mask; the wheel has the bits
@@ -120,7 +120,7 @@ void VLQtViewer::sendButton(int64_t x, int64_t y, int32_t button, bool pressed, 
     if (pressed && !m_serverConnection->hasFocus())
         m_serverConnection->rendererRequestsFocus(x, y);
     m_lastSentPointer = KIntPoint{x, y};
-    m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false, false);
+    m_serverConnection->sendPointerEvent(m_buttonMask, x, y, false);
 }
 
 void VLQtViewer::viewScaleChanged(VLGLRenderer* renderer, double scale) {
@@ -273,5 +273,5 @@ void VLQtViewer::sendKey(uint32_t keysym, bool pressed) {
             m_shortcutKeys.push_back(keysym);
         return;
     }
-    m_serverConnection->sendXKeysym(uint16_t(keysym), pressed);
+    m_serverConnection->sendXKeysym(uint16_t(keysym), nullptr, 0, pressed);
 }

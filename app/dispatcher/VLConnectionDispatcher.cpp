@@ -551,7 +551,7 @@ int32_t VLConnectionDispatcher::forwardKeysym(uint16_t keysym, bool pressed) {
     logMessage(kModule, this, kLogDebug, "xKeysym <REDACTED> isPressed %d.", int(pressed));
     if (!m_focusedConnection)
         return 0;
-    return m_focusedConnection->serverConnection()->sendXKeysym(keysym, pressed);
+    return m_focusedConnection->serverConnection()->sendXKeysym(keysym, nullptr, 0, pressed);
 }
 
 void VLConnectionDispatcher::forwardUnicodeString(KString* text) {
@@ -564,9 +564,7 @@ void VLConnectionDispatcher::forwardUnicodeString(KString* text) {
 
 // ---- Arguments and URLs.
 
-void VLConnectionDispatcher::processArguments(KArray* arguments) { processArgumentList(arguments); }
-
-bool VLConnectionDispatcher::processArgumentList(KArray* arguments) {
+bool VLConnectionDispatcher::processArguments(KArray* arguments) {
     if (!arguments)
         return false;
     // The count only: arguments may be URLs with credentials.
@@ -598,7 +596,7 @@ void VLConnectionDispatcher::handleArgumentList(KArray* arguments) {
     if (!arguments)
         return;
     if (m_arePendingCommandLinesProcessed)
-        processArgumentList(arguments);
+        processArguments(arguments);
     else
         m_pendingCommandLines->addObject(arguments);
 }
@@ -628,7 +626,7 @@ void VLConnectionDispatcher::processDelayedArguments() {
         KSmartPtr<KObject> element = m_pendingCommandLines->objectAtIndex(0);
         m_pendingCommandLines->removeObjectAtIndex(0);
         if (KArray* line = kQueryClass<KArray>(element))
-            usable = processArgumentList(line) || usable;
+            usable = processArguments(line) || usable;
     }
     if (forced || usable)
         return;

@@ -41,7 +41,8 @@ public:
     void continueStart() override;
     void startWebAPI() override;
     void terminate() override;
-    void processArguments(KArray* arguments) override;
+    // True when at least one argument was usable.
+    bool processArguments(KArray* arguments) override;
     KSmartPtr<KObject> focusedViewer() override;
     void openMultiViewer(KArray* servers) override;
     void removeMultiViewerController(KObject* controller) override;
@@ -58,8 +59,6 @@ public:
     void establishConnectionWithArguments(RFBServerSettings* settings, bool shouldObserve, bool shouldCurtain,
                                           bool isFileTransfer);
     void dropConnection(VLConnection* record, KObject* windowState);
-    // True when at least one argument was usable.
-    bool processArgumentList(KArray* arguments);
     void handleArgumentList(KArray* arguments);
     void processDelayedArguments();
     bool hasEmptyPendingCommandLine();

@@ -623,12 +623,12 @@ void VLServerConnection::rendererScaleChanged(int32_t display, double scale) {
 
 bool VLServerConnection::isLive() const { return m_connection && m_state == kVLServerConnectionFramebufferFetched; }
 
-KResult VLServerConnection::sendXKeysym(uint16_t keysym, bool pressed) {
+KResult VLServerConnection::sendXKeysym(uint16_t keysym, KObject* keyCode, int32_t flag, bool pressed) {
     // Keys pass only into a live session the user controls, while its window has the focus and
     // no recording plays.
     if (!isLive() || isObserving() || !m_hasFocus || m_isPlayback)
         return 0;
-    const KResult result = m_connection->sendXKeysym(keysym, nullptr, pressed, 0);
+    const KResult result = m_connection->sendXKeysym(keysym, keyCode, pressed, flag);
     if (result < 0)
         logMessage(kModule, this, kLogWarn, "failed to send XKeysym: %s.", resultDescription(result));
     return result;
@@ -714,7 +714,7 @@ bool VLServerConnection::handleShortcutKey(uint16_t keysym) {
 }
 
 // The viewer's events are no moves of the connection's own: they go with the move flag clear.
-void VLServerConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool, bool force) {
+void VLServerConnection::sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool force) {
     if (m_state != kVLServerConnectionFramebufferFetched)
         return;
     if (!force && (isObserving() || !m_hasFocus))

@@ -121,10 +121,11 @@ public:
     // while live, not observed and focused; pointer events while live, and unless forced only
     // while not observed and focused (a repeat of the last one is dropped); scrolling while not
     // observed and focused.
-    KResult sendXKeysym(uint16_t keysym, bool pressed);
+    // The key code object and the flag go to the protocol connection as they are.
+    KResult sendXKeysym(uint16_t keysym, KObject* keyCode, int32_t flag, bool pressed);
     // What the session answers; 0 when the gate keeps the text back.
     KResult sendUnicodeString(KString* text);
-    void sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool move, bool force);
+    void sendPointerEvent(uint8_t buttons, int64_t x, int64_t y, bool force);
     // A key pressed with the modifiers held now that the keyboard profile maps to another
     // shortcut is sent as that shortcut's sequence instead; true when the key was taken so.
     bool handleShortcutKey(uint16_t keysym);

@@ -34,9 +34,10 @@ void VLDispatcher::continueStart() {
 
 void VLDispatcher::terminate() { logMessage("Dispatcher", this, kLogInfo, "terminating: no connections."); }
 
-void VLDispatcher::processArguments(KArray* arguments) {
+bool VLDispatcher::processArguments(KArray* arguments) {
     // Arguments may hold connection URLs with credentials: only their number is logged.
     logMessage("Dispatcher", this, kLogDebug, "processing %d argument(s).", arguments ? int(arguments->count()) : 0);
+    return false;
 }
 
 KSmartPtr<KObject> VLDispatcher::focusedViewer() { return nullptr; }

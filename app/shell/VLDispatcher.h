@@ -24,8 +24,9 @@ public:
     virtual void continueStart();
     // Closes every multi-viewer and drops every connection; the base holds none.
     virtual void terminate();
-    // Arguments of a later start, handled like process arguments; the base logs their number.
-    virtual void processArguments(KArray* arguments);
+    // Arguments of a later start, handled like process arguments; true when at least one was
+    // usable. The base logs their number and uses none.
+    virtual bool processArguments(KArray* arguments);
     // The viewer of the focused connection, or null (always null in the base).
     virtual KSmartPtr<KObject> focusedViewer();
     // Opens a multi-viewer on the entries and keeps it while it runs; the base opens none.

@@ -162,11 +162,12 @@ public:
     void removeMultiViewerController(KObject* /*controller*/) override {
         record("dispatcher.removeMultiViewerController");
     }
-    void processArguments(KArray* arguments) override {
+    bool processArguments(KArray* arguments) override {
         std::string line = "dispatcher.processArguments";
         for (uint64_t i = 0; arguments && i < arguments->count(); ++i)
             line += " [" + text(kQueryClass<KString>(arguments->objectAtIndex(i))) + "]";
         record(line);
+        return false;
     }
     KSmartPtr<KObject> focusedViewer() override {
         if (!gViewerPresent)

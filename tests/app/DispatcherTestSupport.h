@@ -282,10 +282,18 @@ public:
         return 0;
     }
     KSmartPtr<KArray> heldModifiers;
-    KResult sendXKeysym(uint16_t keysym, KObject*, bool down, int32_t) override {
+    KResult sendXKeysym(uint16_t keysym, KObject* keyCode, bool down, int32_t flag) override {
+        {
+            std::lock_guard<std::mutex> lock(m_callsMutex);
+            lastKeyCode = keyCode;
+            lastKeyFlag = flag;
+        }
         record("sendXKeysym " + std::to_string(keysym) + (down ? " down" : " up"));
         return 1;
     }
+    // The key code object and the flag of the last key event, as the server connection passed them.
+    KSmartPtr<KObject> lastKeyCode;
+    int32_t lastKeyFlag = -1;
     // What the session knows beyond its result code, as the protocol connection would tell it.
     KSmartPtr<KObject> lastError() override {
         std::lock_guard<std::mutex> lock(m_callsMutex);

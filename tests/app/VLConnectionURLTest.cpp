@@ -165,7 +165,7 @@ TEST_F(DispatcherURLTest, CommandLinesWaitForTheStartAndSkipOptions) {
     options->addObject(KSTR("--klog:stderr"));
     {
         LogCapture capture;
-        EXPECT_FALSE(m_dispatcher->processArgumentList(options));
+        EXPECT_FALSE(m_dispatcher->processArguments(options));
         // The count is a detail of the dispatcher's work, shown with its other debug lines.
         const auto line = std::find_if(gLog.begin(), gLog.end(),
                                        [](const LogLine& each) { return each.message == "processing 1 argument(s)."; });

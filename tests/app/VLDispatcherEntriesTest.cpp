@@ -171,7 +171,7 @@ TEST_F(DispatcherEntriesTest, AConnectionFileOnTheCommandLineOpensASession) {
                                 "\t<key>URL</key>\n\t<string>vnc://fake.invalid:5901</string>\n</dict>\n</plist>\n");
     KSmartPtr<KMutableArray> arguments = KMutableArray::array();
     arguments->addObject(str(vncloc));
-    EXPECT_TRUE(m_dispatcher->processArgumentList(arguments));
+    EXPECT_TRUE(m_dispatcher->processArguments(arguments));
     KSmartPtr<VLConnection> record = onlyRecord();
     ASSERT_TRUE(record);
     RFBServerSettings* settings = record->serverConnection()->settings();

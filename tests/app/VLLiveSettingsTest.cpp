@@ -163,7 +163,7 @@ TEST_F(LiveSettingsTest, ObserveModeFollowsWhatTheServerForces) {
     EXPECT_FALSE(server->observeMode());
     // Keys need the focus as well.
     server->setFocused(true);
-    EXPECT_EQ(server->sendXKeysym(0x62, true), 1);
+    EXPECT_EQ(server->sendXKeysym(0x62, nullptr, 0, true), 1);
 
     server->setObserveMode(true);
     fake->observeForced = true;
@@ -173,7 +173,7 @@ TEST_F(LiveSettingsTest, ObserveModeFollowsWhatTheServerForces) {
     EXPECT_TRUE(server->observeMode());
     EXPECT_NE(log->text().find("observeMode forced to 1!"), std::string::npos);
     // Observed sessions take no keys.
-    EXPECT_EQ(server->sendXKeysym(0x61, true), 0);
+    EXPECT_EQ(server->sendXKeysym(0x61, nullptr, 0, true), 0);
     EXPECT_FALSE(fake->called("sendXKeysym 97 down"));
     server = nullptr;
     fake = nullptr;

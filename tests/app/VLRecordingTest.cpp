@@ -280,8 +280,8 @@ TEST_F(RecordingTest, WhilePlayingNoKeyOrShortcutPassesAndTheEndIsNoted) {
     fake->heldModifiers = KArray::arrayWithObject(KSTR("modifier_ctrl"));
 
     const size_t before = fake->calls().size();
-    EXPECT_EQ(m_server->sendXKeysym(0x61, true), 0);
-    EXPECT_EQ(m_server->sendXKeysym(0x61, false), 0);
+    EXPECT_EQ(m_server->sendXKeysym(0x61, nullptr, 0, true), 0);
+    EXPECT_EQ(m_server->sendXKeysym(0x61, nullptr, 0, false), 0);
     EXPECT_FALSE(m_server->handleShortcutKey(0x63)) << "a shortcut is keys too";
     const std::vector<std::string> after = fake->calls();
     for (size_t i = before; i < after.size(); ++i) {

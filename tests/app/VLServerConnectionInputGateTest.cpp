@@ -63,7 +63,7 @@ TEST_F(ServerConnectionInputGateTest, KeysTextAndPointerPassOnlyWhereTheGateLets
     ASSERT_TRUE(fake);
     // Not live yet: nothing passes, focused or not.
     server->setFocused(true);
-    EXPECT_EQ(server->sendXKeysym(0x61, true), 0);
+    EXPECT_EQ(server->sendXKeysym(0x61, nullptr, 0, true), 0);
     ASSERT_TRUE(reachLive(server, fake));
 
     struct Row {
@@ -84,29 +84,54 @@ TEST_F(ServerConnectionInputGateTest, KeysTextAndPointerPassOnlyWhereTheGateLets
         server->setObserveMode(row.observed);
         const size_t keys = count(fake, "sendXKeysym 98 down");
         const size_t texts = count(fake, "sendString hi");
-        server->sendXKeysym(0x62, true);
+        server->sendXKeysym(0x62, nullptr, 0, true);
         server->sendUnicodeString(KSTR("hi"));
         ++x;
-        server->sendPointerEvent(0, x, 20, true, false);
+        server->sendPointerEvent(0, x, 20, false);
         EXPECT_EQ(count(fake, "sendXKeysym 98 down"), keys + (row.keys ? 1 : 0));
         EXPECT_EQ(count(fake, "sendString hi"), texts + (row.keys ? 1 : 0));
         EXPECT_EQ(count(fake, "sendPointerEvent 0 " + std::to_string(x) + " 20"), row.keys ? 1u : 0u);
         // A forced pointer event passes the focus and observe conditions.
-        server->sendPointerEvent(0, x, 21, true, true);
+        server->sendPointerEvent(0, x, 21, true);
         EXPECT_EQ(count(fake, "sendPointerEvent 0 " + std::to_string(x) + " 21"), 1u);
     }
     server->setObserveMode(false);
 
     // A repeat of the last pointer event is dropped; a forced one is sent.
     server->setFocused(true);
-    server->sendPointerEvent(1, 40, 50, false, false);
-    server->sendPointerEvent(1, 40, 50, false, false);
+    server->sendPointerEvent(1, 40, 50, false);
+    server->sendPointerEvent(1, 40, 50, false);
     EXPECT_EQ(count(fake, "sendPointerEvent 1 40 50"), 1u);
-    server->sendPointerEvent(1, 40, 50, false, true);
+    server->sendPointerEvent(1, 40, 50, true);
     EXPECT_EQ(count(fake, "sendPointerEvent 1 40 50"), 2u);
     // Losing the focus with a button down lets go of it where the pointer was.
     server->setFocused(false);
     EXPECT_EQ(count(fake, "sendPointerEvent 0 40 50"), 1u);
+}
+
+TEST_F(ServerConnectionInputGateTest, AKeyReachesTheSessionWithItsKeyCodeAndFlag) {
+    KSmartPtr<VLConnection> record = m_dispatcher->openConnection(fakeEntry(), 0);
+    ASSERT_TRUE(record);
+    KSmartPtr<VLServerConnection> server = record->serverConnection();
+    KSmartPtr<FakeConnection> fake = fakeOf(server);
+    ASSERT_TRUE(fake);
+    ASSERT_TRUE(reachLive(server, fake));
+    server->setFocused(true);
+    // The protocol connection takes them in its own order (key code, pressed, flag).
+    KSmartPtr<KString> keyCode = KSTR("KeyA");
+    struct Row {
+        bool pressed;
+        int32_t flag;
+        const char* call;
+    } rows[] = {{true, 3, "sendXKeysym 97 down"}, {false, 5, "sendXKeysym 97 up"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.call);
+        const size_t before = count(fake, row.call);
+        EXPECT_EQ(server->sendXKeysym(0x61, keyCode.get(), row.flag, row.pressed), 1);
+        EXPECT_EQ(count(fake, row.call), before + 1);
+        EXPECT_EQ(fake->lastKeyCode.get(), static_cast<KObject*>(keyCode.get()));
+        EXPECT_EQ(fake->lastKeyFlag, row.flag);
+    }
 }
 
 TEST_F(ServerConnectionInputGateTest, AShortcutOfTheKeyboardProfileArrivesAsItsMappedSequence) {

@@ -206,7 +206,7 @@ TEST_F(ServerConnectionViewerLinkTest, ADragInTheViewReachesTheServerAndKeepsIts
     EXPECT_FALSE(server->isDragging());
     server->setObserveMode(false);
 
-    server->sendPointerEvent(1, 30, 40, false, false);
+    server->sendPointerEvent(1, 30, 40, false);
     server->rendererDragStarted();
     EXPECT_TRUE(server->isDragging());
     EXPECT_TRUE(logged("renderer view: drag started."));
@@ -219,17 +219,17 @@ TEST_F(ServerConnectionViewerLinkTest, ADragInTheViewReachesTheServerAndKeepsIts
 
     // A drag that ended with its buttons let go leaves a later focus loss to release them.
     server->viewerActivated();
-    server->sendPointerEvent(1, 50, 60, false, false);
+    server->sendPointerEvent(1, 50, 60, false);
     server->rendererDragStarted();
-    server->sendPointerEvent(0, 51, 60, false, false);
+    server->sendPointerEvent(0, 51, 60, false);
     EXPECT_FALSE(server->isDragging());
-    server->sendPointerEvent(1, 52, 60, false, false);
+    server->sendPointerEvent(1, 52, 60, false);
     server->viewerDeactivated();
     EXPECT_TRUE(apple->called("sendPointerEvent 0 52 60"));
 
     // A drag still running when the session was dropped ends with the focus all the same.
     server->viewerActivated();
-    server->sendPointerEvent(1, 53, 60, false, false);
+    server->sendPointerEvent(1, 53, 60, false);
     server->rendererDragStarted();
     ASSERT_TRUE(server->isDragging());
     server->drop();

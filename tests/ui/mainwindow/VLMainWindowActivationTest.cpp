@@ -17,7 +17,7 @@ public:
     void start() override {}
     void continueStart() override { markStartContinued(); }
     void terminate() override {}
-    void processArguments(KArray*) override {}
+    bool processArguments(KArray*) override { return false; }
     KSmartPtr<KObject> focusedViewer() override { return nullptr; }
     void openMultiViewer(KArray*) override {}
     void removeMultiViewerController(KObject*) override {}
