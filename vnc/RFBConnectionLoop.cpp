@@ -166,6 +166,7 @@ KResult RFBConnection::runLoop() {
             m_state = stateStopped;
             return err;
         } else if (current == stateStopped) {
+            // Nothing moves a stopped connection on: reading the state again would spin for good.
             return err < 0 ? err : KResultCancelled;
         } else {
             continue;
