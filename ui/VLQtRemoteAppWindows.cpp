@@ -79,12 +79,20 @@ void VLQtRemoteAppWindow::paintEvent(QPaintEvent* event) {
     painter.fillRect(rect(), Qt::black);
     KLocker<KRecursiveMutex> lock(picture->mutex());
     KBitmap* bitmap = picture->bitmap();
-    if (!bitmap || !bitmap->pixels() || bitmap->format() != KBitmapFormatBGRA32)
+    if (!bitmap || !bitmap->pixels())
+        return;
+    // A window with a picture of its own is drawn into RGBA bytes; the others share the frame
+    // buffer's BGRA bytes, which are Qt's 32-bit ARGB words on this little-endian machine.
+    QImage::Format format;
+    if (bitmap->format() == KBitmapFormatRGBA32)
+        format = QImage::Format_RGBA8888;
+    else if (bitmap->format() == KBitmapFormatBGRA32)
+        format = QImage::Format_ARGB32;
+    else
         return;
     const KIntSize size = bitmap->size();
-    // BGRA bytes are Qt's 32-bit ARGB words on this little-endian machine.
     const QImage image(static_cast<const uchar*>(bitmap->pixels()), int(size.width), int(size.height),
-                       int(bitmap->bytesPerRow()), QImage::Format_ARGB32);
+                       int(bitmap->bytesPerRow()), format);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(0, 0, image);
 }
