@@ -1283,10 +1283,8 @@
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Confirm required</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Se requiere confirmación</translation>
     </message>
     <message>
@@ -1339,7 +1337,7 @@
         <location filename="../app/requesters/VLSessionRequest.cpp"/>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
         <source>Connecting...</source>
-        <extracomment>[qt] Init Dialog - label | [Desktop] MultiViewer - item status string | Cloud state | Cloud state description</extracomment>
+        <extracomment>[qt] Init Dialog - label | [Desktop] MultiViewer - item status string | Cloud state</extracomment>
         <translation>Conectando…</translation>
     </message>
     <message>
@@ -3574,9 +3572,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Logging out...</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Cerrando sesión…</translation>
     </message>
     <message>
@@ -4523,10 +4520,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Proxy error</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Error del proxy</translation>
     </message>
     <message>
@@ -5715,10 +5710,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>SSL error</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Error SSL</translation>
     </message>
     <message>
@@ -6016,10 +6009,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Server error</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Error del servidor</translation>
     </message>
     <message>
@@ -7708,10 +7699,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Update required</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Se requiere actualizar</translation>
     </message>
     <message>
@@ -8173,10 +8162,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Waiting for network...</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Esperando a la red…</translation>
     </message>
     <message>
@@ -8356,10 +8343,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Wrong login</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Inicio de sesión incorrecto</translation>
     </message>
     <message>

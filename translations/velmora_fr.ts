@@ -1283,10 +1283,8 @@
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Confirm required</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Confirmation requise</translation>
     </message>
     <message>
@@ -1339,7 +1337,7 @@
         <location filename="../app/requesters/VLSessionRequest.cpp"/>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
         <source>Connecting...</source>
-        <extracomment>[qt] Init Dialog - label | [Desktop] MultiViewer - item status string | Cloud state | Cloud state description</extracomment>
+        <extracomment>[qt] Init Dialog - label | [Desktop] MultiViewer - item status string | Cloud state</extracomment>
         <translation>Connexion…</translation>
     </message>
     <message>
@@ -3574,9 +3572,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Logging out...</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Déconnexion…</translation>
     </message>
     <message>
@@ -4523,10 +4520,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Proxy error</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Erreur de proxy</translation>
     </message>
     <message>
@@ -5715,10 +5710,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>SSL error</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Erreur SSL</translation>
     </message>
     <message>
@@ -6016,10 +6009,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Server error</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Erreur du serveur</translation>
     </message>
     <message>
@@ -7708,10 +7699,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Update required</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Mise à jour requise</translation>
     </message>
     <message>
@@ -8173,10 +8162,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Waiting for network...</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>En attente du réseau…</translation>
     </message>
     <message>
@@ -8356,10 +8343,8 @@ otepad.exe</translation>
     </message>
     <message>
         <location filename="../model/serverlist/VLNetScannerInet.cpp"/>
-        <location filename="../ui/mainwindow/VLInfoPageCloud.cpp"/>
-        <location filename="../ui/mainwindow/VLSidebarViewController.cpp"/>
         <source>Wrong login</source>
-        <extracomment>Cloud state | Cloud state description</extracomment>
+        <extracomment>Cloud state</extracomment>
         <translation>Identifiant erroné</translation>
     </message>
     <message>

@@ -6,6 +6,7 @@
 #include "cloud/VLGSConnection.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
+#include "serverlist/VLNetScannerInet.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
@@ -197,32 +198,7 @@ void VLInfoPageCloud::updateForCloudState() {
             return;
         }
     }
-    QString text;
-    switch (state) {
-    case 1:
-        text = klocalizeQString("Wrong login", "Cloud state description");
-        break;
-    case 7:
-        text = klocalizeQString("Update required", "Cloud state description");
-        break;
-    case 8:
-        text = klocalizeQString("Server error", "Cloud state description");
-        break;
-    case 9:
-        text = klocalizeQString("SSL error", "Cloud state description");
-        break;
-    case 10:
-        text = klocalizeQString("Proxy error", "Cloud state description");
-        break;
-    case 12:
-        text = klocalizeQString("Waiting for network...", "Cloud state description");
-        break;
-    case 13:
-        text = klocalizeQString("Confirm required", "Cloud state description");
-        break;
-    default:
-        break;
-    }
+    QString text = toQString(VLNetScannerInet::stateDescription(state).get());
     if (text.isEmpty() && state == 0 && m_pageTitle)
         text = klocalizeQString("Log in to view the content.", "[qt] Main Window - web view error label");
     if (text.isEmpty())

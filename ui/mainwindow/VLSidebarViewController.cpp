@@ -41,33 +41,6 @@ int cloudState() {
     return services.cloudState ? services.cloudState() : 12;
 }
 
-QString stateDescription(int state) {
-    switch (state) {
-    case 1:
-        return klocalizeQString("Wrong login", "Cloud state description");
-    case 2:
-    case 5:
-    case 6:
-        return klocalizeQString("Connecting...", "Cloud state description");
-    case 4:
-        return klocalizeQString("Logging out...", "Cloud state description");
-    case 7:
-        return klocalizeQString("Update required", "Cloud state description");
-    case 8:
-        return klocalizeQString("Server error", "Cloud state description");
-    case 9:
-        return klocalizeQString("SSL error", "Cloud state description");
-    case 10:
-        return klocalizeQString("Proxy error", "Cloud state description");
-    case 12:
-        return klocalizeQString("Waiting for network...", "Cloud state description");
-    case 13:
-        return klocalizeQString("Confirm required", "Cloud state description");
-    default:
-        return QString();
-    }
-}
-
 const char kUseLAN[] = "kNetScannerUnifiedUseLAN";
 
 }  // namespace
@@ -306,7 +279,7 @@ void VLSidebarViewController::updateCloudItem() {
         else if (state == 3)
             status = klocalizeQString("Ready", "[qt] Main Window - label");
         else
-            status = stateDescription(state);
+            status = toQString(VLNetScannerInet::stateDescription(state).get());
         if (status.isEmpty())
             status = QStringLiteral("Unknown status (%1)").arg(state);
     } else {
