@@ -550,16 +550,16 @@ void VLServerViewController::removeServersAction() {
     KSmartPtr<VLNetScanner> current = currentScanner();
     const bool inAll = all && current && all.get() == current.get();
     // The selection's actions say what Delete does: remove the entries (only from "All
-    // computers"), take them out of the group shown, or remove them from the cloud. When they offer
-    // no removal (computers the actions' list does not know), the group shown decides.
+    // computers"), take them out of the group shown, or remove them from the cloud. Actions that
+    // offer no removal (a connected entry, a cloud computer the account may not regroup) leave the
+    // selection alone.
     KSmartPtr<KMutableArray> identifiers = m_model->actionIdentifiers();
     auto offers = [&identifiers](const char* name) { return identifiers && identifiers->containsObject(KSTR(name)); };
-    const bool offered = offers("remove") || offers("removeFromGroup") || offers("removeFromCloud");
-    if (offered ? offers("remove") : inAll) {
+    if (offers("remove")) {
         logAction(kModule, this, "remove.");
         if (inAll)
             controller->removeServers(selected.get());
-    } else if (offered ? offers("removeFromGroup") : (current && current->group() == 0)) {
+    } else if (offers("removeFromGroup")) {
         logMessage(kModule, this, kLogDebug, "remove from current group.");
         controller->removeFromGroup(selected.get());
     } else if (offers("removeFromCloud")) {
