@@ -513,20 +513,9 @@ void VLServerViewController::contextMenuActionSlot(unsigned int index) {
 }
 
 void VLServerViewController::serverDoubleClickAction() {
-    // The first action the user can choose: a list may begin with a layout marker ("_flex",
-    // "_separator"), which performs nothing, and Enter or a double click must still connect.
-    KSmartPtr<KArray> actions = m_model->actions();
-    for (uint64_t i = 0; actions && i < actions->count(); ++i) {
-        VLServerAction* action = kQueryClass<VLServerAction>(actions->objectPointerAtIndex(i));
-        if (!action || !action->name())
-            continue;
-        const std::string name = action->name()->UTF8String();
-        if (name.empty() || name[0] == '_')
-            continue;
-        logAction(kModule, this, "default action [%K].", action->name());
-        VLServerAction::perform(action);
-        return;
-    }
+    // The first action of the list. A list that begins with its layout markers ("_flex",
+    // "_separator") offers nothing for Enter: what follows them is only in the menus.
+    contextMenuActionSlot(0);
 }
 
 void VLServerViewController::serverEnterAction() { serverDoubleClickAction(); }
