@@ -513,20 +513,9 @@ void VLServerViewController::contextMenuActionSlot(unsigned int index) {
 }
 
 void VLServerViewController::serverDoubleClickAction() {
-    // The first action the user can choose: a list may begin with a layout marker ("_flex",
-    // "_separator"), which performs nothing, and Enter or a double click must still connect.
-    KSmartPtr<KArray> actions = m_model->actions();
-    for (uint64_t i = 0; actions && i < actions->count(); ++i) {
-        VLServerAction* action = kQueryClass<VLServerAction>(actions->objectPointerAtIndex(i));
-        if (!action || !action->name())
-            continue;
-        const std::string name = action->name()->UTF8String();
-        if (name.empty() || name[0] == '_')
-            continue;
-        logAction(kModule, this, "default action [%K].", action->name());
-        VLServerAction::perform(action);
-        return;
-    }
+    // The first action of the list. A list that begins with its layout markers ("_flex",
+    // "_separator") offers nothing for Enter: what follows them is only in the menus.
+    contextMenuActionSlot(0);
 }
 
 void VLServerViewController::serverEnterAction() { serverDoubleClickAction(); }
@@ -550,16 +539,16 @@ void VLServerViewController::removeServersAction() {
     KSmartPtr<VLNetScanner> current = currentScanner();
     const bool inAll = all && current && all.get() == current.get();
     // The selection's actions say what Delete does: remove the entries (only from "All
-    // computers"), take them out of the group shown, or remove them from the cloud. When they offer
-    // no removal (computers the actions' list does not know), the group shown decides.
+    // computers"), take them out of the group shown, or remove them from the cloud. Actions that
+    // offer no removal (a connected entry, a cloud computer the account may not regroup) leave the
+    // selection alone.
     KSmartPtr<KMutableArray> identifiers = m_model->actionIdentifiers();
     auto offers = [&identifiers](const char* name) { return identifiers && identifiers->containsObject(KSTR(name)); };
-    const bool offered = offers("remove") || offers("removeFromGroup") || offers("removeFromCloud");
-    if (offered ? offers("remove") : inAll) {
+    if (offers("remove")) {
         logAction(kModule, this, "remove.");
         if (inAll)
             controller->removeServers(selected.get());
-    } else if (offered ? offers("removeFromGroup") : (current && current->group() == 0)) {
+    } else if (offers("removeFromGroup")) {
         logMessage(kModule, this, kLogDebug, "remove from current group.");
         controller->removeFromGroup(selected.get());
     } else if (offers("removeFromCloud")) {

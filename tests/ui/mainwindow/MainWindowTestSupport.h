@@ -127,8 +127,22 @@ protected:
         if (auto* shared = kQueryClass<VLMainWindowControllerQt>(VLMainWindowController::sharedController().get()))
             if (VLMainWindow* window = shared->mainWindow())
                 window->hide();
-        if (list)
+        if (list && sharedList) {
+            // The shared list outlives the test: what it saved there goes again.
+            KSmartPtr<KMutableArray> saved = KMutableArray::array();
+            for (const std::string& uid : savedUIDs)
+                saved->addObject(kstr(uid.c_str()).get());
+            list->removeServersWithUIDs(saved.get());
+            for (const std::string& uid : addedGroups)
+                if (KSmartPtr<VLNetScanner> group = list->scannerWithUID(kstr(uid.c_str()).get()))
+                    list->removeScanner(group.get());
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        } else if (list) {
             list->stop();
+        }
         // A test whose master password made the shared controller show its requester: the dialog
         // is modal, and left open it keeps every later window of the binary from becoming active.
         // Deleted, not closed: closing it would be the user's "Quit".
@@ -151,6 +165,14 @@ protected:
         return replacement;
     }
 
+    // The fixture's server list replaced by the program's shared one, which the server actions
+    // read (they find the selected entries there); called before anything is saved.
+    void useSharedServerList() {
+        list->stop();
+        list = uitest::startedSharedServerList(dir.kpath("shared"));
+        sharedList = list != nullptr;
+    }
+
     TestMainWindowController* makeController() {
         controller = kNew<TestMainWindowController>(list.get());
         return controller.get();
@@ -159,8 +181,11 @@ protected:
     // A saved entry, in the groups given.
     KSmartPtr<VLCommonSettings> save(const char* name, const char* address, std::vector<std::string> groups = {}) {
         KSmartPtr<RFBServerSettings> entry = RFBServerSettings::settingsWithConnectionType(
-            kstr("connectionTypeVNC").get(), kstr(name).get(), kstr(address).get(), keychain.get());
+            kstr("connectionTypeVNC").get(), kstr(name).get(), kstr(address).get(),
+            sharedList ? list->keychain().get() : keychain.get());
         entry->generateServerUid();
+        if (sharedList)
+            savedUIDs.push_back(stdText(entry->serverUid().get()));
         if (!groups.empty()) {
             KSmartPtr<KMutableArray> uids = KMutableArray::array();
             for (const std::string& group : groups)
@@ -176,6 +201,8 @@ protected:
         KSmartPtr<VLNetScanner> group = VLNetScannerStored::create(nullptr, kstr(name).get(), list.get());
         list->addScanners(KArray::arrayWithObject(group.get()).get());
         list->saveGroups();
+        if (sharedList)
+            addedGroups.push_back(stdText(group->uid().get()));
         return stdText(group->uid().get());
     }
 
@@ -186,6 +213,9 @@ protected:
     KSmartPtr<VLServerList> list;
     KSmartPtr<KAppSettings> settings;
     KSmartPtr<TestMainWindowController> controller;
+    bool sharedList = false;
+    std::vector<std::string> savedUIDs;
+    std::vector<std::string> addedGroups;
 };
 
 // trayer as the desktop's tray on the tests' display, stopped with the test (and ended with the

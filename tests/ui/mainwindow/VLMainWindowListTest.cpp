@@ -50,6 +50,9 @@ class VLMainWindowList : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
+        // Delete acts by the selection's actions, which are read from the shared list.
+        useSharedServerList();
+        ASSERT_NE(nullptr, list);
         for (const char* name : {"Office", "Lab", "Home"})
             groups.push_back(addGroup(name));
         for (int i = 0; i < 50; i++) {

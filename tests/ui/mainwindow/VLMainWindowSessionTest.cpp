@@ -106,6 +106,19 @@ TEST(VLMainWindowSession, ADoubleClickOnAComputerOpensItsSession) {
         return page->model()->data(index.siblingAtColumn(VLServerListModel::StatusColumn)).toString().toStdString();
     };
     EXPECT_TRUE(pumpUntil([&] { return status() == "Active"; }, 10000)) << status();
+
+    // A connected entry's actions offer no removal: Delete asks nothing and keeps it.
+    page->selectServers(KArray::arrayWithObject(entry->serverUid().get()).get());
+    ASSERT_TRUE(pumpUntil([&] {
+        KSmartPtr<KMutableArray> ids = page->model()->actionIdentifiers();
+        return ids && ids->containsObject(kstr("control").get()) && !ids->containsObject(kstr("edit").get());
+    })) << "the actions of a live entry";
+    EXPECT_FALSE(page->model()->actionIdentifiers()->containsObject(kstr("remove").get()));
+    controller->answer = 0;
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_TRUE(controller->alerts.empty()) << "nothing to remove, nothing asked";
+    EXPECT_NE(nullptr, list->storedServerWithUID(entry->serverUid().get()));
     QAction* disconnect = nullptr;
     EXPECT_TRUE(pumpUntil(
         [&] {

@@ -101,6 +101,8 @@ TEST_F(VLServerPagePages, EmptyGroupsSearchesAndTheCloudItemsGetTheirOwnPages) {
 }
 
 TEST_F(VLServerPagePages, DeleteInAGroupTakesTheComputersOutOfItAndKeepsTheirEntries) {
+    useSharedServerList();
+    ASSERT_NE(nullptr, list);
     const std::string group = addGroup("Lab");
     const std::string office = stdText(save("Office", "10.0.0.5", {group})->serverUid().get());
     save("Desk", "10.0.0.6", {group});
