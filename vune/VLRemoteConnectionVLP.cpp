@@ -1984,7 +1984,8 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
     // A failure of the sound leaves the session as it is.
     sound->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
         if (text)
-            logMessage(kModule, nullptr, kLogDebug, "sound failed: %d, %s", int(code), text);
+            logMessage(kModule, nullptr, kLogDebug, "sound failed: %d, %K", int(code),
+                       static_cast<KObject*>(KString::stringWithUTF8String(text).get()));
         else
             logMessage(kModule, nullptr, kLogDebug, "sound failed: %d (no description)", int(code));
     });
