@@ -1205,7 +1205,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         });
     video->mediaTypeObservers.push_back([frameBuffer, self](VLPVideoClient* module, KMediaType* type) {
         self->m_displays.onVideoFormatChanged(module, frameBuffer.get(), type);
-        module->wake();
+        module->resumeWorker();
     });
     video->cursorImageObservers.push_back(
         [self](VLPVideoClient* module, KBitmap* image, int64_t hotSpotX, int64_t hotSpotY, double scale) {
@@ -1229,7 +1229,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         const bool goOn = self->onMainFrame();
         ++self->m_framesShown;
         if (goOn)
-            module->wake();
+            module->resumeWorker();
     });
     if (!m_mainLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
@@ -1453,7 +1453,7 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
         }
         // The video goes on from its first picture.
         if (video && !(m_options & VLRemoteConnectionOptionFileTransferOnly))
-            video->wake();
+            video->resumeWorker();
         m_mutex.lock();
     }
     return KResultOK;

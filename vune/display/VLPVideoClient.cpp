@@ -671,7 +671,7 @@ void VLPVideoClient::setFrameBufferLayer(KObject* layer) {
     attachDecoderLayer();
 }
 
-void VLPVideoClient::wake() {
+void VLPVideoClient::resumeWorker() {
     Lock lock(m_moduleMutex);
     ++m_resumeGeneration;
     m_resumeCondition.notify_all();
