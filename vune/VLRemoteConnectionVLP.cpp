@@ -1205,7 +1205,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         });
     video->mediaTypeObservers.push_back([frameBuffer, self](VLPVideoClient* module, KMediaType* type) {
         self->m_displays.onVideoFormatChanged(module, frameBuffer.get(), type);
-        module->wake();
+        module->resumeWorker();
     });
     video->cursorImageObservers.push_back(
         [self](VLPVideoClient* module, KBitmap* image, int64_t hotSpotX, int64_t hotSpotY, double scale) {
@@ -1229,7 +1229,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         const bool goOn = self->onMainFrame();
         ++self->m_framesShown;
         if (goOn)
-            module->wake();
+            module->resumeWorker();
     });
     if (!m_mainLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
@@ -1453,7 +1453,7 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
         }
         // The video goes on from its first picture.
         if (video && !(m_options & VLRemoteConnectionOptionFileTransferOnly))
-            video->wake();
+            video->resumeWorker();
         m_mutex.lock();
     }
     return KResultOK;
@@ -1984,7 +1984,8 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
     // A failure of the sound leaves the session as it is.
     sound->addErrorSubscriber([](VLPClientModule*, KResult code, const char* text) {
         if (text)
-            logMessage(kModule, nullptr, kLogDebug, "sound failed: %d, %s", int(code), text);
+            logMessage(kModule, nullptr, kLogDebug, "sound failed: %d, %K", int(code),
+                       static_cast<KObject*>(KString::stringWithUTF8String(text).get()));
         else
             logMessage(kModule, nullptr, kLogDebug, "sound failed: %d (no description)", int(code));
     });

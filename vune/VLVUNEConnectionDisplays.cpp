@@ -571,12 +571,12 @@ void VLVUNEConnectionDisplays::makeFurtherDisplayModule(const std::shared_ptr<Fu
     display->video->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onFurtherFormatChanged(held, module, type);
-        module->wake();
+        module->resumeWorker();
     });
     display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onFurtherFrame(held, module->showsVideo());
-        module->wake();
+        module->resumeWorker();
     });
 }
 

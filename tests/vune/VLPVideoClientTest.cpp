@@ -186,10 +186,10 @@ void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, E
     module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
         m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
     });
-    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->wake(); });
+    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
     module->newFrameObservers.push_back([&events](VLPVideoClient* m) {
         events.add("frame " + std::to_string(m->framesDecoded()));
-        m->wake();
+        m->resumeWorker();
     });
     module->addErrorSubscriber([&events](VLPClientModule*, KResult code, const char* text) {
         events.add("error " + std::to_string(code) + " " + (text ? text : ""));
@@ -210,7 +210,7 @@ void followStarts(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& 
         m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
     });
     module->mediaTypeObservers.push_back([&events](VLPVideoClient* m, KMediaType*) {
-        m->wake();
+        m->resumeWorker();
         events.add("media");
     });
     module->addErrorSubscriber(
@@ -254,11 +254,11 @@ TEST(VLPVideoClient, AKVSStreamIsDrawnAcknowledgedAndThePointerFollows) {
     });
     module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType* type) {
         events.add("media " + std::to_string(type->format()));
-        m->wake();
+        m->resumeWorker();
     });
     module->newFrameObservers.push_back([&](VLPVideoClient* m) {
         events.add("frame");
-        m->wake();
+        m->resumeWorker();
     });
     std::vector<int64_t> hotSpots;
     std::vector<KBitmap*> images;
@@ -349,7 +349,7 @@ TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
         module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
             m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
         });
-        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->wake(); });
+        module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
         module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
             events.add(std::to_string(code) + " " + (text ? text : ""));
         });
@@ -419,7 +419,7 @@ TEST(VLPVideoClient, TheLastDecoderThatTakesAStreamDecodesItAndAReconfigurableOn
     module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
         m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
     });
-    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->wake(); });
+    module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
     const auto decoderIs = [&](const char* name) {
         for (int i = 0; i < 3000; ++i) {
             KSmartPtr<KString> current = module->decoderName();
@@ -466,10 +466,10 @@ TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
     Events events;
     module->displayInfoObservers.push_back(
         [&](VLPVideoClient*, const VLPVideoClient::DisplayInfo&) { events.add("display"); });
-    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->wake(); });
+    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
     module->newFrameObservers.push_back([&](VLPVideoClient* m) {
         events.add("frame " + std::to_string(m->framesDecoded()));
-        m->wake();
+        m->resumeWorker();
     });
     VLPKVSTestEncoder e;
     e.header(-1, false);
@@ -519,7 +519,7 @@ TEST(VLPVideoClient, APlayedRecordingAnswersNeitherTheServerNorItsFrames) {
         }
         Events events;
         module->displayInfoObservers.push_back(
-            [](VLPVideoClient* m, const VLPVideoClient::DisplayInfo&) { m->wake(); });
+            [](VLPVideoClient* m, const VLPVideoClient::DisplayInfo&) { m->resumeWorker(); });
         module->beepObservers.push_back([&](VLPVideoClient*) { events.add("beep"); });
         deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
         EXPECT_EQ(module->serverCodecs().size(), 0u);

@@ -310,7 +310,8 @@ void VLPVideoClient::workerMain() {
             waitForConnection(lock, generation);
         } else if (auto* error = kQueryClass<VLPVideoMessageError>(m)) {
             const char* text = error->text ? error->text->UTF8String() : nullptr;
-            logMessage(kModule, this, kLogDebug, "error from server %d (%s)", int(error->code), text ? text : "");
+            logMessage(kModule, this, kLogDebug, "error from server %d (%K)", int(error->code),
+                       static_cast<KObject*>(error->text.get()));
             reportError(KResult(error->code), text);
         } else if (auto* location = kQueryClass<VLPVideoMessageCursorLocation>(m)) {
             for (const auto& observer : cursorLocationObservers)
@@ -670,7 +671,7 @@ void VLPVideoClient::setFrameBufferLayer(KObject* layer) {
     attachDecoderLayer();
 }
 
-void VLPVideoClient::wake() {
+void VLPVideoClient::resumeWorker() {
     Lock lock(m_moduleMutex);
     ++m_resumeGeneration;
     m_resumeCondition.notify_all();

@@ -6,7 +6,7 @@
 // into the display's frame buffer, and are acknowledged when the server asks.
 //
 // After display information, a media type and the first frame of a stream the worker waits for
-// the connection (startVideo, setFrameBuffer, wake or stop). H.264 goes to the video
+// the connection (startVideo, setFrameBuffer, resumeWorker or stop). H.264 goes to the video
 // decoders registered in the class factory, whose pictures go to the video layer the
 // connection gave; KVS (414) is decoded into the frame buffer. A hardware decoder is first given
 // the adapter context of the renderer's GL context and passed over when it refuses it; one that
@@ -119,7 +119,7 @@ public:
     bool showsVideo();
     // Lets the worker go on: past the wait after display information or a stream's first frame,
     // and on to its next message.
-    void wake();
+    void resumeWorker();
     // The layer the decoder draws the frame buffer through: the one given, else the module's own.
     KSmartPtr<KObject> frameBufferLayer();
     void stop();
