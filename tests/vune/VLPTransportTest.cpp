@@ -362,6 +362,24 @@ TEST(VLPTransportDest, AFailedWriteOfItsWriterReachesTheFailureSubscribers) {
     EXPECT_EQ(first->calls, 1);
 }
 
+// Over a stream whose socket carries no channels the destination has no multichannel
+// destination until transport packets start; then it is the own writer, whose channel 0 is
+// where the message frames go.
+TEST(VLPTransportDest, TheOwnWriterIsTheMultichannelDestinationOnceStarted) {
+    KSmartPtr<RefusingStream> out = kNew<RefusingStream>();
+    KSmartPtr<VLPTransportDest> destination = kNew<VLPTransportDest>();
+    destination->setOutputStream(out.get());
+    EXPECT_FALSE(destination->multichannelDest());
+    destination->startMultichannel();
+    KSmartPtr<VLPMultichannelWriter> writer = destination->writer();
+    ASSERT_TRUE(writer);
+    KSmartPtr<MMultichannelDest> channels = destination->multichannelDest();
+    ASSERT_TRUE(channels);
+    EXPECT_EQ(static_cast<MMultichannelDest*>(writer.get()), channels.get());
+    EXPECT_EQ(channels->outputStreamForChannel(0).get(), destination->outputStream().get());
+    destination->cancel();
+}
+
 TEST(VLPMultichannelWriter, RateSamplesNeedAnIntervalAndSmoothAfterTheFirst) {
     KSmartPtr<CollectingStream> out = kNew<CollectingStream>();
     KSmartPtr<VLPMultichannelWriter> writer = kNew<VLPMultichannelWriter>(out.get());

@@ -90,7 +90,10 @@ bool VLPTransportDest::isMultichannel() {
 
 KSmartPtr<MMultichannelDest> VLPTransportDest::multichannelDest() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_socketDest;
+    if (m_socketDest)
+        return m_socketDest;
+    // Over a plain stream the own writer carries the channels once transport packets are on.
+    return m_writer ? KSmartPtr<MMultichannelDest>(m_writer.get()) : nullptr;
 }
 
 KResult VLPTransportDest::writeMessage(uint32_t type, const uint8_t* body, uint64_t length) {
