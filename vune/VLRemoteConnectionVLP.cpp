@@ -979,8 +979,7 @@ void VLRemoteConnectionVLP::onSessionSelectRequested(KArray* sessions) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return;
-    // The handshake client has just written the whole list to the log: this line counts it.
-    logMessage(kModule, this, kLogDebug, "requestSessionSelect %d sessions", int(sessions ? sessions->count() : 0));
+    logMessage(kModule, this, kLogDebug, "requestSessionSelect %K", static_cast<KObject*>(sessions));
     if (m_reconnecting) {
         logMessage(kModule, this, kLogDebug, "using default sessin");
         KSmartPtr<VLPClientAsyncImpl> client = m_client;

@@ -308,8 +308,7 @@ void VLPClientAsyncImpl::handleAuthTypes(const uint8_t* body, uint64_t length) {
     KSmartPtr<KMutableArray> types = KMutableArray::array();
     for (int64_t i = 0; i < count; i++)
         types->addObject(KNumber::numberWithInt(reader.current()[i]));
-    // The offered types are the owner's to choose from; the client never reads them again (the
-    // owner's answer names its type), so they are handed over and not kept.
+    m_authTypes = types;
     if (onAuthTypes)
         onAuthTypes(types.get());
 }

@@ -168,6 +168,8 @@ private:
     Cipher m_cipher;
     int32_t m_sessionKind;
     bool m_varintFraming;
+    // The last offered authentication types.
+    KSmartPtr<KMutableArray> m_authTypes;
     KSmartPtr<VLPTransportSrc> m_source;
     KSmartPtr<VLPTransportDest> m_destination;
 };

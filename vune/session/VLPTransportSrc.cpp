@@ -706,6 +706,7 @@ int64_t VLPTransportSrc::playbackTime() {
 }
 
 void VLPTransportSrc::setPlaybackSpeed(int64_t numerator, int64_t denominator) {
+    // The playback clock divides by the speed: a zero or negative one would stop or reverse it.
     if (numerator <= 0 || denominator <= 0)
         return;
     Lock lock(m_mutex);
