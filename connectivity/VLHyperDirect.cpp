@@ -305,15 +305,18 @@ void VLHyperDirect::dropStream(KIOStream* stream) {
     }
 }
 
+KResult VLHyperDirect::readHello(KData* bytes, KResult result) {
+    if (result != KResultOK)
+        return result;
+    return bytes ? checkHello(bytes->bytes(), bytes->length(), m_cryptor, m_token, m_peerMachineUID) : KResultFail;
+}
+
 void VLHyperDirect::clientDirectStreamRead(KIOStream* stream, KData* bytes, KResult result) {
     KSmartPtr<VLHyperDirect> self(this);
     Stream* entry = streamOf(stream);
     if (!entry)
         return;
-    KResult checked = result;
-    if (checked == KResultOK)
-        checked =
-            bytes ? checkHello(bytes->bytes(), bytes->length(), m_cryptor, m_token, m_peerMachineUID) : KResultFail;
+    const KResult checked = readHello(bytes, result);
     if (checked != KResultOK) {
         HYPER_DIRECT_LOG("client direct stream %K read fail, ignoring", entry->socket->peerAddress().get());
         dropStream(stream);
@@ -333,10 +336,7 @@ void VLHyperDirect::serverDirectStreamRead(KIOStream* stream, KData* bytes, KRes
     Stream* entry = streamOf(stream);
     if (!entry)
         return;
-    KResult checked = result;
-    if (checked == KResultOK)
-        checked =
-            bytes ? checkHello(bytes->bytes(), bytes->length(), m_cryptor, m_token, m_peerMachineUID) : KResultFail;
+    const KResult checked = readHello(bytes, result);
     if (checked != KResultOK) {
         // Only this stream is lost: another connection may still bring the real peer.
         if (result == KResultOK)

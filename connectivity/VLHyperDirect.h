@@ -97,6 +97,8 @@ private:
     void startStream(KSocket* socket, const char* name);
     void tcpConnected(KSocket* socket, KResult result);
     void tcpAccepted(KSocket* listener, KResult result, KSocket* socket);
+    // The read's own failure, or what the hello it brought says of the peer.
+    KResult readHello(KData* bytes, KResult result);
     void clientDirectStreamRead(KIOStream* stream, KData* bytes, KResult result);
     void serverDirectStreamRead(KIOStream* stream, KData* bytes, KResult result);
     void serverDirectStreamWritten(KIOStream* stream, KResult result);
