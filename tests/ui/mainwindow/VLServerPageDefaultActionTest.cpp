@@ -4,6 +4,7 @@
 
 #include "../../KeModules/FakeCloudService.h"
 #include "cloud/VLGSConnection.h"
+#include "core/KLog.h"
 #include "core/KNumber.h"
 #include "dispatcher/VLServerAction.h"
 #include "entries/VLServerInfo.h"
@@ -16,7 +17,30 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace {
+
+// Every action the page performs, as the action log line names it.
+struct PerformedActions {
+    static PerformedActions& shared() {
+        static PerformedActions actions;
+        return actions;
+    }
+    static void sink(int32_t, const char*, const void*, const char* message) {
+        static const char kPrefix[] = "action: performing action:";
+        if (!message || std::strncmp(message, kPrefix, sizeof kPrefix - 1) != 0)
+            return;
+        PerformedActions& actions = shared();
+        std::lock_guard<std::mutex> lock(actions.mutex);
+        actions.lines.emplace_back(message);
+    }
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
 
 class VLServerPageDefaultAction : public MainWindowFixture {
 protected:
@@ -107,16 +131,26 @@ TEST_F(VLServerPageDefaultAction, EnterAndADoubleClickRunNoMenuOnlyActionOfAClou
     EXPECT_EQ("_flex", stdText(first->name()));
 
     VLServerListTableView* table = page->tableView();
-    table->setFocus();
-    QTest::keyClick(table, Qt::Key_Return);
     const QRect cell = table->visualRect(page->model()->indexForServerUID(kstr(uid.c_str()).get()));
     ASSERT_TRUE(cell.isValid());
+    PerformedActions::shared().lines.clear();
+    const KLogSink previous = setLogSink(&PerformedActions::sink);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Return);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QCoreApplication::processEvents();
+    setLogSink(previous);
     EXPECT_EQ(nullptr, QApplication::activeModalWidget()) << "nothing asks to remove the computer";
     EXPECT_TRUE(c->alerts.empty());
     EXPECT_TRUE(c->editorsShown.empty());
-    EXPECT_NE(nullptr, list->storedServerWithUID(kstr(uid.c_str()).get()));
+    // What they performed is the first of the computer's actions, a layout marker, and nothing
+    // else. The stored list is not asked: the program's cloud connection may change it while the
+    // test runs, so it does not tell whether an action ran.
+    std::lock_guard<std::mutex> lock(PerformedActions::shared().mutex);
+    const std::vector<std::string>& performed = PerformedActions::shared().lines;
+    EXPECT_FALSE(performed.empty());
+    for (const std::string& line : performed)
+        EXPECT_NE(std::string::npos, line.find("<VLServerAction: _flex>")) << line;
 }
 
 }  // namespace
