@@ -176,10 +176,17 @@ protected:
     // File > New connection > VNC..., the fields filled as the README says, and Save.
     void newVNCConnection(const std::string& mainWindow, const std::string& name, const std::string& host,
                           int port) const {
-        click(mainWindow, 20, 11);
-        click(mainWindow, 86, 35);
-        click(mainWindow, 300, 34);
-        const std::string form = window("^New connection$");
+        // A menu the program has not mapped yet takes no click: on a busy machine the path is
+        // walked again, its menus closed first, until the form is up.
+        std::string form;
+        for (int attempt = 0; attempt < 6 && form.empty(); ++attempt) {
+            if (attempt > 0)
+                xdotool("key --window " + mainWindow + " Escape Escape Escape");
+            click(mainWindow, 20, 11);
+            click(mainWindow, 86, 35);
+            click(mainWindow, 300, 34);
+            form = window("^New connection$", 10);
+        }
         ASSERT_FALSE(form.empty()) << "no form";
         click(form, 492, 72);
         type(name);
