@@ -944,7 +944,9 @@ TEST_P(VLQtViewerOnServer, AStillSessionAsksForNoFramesAndStillShowsAChangeAtOnc
     EXPECT_EQ(arrived, 0u) << "the server kept sending for " << stretches << " stretches of 1.5 s";
     // At most what the viewer's once-a-second status refresh looks at.
     EXPECT_LE(asked, 4u) << "frames asked in 1.5 s while still, with " << arrived << " arrivals of content";
-    EXPECT_TRUE(session()->ticksIdle());
+    // Each of those asks puts the window at its frame rate for a few ticks: what holds is that it
+    // goes back to its idle rate, whenever in the stretch the last one came.
+    EXPECT_TRUE(pumpUntil([&] { return session()->ticksIdle(); }, 10000)) << "the window stayed at its frame rate";
 
     Display* display = XOpenDisplay(m_serverDisplay.c_str());
     ASSERT_NE(display, nullptr);
