@@ -26,7 +26,7 @@ void reencode(KObject* object) {
     if (encoder->encodeObject(object, 3) < 0)
         __builtin_trap();  // everything the decoder hands out is encodable
     KSmartPtr<KMutableData> bytes = encoder->buffer();
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     if (decoder->parseBuffer(bytes->bytes(), bytes->length()) < 0)
         __builtin_trap();
     KSmartPtr<KObject> back;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An exact-size copy, so that a read past the message is a read past the allocation.
     std::vector<uint8_t> message(data, data + size);
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     decoder->parseBuffer(message.data(), message.size());
     exercise(decoder, 0);
     return 0;

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quietFuzzLog();
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     if (decoder->parseBuffer(data, size) < 0)
         return 0;
     KSmartPtr<VLDisplayInfo> display;

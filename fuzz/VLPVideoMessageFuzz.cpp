@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KSmartPtr<KObject> message;
     const KResult result = VLPVideoMessages::decode(data, size, &type, &message);
     if (result < 0 && type == kVLPVideoWindowList) {
-        KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+        KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
         if (decoder && decoder->parseBuffer(data, size) >= 0) {
             KSmartPtr<VLPVideoMessageWindowList> list = kNew<VLPVideoMessageWindowList>();
             if (list->decodeWithCoder(decoder.get()) >= 0) {

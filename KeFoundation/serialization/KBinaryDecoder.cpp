@@ -27,7 +27,7 @@ KBinaryDecoder::KBinaryDecoder()
 
 KBinaryDecoder::~KBinaryDecoder() { reset(); }
 
-KSmartPtr<KBinaryDecoder> KBinaryDecoder::decoder() { return kNew<KBinaryDecoder>(); }
+KSmartPtr<KBinaryDecoder> KBinaryDecoder::init() { return kNew<KBinaryDecoder>(); }
 
 void KBinaryDecoder::reset() {
     memoryFreeIfNotNull(m_keys);
@@ -368,7 +368,7 @@ KResult KBinaryDecoder::nestedDecoderForField(KSmartPtr<MDataDecoder>& decoder, 
     KResult r = readPayload(kKindNested, field, index, &start, &length);
     if (r < 0)
         return r;
-    KSmartPtr<KBinaryDecoder> nested = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> nested = KBinaryDecoder::init();
     r = nested->parseBuffer(m_bytes + start, length);
     if (r < 0)
         return r;

@@ -15,7 +15,7 @@ public:
     KBinaryDecoder(const KBinaryDecoder&) = delete;
     KBinaryDecoder& operator=(const KBinaryDecoder&) = delete;
 
-    static KSmartPtr<KBinaryDecoder> decoder();
+    static KSmartPtr<KBinaryDecoder> init();
 
     // 0 when every field's key and length could be read (a payload that runs past the end
     // only ends the message; the getter that reads it fails). -1 for a truncated key or

@@ -37,19 +37,15 @@ uint32_t putKey(uint8_t* out, uint64_t field, uint32_t kind) {
 
 }  // namespace
 
-KBinaryEncoder::KBinaryEncoder(KOutputStream* stream) { initWithOutputStream(stream); }
+KBinaryEncoder::KBinaryEncoder(KOutputStream* stream)
+    : m_buffer(stream ? nullptr : KMutableData::mutableData()), m_stream(stream) {}
 
 KBinaryEncoder::~KBinaryEncoder() = default;
 
 KSmartPtr<KBinaryEncoder> KBinaryEncoder::memoryEncoder() { return kNew<KBinaryEncoder>(); }
 
-KSmartPtr<KBinaryEncoder> KBinaryEncoder::encoderWithOutputStream(KOutputStream* stream) {
+KSmartPtr<KBinaryEncoder> KBinaryEncoder::initWithOutputStream(KOutputStream* stream) {
     return kNew<KBinaryEncoder>(stream);
-}
-
-void KBinaryEncoder::initWithOutputStream(KOutputStream* stream) {
-    m_stream = stream;
-    m_buffer = stream ? nullptr : KMutableData::mutableData();
 }
 
 // A field's key goes to a stream together with its value or length in one write, not byte by

@@ -25,10 +25,9 @@ public:
     ~KBinaryEncoder() override;
 
     static KSmartPtr<KBinaryEncoder> memoryEncoder();
-    static KSmartPtr<KBinaryEncoder> encoderWithOutputStream(KOutputStream* stream);
-    // Makes this a stream encoder over the stream (retained); null makes it a memory encoder
-    // with an empty buffer.
-    void initWithOutputStream(KOutputStream* stream);
+    // A stream encoder over the stream (retained); a null stream makes a memory encoder with an
+    // empty buffer.
+    static KSmartPtr<KBinaryEncoder> initWithOutputStream(KOutputStream* stream);
 
     // What a memory encoder holds; null for a stream encoder.
     KSmartPtr<KMutableData> buffer() const { return m_buffer; }

@@ -41,7 +41,7 @@ TEST(VLDisplayInfo, ADisplayGoesThroughTheKeyedEncodingWithItsRequiredModeFields
     KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
     ASSERT_EQ(original->encode(encoder.get()), KResultOK);
     KSmartPtr<KMutableData> bytes = encoder->buffer();
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     ASSERT_EQ(decoder->parseBuffer(bytes->bytes(), bytes->length()), KResultOK);
     KSmartPtr<VLDisplayInfo> decoded;
     ASSERT_EQ(VLDisplayInfo::decode(decoder.get(), &decoded), KResultOK);
@@ -58,7 +58,7 @@ TEST(VLDisplayInfo, ADisplayGoesThroughTheKeyedEncodingWithItsRequiredModeFields
     // A display without its current mode field fails as a whole.
     KSmartPtr<KBinaryEncoder> partial = KBinaryEncoder::memoryEncoder();
     partial->encodeInt32(3, 0);
-    KSmartPtr<KBinaryDecoder> partialDecoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> partialDecoder = KBinaryDecoder::init();
     ASSERT_EQ(partialDecoder->parseBuffer(partial->buffer()->bytes(), partial->buffer()->length()), KResultOK);
     KSmartPtr<VLDisplayInfo> none;
     EXPECT_LT(VLDisplayInfo::decode(partialDecoder.get(), &none), 0);

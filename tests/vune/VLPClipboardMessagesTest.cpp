@@ -80,7 +80,7 @@ TEST(VLPClipboardMessages, CapabilitiesTravelAsPairsAndAnUnpairedCountIsRefused)
     });
     KSmartPtr<VLPClipboardMessageServerCaps> kept = kNew<VLPClipboardMessageServerCaps>();
     kept->caps = values;
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     ASSERT_EQ(0, decoder->parseBuffer(unpaired.data(), unpaired.size()));
     EXPECT_EQ(KResultFail, kept->decodeWithCoder(decoder.get()));
     EXPECT_EQ(values.get(), kept->caps.get()) << "the old capabilities stay";

@@ -59,7 +59,7 @@ TEST(VLPSoundMessages, FormatsTheErrorCodeAndTrainingOnTheWire) {
     EXPECT_EQ((std::vector<int64_t>{3, 4}), back->serverList);
 
     // Without field 2 the list is empty; without field 1 as well the old list stays.
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     const std::vector<uint8_t> onlyInfo = record([](MDataEncoder* e) {
         e->encodeUInt8(kVLPSoundServerFormats, 0);
         e->encodeInt64(1, 1);

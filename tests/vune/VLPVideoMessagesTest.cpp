@@ -405,7 +405,7 @@ TEST(VLPVideoMessages, WindowListsKeepTheirFormAndAreNotRead) {
     EXPECT_EQ(11, type);
     EXPECT_FALSE(decoded);
 
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     ASSERT_GE(decoder->parseBuffer(bytes.data(), bytes.size()), 0);
     KSmartPtr<VLPVideoMessageWindowList> read = kNew<VLPVideoMessageWindowList>();
     ASSERT_EQ(0, read->decodeWithCoder(decoder.get()));
@@ -423,7 +423,7 @@ TEST(VLPVideoMessages, WindowListsKeepTheirFormAndAreNotRead) {
     KSmartPtr<VLPVideoMessageWindowList> empty = kNew<VLPVideoMessageWindowList>();
     bytes.clear();
     ASSERT_EQ(0, VLPVideoMessages::encode(empty.get(), &bytes));
-    decoder = KBinaryDecoder::decoder();
+    decoder = KBinaryDecoder::init();
     ASSERT_GE(decoder->parseBuffer(bytes.data(), bytes.size()), 0);
     EXPECT_LT(read->decodeWithCoder(decoder.get()), 0);
 }
@@ -446,7 +446,7 @@ TEST(VLPVideoMessages, DisplayRecordIdentifiersGoOutAsUnsigned32BitValues) {
 
     std::vector<uint8_t> bytes;
     ASSERT_EQ(0, VLPVideoMessages::encode(info.get(), &bytes));
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     ASSERT_GE(decoder->parseBuffer(bytes.data(), bytes.size()), 0);
     // Read as unsigned 64-bit values, a signed (zig-zag) encoding would show up as huge numbers.
     struct Field {

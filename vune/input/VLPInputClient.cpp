@@ -49,7 +49,7 @@ void VLPInputClient::channelOpened(VLPTransportDest* destination, uint64_t chann
 
 KResult VLPInputClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     Lock lock(m_moduleMutex);
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     KResult r = decoder->parseBuffer(bytes, length);
     uint8_t type = 0;
     if (r < 0 || (r = decoder->decodeUInt8ForField(&type, 0, 0)) < 0)

@@ -9,7 +9,7 @@ namespace vlpchannelmessages {
 
 KResult decode(const uint8_t* bytes, uint64_t length, KSmartPtr<KObject> (*messageForType)(uint8_t), uint8_t* type,
                KSmartPtr<KObject>* message) {
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     KResult r = decoder->parseBuffer(bytes, length);
     if (r < 0)
         return r;

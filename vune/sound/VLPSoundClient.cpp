@@ -155,7 +155,7 @@ KResult VLPSoundClient::handleMessage(const uint8_t* bytes, uint64_t length) {
     // recording, and one of any unknown type (255 included) is refused as such.
     uint8_t type = 0;
     {
-        KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+        KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
         KResult read = decoder->parseBuffer(bytes, length);
         if (read >= 0)
             read = decoder->decodeUInt8ForField(&type, 0, 0);

@@ -184,7 +184,7 @@ KSmartPtr<KMutableData> encode(MDataCoding* coding) {
 }
 
 KSmartPtr<KBinaryDecoder> parse(KData* data) {
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     EXPECT_EQ(decoder->parseBuffer(data->bytes(), data->length()), KResultOK);
     return decoder;
 }

@@ -26,7 +26,7 @@ KSmartPtr<KMutableData> encode(MDataCoding* coding) {
 }
 
 KResult decodeInto(KMediaType* type, KData* bytes) {
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     KResult r = decoder->parseBuffer(bytes->bytes(), bytes->length());
     if (r < 0)
         return r;
@@ -143,7 +143,7 @@ TEST(KMediaType, CodingRoundTripsEveryValueKind) {
 
 TEST(KMediaType, EmptyTypeEncodesAnEmptyAttributeMessage) {
     KSmartPtr<KMutableData> wire = encode(kNew<KMediaType>());
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     ASSERT_EQ(decoder->parseBuffer(wire->bytes(), wire->length()), KResultOK);
     uint8_t major = 9;
     uint32_t format = 9;

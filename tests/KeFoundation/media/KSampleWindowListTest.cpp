@@ -16,7 +16,7 @@ struct Wire {
 Wire encode(MDataCoding* coding, KResult expected = KResultOK) {
     KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
     EXPECT_EQ(coding->encodeWithCoder(encoder), expected);
-    Wire wire{encoder->buffer(), KBinaryDecoder::decoder()};
+    Wire wire{encoder->buffer(), KBinaryDecoder::init()};
     EXPECT_EQ(wire.decoder->parseBuffer(wire.bytes->bytes(), wire.bytes->length()), KResultOK);
     return wire;
 }
@@ -62,7 +62,7 @@ TEST(KSampleWindowInfo, AFailingFrameFieldKeepsWhatWasRead) {
     e->encodeUInt32(3, 2);
     e->encodeFloat(10, 3);
     e->encodeFloat(11, 4);
-    KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::init();
     ASSERT_EQ(d->parseBuffer(e->buffer()->bytes(), e->buffer()->length()), KResultOK);
     KSmartPtr<KSampleWindowInfo> w = window(0, nullptr);
     EXPECT_EQ(w->decodeWithCoder(d), KResultNotFound);
@@ -94,7 +94,7 @@ TEST(KSampleWindowList, CodingKeepsOrderAndFailsWhole) {
     // No field 0, and a broken second record: the old list stays.
     KSmartPtr<KBinaryEncoder> none = KBinaryEncoder::memoryEncoder();
     none->encodeUInt32(1, 1);
-    KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::init();
     ASSERT_EQ(d->parseBuffer(none->buffer()->bytes(), none->buffer()->length()), KResultOK);
     EXPECT_EQ(back->decodeWithCoder(d), KResultFail);
     KSmartPtr<KBinaryEncoder> broken = KBinaryEncoder::memoryEncoder();
@@ -104,7 +104,7 @@ TEST(KSampleWindowList, CodingKeepsOrderAndFailsWhole) {
     KSmartPtr<MDataEncoder> bad = broken->nestedEncoder();
     bad->encodeUInt32(1, 0);
     broken->encodeNestedEncoder(bad, 0);
-    KSmartPtr<KBinaryDecoder> d2 = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> d2 = KBinaryDecoder::init();
     ASSERT_EQ(d2->parseBuffer(broken->buffer()->bytes(), broken->buffer()->length()), KResultOK);
     EXPECT_LT(back->decodeWithCoder(d2), 0);
     EXPECT_EQ(back->windows()->count(), 3u);
@@ -138,7 +138,7 @@ TEST(KSampleInfoRects, CountsTheBytesDoNotHoldAreRefused) {
         e->encodeInt32(row.count, 0);
         std::string bytes(row.bytes, '\x01');
         e->encodeBytes(bytes.data(), bytes.size(), 1);
-        KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::decoder();
+        KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::init();
         ASSERT_EQ(d->parseBuffer(e->buffer()->bytes(), e->buffer()->length()), KResultOK);
         KSmartPtr<KSampleInfoRects> rects = KSampleInfoRects::init();
         rects->appendRect({1, 2, 3, 4});

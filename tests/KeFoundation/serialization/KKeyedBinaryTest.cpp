@@ -104,7 +104,7 @@ std::string encodeHex(const Encode& encode) {
 
 // The decoder reads the caller's bytes in place: `bytes` must outlive it.
 KSmartPtr<KBinaryDecoder> decoderFor(const std::string& bytes, KResult expected = KResultOK) {
-    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> decoder = KBinaryDecoder::init();
     EXPECT_EQ(expected, decoder->parseBuffer(bytes.data(), bytes.size()));
     return decoder;
 }
@@ -209,7 +209,7 @@ TEST(KKeyedBinaryTest, IntegersRoundTripAtTheirLimits) {
     e->encodeInt32(INT32_MAX, 8);
 
     KSmartPtr<KMutableData> buffer = e->buffer();
-    KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::init();
     ASSERT_EQ(0, d->parseBuffer(buffer->bytes(), buffer->length()));
     for (size_t i = 0; i < std::size(unsigned64); i++) {
         uint64_t v = 0;
@@ -448,7 +448,7 @@ TEST(KKeyedBinaryTest, OccurrencesAndMissingFields) {
 }
 
 TEST(KKeyedBinaryTest, EmptyMessage) {
-    KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::decoder();
+    KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::init();
     EXPECT_EQ(0, d->parseBuffer(nullptr, 0));
     EXPECT_EQ(0u, d->fieldCount());
     EXPECT_EQ(0, d->parseBuffer("", 0));
@@ -558,7 +558,7 @@ TEST(KKeyedBinaryTest, TruncatedAndHostileMessages) {
         SCOPED_TRACE(c.name);
         gLog.clear();
         std::string message = unhex(c.bytes);
-        KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::decoder();
+        KSmartPtr<KBinaryDecoder> d = KBinaryDecoder::init();
         // A copy on the heap of exactly the message's size, so the sanitizers see any read past it.
         std::vector<uint8_t> heap(message.begin(), message.end());
         EXPECT_EQ(c.parse, d->parseBuffer(heap.data(), heap.size()));
@@ -601,7 +601,7 @@ TEST(KKeyedBinaryTest, UnencodableValuesWriteNothing) {
         {"foreign nested encoder",
          [](MDataEncoder* e) {
              KSmartPtr<CollectingOutputStream> stream = kNew<CollectingOutputStream>();
-             KSmartPtr<KBinaryEncoder> streamEncoder = KBinaryEncoder::encoderWithOutputStream(stream);
+             KSmartPtr<KBinaryEncoder> streamEncoder = KBinaryEncoder::initWithOutputStream(stream);
              return e->encodeNestedEncoder(streamEncoder, 1);
          },
          -5},
@@ -637,7 +637,7 @@ TEST(KKeyedBinaryTest, StreamEncoderWritesTheSameBytes) {
     KSmartPtr<KBinaryEncoder> memory = KBinaryEncoder::memoryEncoder();
     ASSERT_EQ(0, writeAll(memory));
     KSmartPtr<CollectingOutputStream> stream = kNew<CollectingOutputStream>();
-    KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::encoderWithOutputStream(stream);
+    KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::initWithOutputStream(stream);
     EXPECT_FALSE(encoder->buffer());
     ASSERT_EQ(0, writeAll(encoder));
     EXPECT_EQ(hex(memory->buffer()), hex(stream->bytes.data(), stream->bytes.size()));
@@ -648,7 +648,7 @@ TEST(KKeyedBinaryTest, StreamEncoderWritesTheSameBytes) {
     // The stream's failure comes back at once and nothing more is written.
     KSmartPtr<CollectingOutputStream> full = kNew<CollectingOutputStream>();
     full->failAfter = 4;
-    KSmartPtr<KBinaryEncoder> failing = KBinaryEncoder::encoderWithOutputStream(full);
+    KSmartPtr<KBinaryEncoder> failing = KBinaryEncoder::initWithOutputStream(full);
     EXPECT_EQ(KResultBufferFull, writeAll(failing));
     EXPECT_EQ("10 0A 28 06", hex(full->bytes.data(), full->bytes.size()));
     int writes = full->writes;
