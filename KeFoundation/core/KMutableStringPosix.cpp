@@ -163,6 +163,16 @@ void KMutableStringPosix::reserveUnits(uint64_t n) {
     m_capacity = capacity;
 }
 
+void KMutableStringPosix::releaseUnusedReserve() {
+    uint64_t grown = m_growable ? growthCapacity(m_length + 1) : m_length + 1;
+    if (grown < kEmptyCapacity)
+        grown = kEmptyCapacity;
+    if (grown >= m_capacity)
+        return;
+    m_units = static_cast<uint16_t*>(memoryReallocate(m_units, grown * sizeof(uint16_t)));
+    m_capacity = grown;
+}
+
 void KMutableStringPosix::setLengthByCapacityRule(uint64_t n) {
     if (n >= kMaxUnits)
         std::abort();

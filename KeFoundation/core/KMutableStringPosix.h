@@ -26,6 +26,9 @@ public:
     void clearGrowable() { m_growable = false; }
     // Room for n units without a further reallocation; the length stays as it is.
     void reserveUnits(uint64_t n);
+    // Gives back reserved room beyond the capacity that growing from the empty string to the
+    // present length would have made, so that a reservation never shows in the capacity.
+    void releaseUnusedReserve();
 
     // KObject
     bool isEqual(KObject* other) override;

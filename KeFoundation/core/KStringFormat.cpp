@@ -31,10 +31,13 @@ KSmartPtr<KString> KString::stringWithUTF8Format(const char* format, ...) {
 KSmartPtr<KString> KString::stringWithUTF8FormatArguments(const char* format, va_list args) {
     KSmartPtr<KMutableStringPosix> string = kNew<KMutableStringPosix>(true);
     // Most results are at least as long as the format: room for that at once spares a long
-    // format's string growing step by step (a short one keeps the empty string's room).
+    // format's string growing step by step (a short one keeps the empty string's room). A result
+    // shorter than its format gives the unused room back, so the string ends up with the capacity
+    // that growing from empty gives.
     if (format)
         string->reserveUnits(std::strlen(format));
     string->appendUTF8FormatArguments(format, args);
+    string->releaseUnusedReserve();
     string->clearGrowable();
     return string;
 }

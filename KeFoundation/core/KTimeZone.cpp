@@ -366,6 +366,8 @@ KSmartPtr<KMutableArray> KTimeZone::otherZoneNames(KString* ianaID) {
     return names;
 }
 
+// The rows of the generated table: current CLDR maps more zones than older copies of the mapping,
+// and none of them is left out (see scripts/generate-timezone-tables.py).
 uint32_t KTimeZone::windowsZonePairCount() { return ktimezone::kPairCount; }
 
 // ---- KTimeZoneGeneric

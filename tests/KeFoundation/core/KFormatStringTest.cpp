@@ -21,6 +21,13 @@ TEST(StringFormat, ImmutableFactoriesFreezeTheCapacityFormattingGave) {
         {"UTF-8 format, grown", KString::stringWithUTF8Format("%s", twenty.c_str()), 32},
         {"UTF-16 format, grown", KString::stringWithFormat(KSTR("%s%d"), twenty.c_str(), 12345), 32},
         {"null format", KString::stringWithUTF8Format(nullptr), 16},
+        // Results shorter than their formats: the capacity is what growing from empty gives.
+        {"UTF-8 format longer than its text",
+         KString::stringWithUTF8Format("%d%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8, 9, 0), 16},
+        {"UTF-8 format longer than its grown text",
+         KString::stringWithUTF8Format("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d", 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2,
+                                       3, 4, 5, 6, 7, 8, 9, 0),
+         32},
     };
     for (const auto& c : cases) {
         ASSERT_NE(storage(c.string), nullptr) << c.name;
