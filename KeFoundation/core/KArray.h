@@ -3,6 +3,8 @@
 // object; a "nothing" inside a list is the shared KNull.
 #pragma once
 
+#include <vector>
+
 #include "core/KEnumerator.h"
 #include "core/KObject.h"
 #include "core/KPointerVector.h"
@@ -102,6 +104,8 @@ protected:
     KPointerVector m_objects;
 };
 
+class KMutableArrayEnumerator;
+
 class KMutableArray : public KInherits<KArray, KMutableArray_statics::typeNameVal> {
 public:
     // Empty, with power-of-two storage.
@@ -135,9 +139,18 @@ public:
     // Exact-size storage for the whole life of the array; the source is not null.
     static KSmartPtr<KMutableArray> arrayWithArray(KArray* array);
 
+    // The enumerators made by objectEnumerator that still follow this array (not owned).
+    const std::vector<KMutableArrayEnumerator*>& enumerators() const { return m_enumerators; }
+
 protected:
     struct ExactStorage {};
     explicit KMutableArray(ExactStorage);
+
+private:
+    friend class KMutableArrayEnumerator;
+    // An enumerator enters when objectEnumerator makes it and leaves when it is destroyed still
+    // live; every insertion empties the list without touching the enumerators.
+    std::vector<KMutableArrayEnumerator*> m_enumerators;
 };
 
 class KArrayEnumerator : public KInherits<KEnumerator, KArrayEnumerator_statics::typeNameVal> {
@@ -150,17 +163,27 @@ private:
     KSmartPtr<KArray> m_array;
 };
 
-// Reads the array's count and contents at every step, so changes before its index shift what
-// it returns next. It never switches to a snapshot of the array, so the array keeps no list of
-// its enumerators and the enumerator no flag telling whether it still follows the live array.
+// While live it reads the array's count and contents at every step, so changes before its index
+// shift what it returns next. takeSnapshot puts an immutable copy of the array in its place and
+// clears the flag: from then on the array's changes no longer reach it. Nothing takes a snapshot
+// on its own.
 class KMutableArrayEnumerator : public KInherits<KEnumerator, KMutableArrayEnumerator_statics::typeNameVal> {
 public:
-    explicit KMutableArrayEnumerator(KMutableArray* array) : m_index(0), m_array(array) {}
+    explicit KMutableArrayEnumerator(KMutableArray* array);
+    ~KMutableArrayEnumerator() override;
     KSmartPtr<KObject> nextObject() override;
 
+    bool isLive() const { return m_live; }
+    void takeSnapshot();
+
 private:
+    void leaveList();
+
     uint64_t m_index;
-    KSmartPtr<KMutableArray> m_array;
+    KSmartPtr<KArray> m_array;
+    // The array it was made on, while it still follows it (the list entry's owner).
+    KMutableArray* m_liveArray;
+    bool m_live;
 };
 
 // A stack value for loops:

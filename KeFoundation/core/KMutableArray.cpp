@@ -2,6 +2,7 @@
 
 #include "core/KResultSelectorMethod.h"
 
+#include <algorithm>
 #include <cstring>
 
 KMutableArray::KMutableArray() { m_objects.flags = KPointerVector::kPowerOfTwoPolicy; }
@@ -22,7 +23,11 @@ KSmartPtr<KMutableArray> KMutableArray::arrayWithArray(KArray* source) {
     return array;
 }
 
-KSmartPtr<KEnumerator> KMutableArray::objectEnumerator() { return kNew<KMutableArrayEnumerator>(this); }
+KSmartPtr<KEnumerator> KMutableArray::objectEnumerator() {
+    auto enumerator = kNew<KMutableArrayEnumerator>(this);
+    m_enumerators.push_back(enumerator.get());
+    return enumerator;
+}
 
 void KMutableArray::addObject(KObject* object) { appendRetained(object); }
 
@@ -36,6 +41,7 @@ void KMutableArray::addObjectsFromArray(KArray* array) {
 }
 
 void KMutableArray::insertObjectAtIndex(KObject* object, uint64_t index) {
+    m_enumerators.clear();
     uint64_t oldCount = m_objects.count;
     m_objects.resize(oldCount + 1);
     if (index < oldCount)
@@ -161,6 +167,33 @@ void KMutableArray::filterUsingSelector(KTestSelector* test) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+KMutableArrayEnumerator::KMutableArrayEnumerator(KMutableArray* array)
+    : m_index(0), m_array(array), m_liveArray(array), m_live(true) {}
+
+KMutableArrayEnumerator::~KMutableArrayEnumerator() {
+    if (m_live)
+        leaveList();
+}
+
+void KMutableArrayEnumerator::leaveList() {
+    if (!m_liveArray)
+        return;
+    std::vector<KMutableArrayEnumerator*>& list = m_liveArray->m_enumerators;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void KMutableArrayEnumerator::takeSnapshot() {
+    if (!m_live)
+        return;
+    // Out of the list as well: a snapshot's enumerator outlives its hold on the array, and the
+    // list must not keep a pointer to it after it is gone.
+    leaveList();
+    m_live = false;
+    KSmartPtr<KObject> copy = m_array->copy();
+    m_array = KSmartPtr<KArray>(kQueryClass<KArray>(copy.get()));
+    m_liveArray = nullptr;
+}
 
 KSmartPtr<KObject> KMutableArrayEnumerator::nextObject() {
     if (m_index >= m_array->count())

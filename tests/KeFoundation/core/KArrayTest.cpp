@@ -474,6 +474,42 @@ TEST_F(KArrayTest, MutableEnumeratorReadsTheCurrentContents) {
     EXPECT_EQ(enumerator->nextObject(), nullptr);
 }
 
+// The array's list of the enumerators that follow it: each enters when made and leaves when it
+// goes, an insertion empties the list, and a snapshot no longer follows the array's changes.
+TEST_F(KArrayTest, MutableEnumeratorsAreListedUntilTheyGoAndASnapshotStopsFollowing) {
+    KSmartPtr<KMutableArray> array = arrayOf({1, 2, 3});
+    EXPECT_TRUE(array->enumerators().empty());
+    KSmartPtr<KEnumerator> first = array->objectEnumerator();
+    auto* live = kQueryClass<KMutableArrayEnumerator>(first.get());
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->isLive());
+    {
+        KSmartPtr<KEnumerator> second = array->objectEnumerator();
+        EXPECT_EQ(array->enumerators().size(), 2u);
+    }
+    ASSERT_EQ(array->enumerators().size(), 1u);
+    EXPECT_EQ(array->enumerators().front(), live);
+    array->insertObjectAtIndex(item(0), 0);
+    EXPECT_TRUE(array->enumerators().empty());
+    EXPECT_TRUE(live->isLive());
+    EXPECT_EQ(valueOf(first->nextObject()), 0);
+
+    KSmartPtr<KEnumerator> frozen = array->objectEnumerator();
+    auto* snapshot = kQueryClass<KMutableArrayEnumerator>(frozen.get());
+    EXPECT_EQ(valueOf(frozen->nextObject()), 0);
+    snapshot->takeSnapshot();
+    EXPECT_FALSE(snapshot->isLive());
+    EXPECT_TRUE(array->enumerators().empty());
+    array->removeFirstObject();
+    array->addObject(item(4));
+    std::vector<int> rest;
+    while (KSmartPtr<KObject> object = frozen->nextObject())
+        rest.push_back(valueOf(object));
+    EXPECT_EQ(rest, (std::vector<int>{1, 2, 3}));
+    // The live one reads on in the changed array.
+    EXPECT_EQ(valueOf(first->nextObject()), 2);
+}
+
 TEST_F(KArrayTest, SortUsingFunctionOrdersLikeStdSort) {
     std::vector<std::vector<int>> inputs = {
         {}, {1}, {2, 1}, {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, {3, 3, 3}, {4, 1, 4, 1, 4, 1, 0},
