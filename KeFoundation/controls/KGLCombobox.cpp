@@ -375,10 +375,16 @@ void KGLCombobox::placeList() {
 }
 
 void KGLCombobox::render(KGLRenderInfo* info) {
+    if (info->picking || !renderManager() || !isEffectivelyVisibleNonatomic() || !glTextureNonatomic() ||
+        !effectNonatomic() || !m_hasModel)
+        return;
+    drawBackground(info);
+}
+
+void KGLCombobox::drawBackground(KGLRenderInfo* info) {
     KGLRenderManager* manager = renderManager();
     KGLEffect* effect = effectNonatomic();
-    if (info->picking || !manager || !isEffectivelyVisibleNonatomic() || !glTextureNonatomic() || !effect ||
-        !m_hasModel)
+    if (!manager || !effect)
         return;
     effect->prepareProgram(manager->stateManager());
     const KRect& frame = frameNonatomic();

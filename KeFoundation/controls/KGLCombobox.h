@@ -74,6 +74,9 @@ private:
     void rebuildItemButtons();
     void prepareContent();
     void layoutThreeSliceModel();
+    // The three-slice background: the sprite's textured quad, moved to the frame but not scaled
+    // to it, since the model already spans the frame.
+    void drawBackground(KGLRenderInfo* info);
     void drawItemImages();
     void placeList();
     void markStale();

@@ -202,12 +202,17 @@ void KGLSprite::render(KGLRenderInfo* info) {
         return;
     }
     KGLTexture* texture = glTextureNonatomic();
-    if (!texture || !texture->hasStorage() || !effectNonatomic())
+    if (!texture || !texture->hasStorage() || !effectNonatomic() || !drawableVertexBuffer())
         return;
+    drawTexturedQuad(info);
+}
+
+void KGLSprite::drawTexturedQuad(KGLRenderInfo* info) {
+    KGLEffect* effect = effectNonatomic();
     KGLVertexBuffer* buffer = drawableVertexBuffer();
-    if (!buffer)
+    if (!effect || !buffer)
         return;
-    drawQuad(info, effectNonatomic(), texture, buffer, nullptr);
+    drawQuad(info, effect, glTextureNonatomic(), buffer, nullptr);
 }
 
 // The frame in the object's picking colour through the second effect; a transparent sprite is

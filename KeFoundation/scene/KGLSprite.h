@@ -33,7 +33,10 @@ public:
     void setDefaultsFromRenderManager(KGLRenderManager* manager) override;
     KGLLayoutState calculateContentSize() override;
     KMatrix prepare(KGLPrepareInfo* info) override;
+    // The textured quad, when the texture has its storage and the vertex buffer and effect are set.
     void render(KGLRenderInfo* info) override;
+    // The frame's quad with the sprite's texture, effect, vertex buffer and alpha.
+    void drawTexturedQuad(KGLRenderInfo* info);
     KGLBBox boundingBox() override;
     KGLBBox worldBoundingBox() override;
     bool hitWithTouch(KGLTouch* touch) override;
