@@ -477,11 +477,12 @@ void VLGLMultiViewerRenderer::setPageControlImages(KBitmap* const dotImages[6], 
         return;
     if (dotImages) {
         // Normal, pushed and hovered, for the other pages' dots and then the current page's.
-        const int32_t kinds[3] = {0, 1, 3};
-        for (int32_t i = 0; i < 3; ++i) {
-            m_pager->setPageButtonImage(dotImages[i], kinds[i], false);
-            m_pager->setPageButtonImage(dotImages[3 + i], kinds[i], true);
-        }
+        m_pager->setPageButtonImage(dotImages[0], false);
+        m_pager->setPageButtonPushedImage(dotImages[1], false);
+        m_pager->setPageButtonHoverImage(dotImages[2], false);
+        m_pager->setPageButtonImage(dotImages[3], true);
+        m_pager->setPageButtonPushedImage(dotImages[4], true);
+        m_pager->setPageButtonHoverImage(dotImages[5], true);
     }
     if (arrowImages) {
         if (KGLPageControlHolder* arrows = m_pager->arrowHolder()) {

@@ -35,7 +35,7 @@ bool KGLPageRenderTree::setValueForKey(KObject* value, int32_t key) {
     MObject* object = value;
     if (key >= KGLKeyPageButtonImages && key < KGLKeyPageButtonImages + 8) {
         const int32_t index = key - KGLKeyPageButtonImages;
-        setPageButtonImageNonatomic(kQueryClass<KBitmap>(object), index / 2, index % 2 == 0);
+        storePageButtonImage(kQueryClass<KBitmap>(object), index / 2, index % 2 == 0);
         return true;
     }
     switch (key) {
@@ -124,29 +124,66 @@ void KGLPageRenderTree::setDefaultsFromRenderManager(KGLRenderManager* manager) 
 
 // --- properties
 
-void KGLPageRenderTree::setPageButtonImage(KBitmap* image, int32_t kind, bool current) {
-    kglQueueValue(this, image, KGLKeyPageButtonImages + 2 * kind + (current ? 0 : 1));
+int32_t KGLPageRenderTree::pageButtonImageKey(int32_t kind, bool current) {
+    return KGLKeyPageButtonImages + 2 * kind + (current ? 0 : 1);
 }
 
-void KGLPageRenderTree::setPageButtonImageNonatomic(KBitmap* image, int32_t kind, bool current) {
-    if (kind < 0 || kind > 3)
-        return;
-    m_images[2 * kind + (current ? 0 : 1)] = image;
+void KGLPageRenderTree::queuePageButtonImage(KBitmap* image, int32_t kind, bool current) {
+    kglQueueValue(this, image, pageButtonImageKey(kind, current));
+}
+
+void KGLPageRenderTree::storePageButtonImage(KBitmap* image, int32_t kind, bool current) {
+    m_images[pageButtonImageKey(kind, current) - KGLKeyPageButtonImages] = image;
     m_layoutDue = true;
+}
+
+void KGLPageRenderTree::setPageButtonImage(KBitmap* image, bool current) { queuePageButtonImage(image, 0, current); }
+void KGLPageRenderTree::setPageButtonPushedImage(KBitmap* image, bool current) {
+    queuePageButtonImage(image, 1, current);
+}
+void KGLPageRenderTree::setPageButtonDisabledImage(KBitmap* image, bool current) {
+    queuePageButtonImage(image, 2, current);
+}
+void KGLPageRenderTree::setPageButtonHoverImage(KBitmap* image, bool current) {
+    queuePageButtonImage(image, 3, current);
+}
+
+void KGLPageRenderTree::setPageButtonImageNonatomic(KBitmap* image, bool current) {
+    storePageButtonImage(image, 0, current);
+}
+void KGLPageRenderTree::setPageButtonPushedImageNonatomic(KBitmap* image, bool current) {
+    storePageButtonImage(image, 1, current);
+}
+void KGLPageRenderTree::setPageButtonDisabledImageNonatomic(KBitmap* image, bool current) {
+    storePageButtonImage(image, 2, current);
+}
+void KGLPageRenderTree::setPageButtonHoverImageNonatomic(KBitmap* image, bool current) {
+    storePageButtonImage(image, 3, current);
+}
+
+KSmartPtr<KBitmap> KGLPageRenderTree::pageButtonImage(bool current) {
+    return kglPendingObject<KBitmap>(this, pageButtonImageKey(0, current));
+}
+KSmartPtr<KBitmap> KGLPageRenderTree::pageButtonPushedImage(bool current) {
+    return kglPendingObject<KBitmap>(this, pageButtonImageKey(1, current));
+}
+KSmartPtr<KBitmap> KGLPageRenderTree::pageButtonDisabledImage(bool current) {
+    return kglPendingObject<KBitmap>(this, pageButtonImageKey(2, current));
+}
+KSmartPtr<KBitmap> KGLPageRenderTree::pageButtonHoverImage(bool current) {
+    return kglPendingObject<KBitmap>(this, pageButtonImageKey(3, current));
 }
 
 void KGLPageRenderTree::setButtonsMargin(double side, double spacing, double offset) {
     kglQueueValue(this, kNew<KGLPageButtonsMarginValue>(side, spacing, offset), KGLKeyButtonsMargin);
 }
 
-KSmartPtr<KBitmap> KGLPageRenderTree::pageButtonImage(int32_t kind, bool current) {
-    if (kind < 0 || kind > 3)
-        return nullptr;
-    return kglPendingObject<KBitmap>(this, KGLKeyPageButtonImages + 2 * kind + (current ? 0 : 1));
+KSmartPtr<KGLPageButtonsMarginValue> KGLPageRenderTree::buttonsMarginValueForKey(int32_t key) {
+    return kglPendingObject<KGLPageButtonsMarginValue>(this, key);
 }
 
 KSmartPtr<KGLPageButtonsMarginValue> KGLPageRenderTree::buttonsMargin() {
-    return kglPendingObject<KGLPageButtonsMarginValue>(this, KGLKeyButtonsMargin);
+    return buttonsMarginValueForKey(KGLKeyButtonsMargin);
 }
 
 void KGLPageRenderTree::setNavigationBackgroundImage(KBitmap* image) {
@@ -286,6 +323,10 @@ void KGLPageRenderTree::selectPageButton(int64_t page) {
 void KGLPageRenderTree::updatePageLabelIfShown(int64_t page) {
     if (!m_arrowHolder || !m_pageLabel || !m_arrowHolder->isVisible())
         return;
+    updatePageLabel(page);
+}
+
+void KGLPageRenderTree::updatePageLabel(int64_t page) {
     // The arrow row laid out anew around the new label, through transactions: a wider number
     // moves the arrows apart rather than running under them.
     m_pageLabel->setText(

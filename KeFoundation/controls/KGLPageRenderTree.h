@@ -40,12 +40,21 @@ public:
     void zoomEnded() override {}
     void setContentRectNonatomic(const KRect& rect) override;
 
-    // Key 41 + 2 x kind (+ 0 for the current page's button, + 1 for the others); kinds 0 normal,
-    // 1 pushed, 2 disabled, 3 hover.
-    void setPageButtonImage(KBitmap* image, int32_t kind, bool current);
-    void setPageButtonImageNonatomic(KBitmap* image, int32_t kind, bool current);
+    // Keys 41 and 42: the normal images of the current page's button and of the others; 43 and
+    // 44 pushed, 45 and 46 disabled, 47 and 48 hover.
+    void setPageButtonImage(KBitmap* image, bool current);
+    void setPageButtonImageNonatomic(KBitmap* image, bool current);
+    void setPageButtonPushedImage(KBitmap* image, bool current);
+    void setPageButtonPushedImageNonatomic(KBitmap* image, bool current);
+    void setPageButtonDisabledImage(KBitmap* image, bool current);
+    void setPageButtonDisabledImageNonatomic(KBitmap* image, bool current);
+    void setPageButtonHoverImage(KBitmap* image, bool current);
+    void setPageButtonHoverImageNonatomic(KBitmap* image, bool current);
     // As the caller sees them: a queued image or margin before the stored one.
-    KSmartPtr<KBitmap> pageButtonImage(int32_t kind, bool current);
+    KSmartPtr<KBitmap> pageButtonImage(bool current);
+    KSmartPtr<KBitmap> pageButtonPushedImage(bool current);
+    KSmartPtr<KBitmap> pageButtonDisabledImage(bool current);
+    KSmartPtr<KBitmap> pageButtonHoverImage(bool current);
     void setButtonsMargin(double side, double spacing, double offset);
     KSmartPtr<KGLPageButtonsMarginValue> buttonsMargin();
     void setNavigationBackgroundImage(KBitmap* image);
@@ -87,6 +96,12 @@ private:
     void layoutPageButtons(const KRect& rect, int64_t count, int64_t current);
     void layoutArrowControls(const KRect& rect, int64_t count, int64_t current);
     void updatePageLabelIfShown(int64_t page);
+    void updatePageLabel(int64_t page);
+    KSmartPtr<KGLPageButtonsMarginValue> buttonsMarginValueForKey(int32_t key);
+    // kind: 0 normal, 1 pushed, 2 disabled, 3 hover.
+    static int32_t pageButtonImageKey(int32_t kind, bool current);
+    void queuePageButtonImage(KBitmap* image, int32_t kind, bool current);
+    void storePageButtonImage(KBitmap* image, int32_t kind, bool current);
     // Where the arrow row puts its five items (first, previous, label, next, last) and the
     // holder's hit rectangle, for items of these sizes across a strip this wide.
     struct ArrowRow {

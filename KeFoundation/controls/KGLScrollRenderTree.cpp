@@ -454,6 +454,9 @@ KMatrix KGLScrollRenderTree::prepare(KGLPrepareInfo* info) {
     return matrix;
 }
 
+// The bars are drawn with the children rather than after the whole render pass: a tree with a
+// frame buffer of its own prepares them in that buffer's coordinates, and after its pass the
+// buffer is no longer bound, so they would land in the parent's target, misplaced.
 void KGLScrollRenderTree::renderSubObjects(KGLRenderInfo* info) {
     KGLRenderTree::renderSubObjects(info);
     if (info->picking)

@@ -74,8 +74,8 @@ TEST_F(KGLPageRenderTreeTest, PageCountFromTheContent) {
 
 TEST_F(KGLPageRenderTreeTest, PageButtonsWhenTheyFitElseArrows) {
     REQUIRE_DISPLAY();
-    pages->setPageButtonImage(dot, 0, false);
-    pages->setPageButtonImage(dot, 0, true);
+    pages->setPageButtonImage(dot, false);
+    pages->setPageButtonImage(dot, true);
     pages->setButtonsMargin(10, 8, 4);
     // Two 16-point buttons, one spacing and two side margins: 60 points.
     shape(61, 2);
@@ -160,15 +160,15 @@ TEST_F(KGLPageRenderTreeTest, ArrowRowFollowsTheLabelOfANewPage) {
 // the cross-fade's colour and the background picture on to the objects that show them.
 TEST_F(KGLPageRenderTreeTest, StripAccessorsReadQueuedValuesAndReachTheirObjects) {
     REQUIRE_DISPLAY();
-    pages->setPageButtonImage(dot, 1, true);
+    pages->setPageButtonPushedImage(dot, true);
     pages->setButtonsMargin(3, 4, 5);
     pages->setNavigationBackgroundImage(dot);
     pages->setPageLabelTextColor(KColor::whiteColor());
     KSmartPtr<KColor> fade = KColor::colorWithRGBA(10, 20, 30, 255);
     pages->setCrossFadeColor(fade);
-    EXPECT_EQ(pages->pageButtonImage(1, true).get(), dot.get()) << "queued, not yet applied";
-    EXPECT_FALSE(pages->pageButtonImage(1, false)) << "the other pages' pushed image is still none";
-    EXPECT_FALSE(pages->pageButtonImage(4, true)) << "no such kind";
+    EXPECT_EQ(pages->pageButtonPushedImage(true).get(), dot.get()) << "queued, not yet applied";
+    EXPECT_FALSE(pages->pageButtonPushedImage(false)) << "the other pages' pushed image is still none";
+    EXPECT_FALSE(pages->pageButtonImage(true)) << "the current page's normal image is still none";
     ASSERT_TRUE(pages->buttonsMargin());
     EXPECT_EQ(pages->buttonsMargin()->spacing, 4);
     EXPECT_EQ(pages->navigationBackgroundTexture().get(), dot.get());
