@@ -240,6 +240,9 @@ TEST_F(KGLOpenGLStateCache, TexturesAreMadeBareAndAttachedByTheirCreators) {
     EXPECT_EQ(made->stateManager(), m_manager.get());
     EXPECT_EQ(made->filteringMode, 0);
     EXPECT_EQ(m_manager->registeredObjectCount(), before + 1);
+    KGLTexture& base = *made;
+    EXPECT_EQ(base.setFilteringMode(1), 0);
+    EXPECT_EQ(made->filteringMode, 1);
 }
 
 // Without a back end the base draws nothing and answers the zero limits.
