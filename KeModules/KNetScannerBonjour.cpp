@@ -41,9 +41,9 @@ int32_t KNetScannerBonjour::serviceKindForType(KString* type) {
         int32_t proto;
     };
     static const Kind kinds[] = {
-        {"_rfb._tcp", KNetScannerProtoRFB},           {"_ssh._tcp", KNetScannerProtoSSH},
-        {"_net-assistant._udp", KNetScannerProtoARD}, {"_velmoraagent._tcp", KNetScannerProtoVUNEAgent},
-        {"_vune._tcp", KNetScannerProtoVUNE},         {"_vune._udp", KNetScannerProtoVUNEUDP},
+        {"_rfb._tcp", protoRFB},           {"_ssh._tcp", protoSSH},
+        {"_net-assistant._udp", protoARD}, {"_velmoraagent._tcp", protoVUNEAgent},
+        {"_vune._tcp", protoVUNE},         {"_vune._udp", protoVUNEUDP},
     };
     for (const Kind& kind : kinds)
         if (text == kind.type)

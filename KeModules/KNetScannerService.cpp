@@ -22,19 +22,19 @@ KSmartPtr<KNetScannerService> KNetScannerService::serviceWithType(int32_t proto,
                                                                   uint32_t major, uint32_t minor) {
     KSmartPtr<KNetScannerService> service;
     switch (proto) {
-    case KNetScannerProtoRFB: {
+    case protoRFB: {
         KSmartPtr<KNetScannerServiceRFB> rfb = kNew<KNetScannerServiceRFB>();
         rfb->initWithVersion(major, minor);
         service = rfb;
         break;
     }
-    case KNetScannerProtoSSH:
+    case protoSSH:
         service = kNew<KNetScannerServiceSSH>();
         break;
-    case KNetScannerProtoARD:
+    case protoARD:
         service = kNew<KNetScannerServiceARD>();
         break;
-    case KNetScannerProtoAMT:
+    case protoAMT:
         service = kNew<KNetScannerServiceAMT>();
         break;
     default:
@@ -69,7 +69,7 @@ int32_t KNetScannerService::replyLength() { return 0; }
 bool KNetScannerService::checkReply() { return false; }
 
 bool KNetScannerService::probeStep(double timeout) {
-    if (proto == KNetScannerProtoRDP) {
+    if (proto == protoRDP) {
         valid = true;
         state = KNetScannerStateDone;
         return false;

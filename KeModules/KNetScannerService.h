@@ -14,14 +14,14 @@
 
 // Service kinds (the proto field).
 enum : int32_t {
-    KNetScannerProtoRFB = 0,
-    KNetScannerProtoSSH = 1,
-    KNetScannerProtoRDP = 2,
-    KNetScannerProtoARD = 3,
-    KNetScannerProtoAMT = 4,
-    KNetScannerProtoVUNEAgent = 5,
-    KNetScannerProtoVUNE = 6,
-    KNetScannerProtoVUNEUDP = 7,
+    protoRFB = 0,
+    protoSSH = 1,
+    protoRDP = 2,
+    protoARD = 3,
+    protoAMT = 4,
+    protoVUNEAgent = 5,
+    protoVUNE = 6,
+    protoVUNEUDP = 7,
 };
 
 // Probe states; idle, connecting and closed belong to the port stage, the others to the probe.
@@ -59,7 +59,7 @@ public:
 
     KSmartPtr<KSocket> socket;
     int32_t state = KNetScannerStateIdle;
-    int32_t proto = KNetScannerProtoRFB;
+    int32_t proto = protoRFB;
     uint64_t port = 0;
     KSmartPtr<KMutableData> reply;
     double lastActivity = 0;

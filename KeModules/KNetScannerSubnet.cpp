@@ -254,11 +254,11 @@ void KNetScannerSubnet::buildHostsFromAddress(KSocketAddress* address) {
     KSmartPtr<KMutableArray> hosts = KMutableArray::array();
     KSmartPtr<KNetScannerServer> host = KNetScannerServer::initWithAddress(address);
     if (m_scanRFB)
-        host->addService(KNetScannerService::serviceWithType(KNetScannerProtoRFB, uint64_t(m_rfbPort), false, 0, 0));
+        host->addService(KNetScannerService::serviceWithType(protoRFB, uint64_t(m_rfbPort), false, 0, 0));
     if (m_scanSSH)
-        host->addService(KNetScannerService::serviceWithType(KNetScannerProtoSSH, uint64_t(m_sshPort), false, 0, 0));
+        host->addService(KNetScannerService::serviceWithType(protoSSH, uint64_t(m_sshPort), false, 0, 0));
     if (m_scanRDP)
-        host->addService(KNetScannerService::serviceWithType(KNetScannerProtoRDP, uint64_t(m_rdpPort), false, 0, 0));
+        host->addService(KNetScannerService::serviceWithType(protoRDP, uint64_t(m_rdpPort), false, 0, 0));
     hosts->addObject(host);
     m_hosts = hosts;
 }
@@ -271,14 +271,11 @@ void KNetScannerSubnet::buildHosts(uint32_t first, uint32_t last) {
         KSmartPtr<KNetScannerServer> host =
             KNetScannerServer::initWithAddress(KSocketAddress::addressWithIPv4(htonl(uint32_t(n))));
         if (m_scanRFB)
-            host->addService(
-                KNetScannerService::serviceWithType(KNetScannerProtoRFB, uint64_t(m_rfbPort), false, 0, 0));
+            host->addService(KNetScannerService::serviceWithType(protoRFB, uint64_t(m_rfbPort), false, 0, 0));
         if (m_scanSSH)
-            host->addService(
-                KNetScannerService::serviceWithType(KNetScannerProtoSSH, uint64_t(m_sshPort), false, 0, 0));
+            host->addService(KNetScannerService::serviceWithType(protoSSH, uint64_t(m_sshPort), false, 0, 0));
         if (m_scanRDP)
-            host->addService(
-                KNetScannerService::serviceWithType(KNetScannerProtoRDP, uint64_t(m_rdpPort), false, 0, 0));
+            host->addService(KNetScannerService::serviceWithType(protoRDP, uint64_t(m_rdpPort), false, 0, 0));
         hosts->addObject(host);
     }
     m_hosts = hosts;

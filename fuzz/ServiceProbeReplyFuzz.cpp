@@ -27,22 +27,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* reply = data + 1;
     const size_t length = size - 1;
     if (kind == 0) {
-        KSmartPtr<KNetScannerService> service =
-            KNetScannerService::serviceWithType(KNetScannerProtoRFB, 5900, false, 0, 0);
+        KSmartPtr<KNetScannerService> service = KNetScannerService::serviceWithType(protoRFB, 5900, false, 0, 0);
         KNetScannerServiceRFB* rfb = kQueryClass<KNetScannerServiceRFB>(service);
         service->reply->appendBytes(reply, length < 12 ? length : 12);
         const bool valid = rfb->checkReply();
         if (valid && (length < 12 || std::memcmp(reply, "RFB", 3) != 0 || rfb->major > 999 || rfb->minor > 999))
             std::abort();
     } else if (kind == 1) {
-        KSmartPtr<KNetScannerService> service =
-            KNetScannerService::serviceWithType(KNetScannerProtoSSH, 22, false, 0, 0);
+        KSmartPtr<KNetScannerService> service = KNetScannerService::serviceWithType(protoSSH, 22, false, 0, 0);
         service->reply->appendBytes(reply, length < 4 ? length : 4);
         if (service->checkReply() != (length >= 4 && std::memcmp(reply, "SSH-", 4) == 0))
             std::abort();
     } else {
-        KSmartPtr<KNetScannerService> service =
-            KNetScannerService::serviceWithType(KNetScannerProtoAMT, 16992, false, 0, 0);
+        KSmartPtr<KNetScannerService> service = KNetScannerService::serviceWithType(protoAMT, 16992, false, 0, 0);
         KNetScannerServiceAMT* amt = kQueryClass<KNetScannerServiceAMT>(service);
         for (size_t i = 0; i < length; ++i) {
             bool failed = false;

@@ -100,15 +100,21 @@ void removeTree(int folder, const std::string& name, size_t depth = 0) {
     ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
 }
 
-// `written` counts the bytes that reached the file; a write that takes none ends it with -1.
-KResult writeAll(int fd, const uint8_t* bytes, uint64_t length, uint64_t* written) {
+// `written` counts the bytes that reached the file. Every failure, a refused write included, is
+// -1, so that the session reports it as a failed transfer (5), never as access denied; `error`
+// holds the write's errno, 0 when a write took no bytes.
+KResult writeAll(int fd, const uint8_t* bytes, uint64_t length, uint64_t* written, int* error) {
     *written = 0;
+    *error = 0;
     while (length > 0) {
         const ssize_t n = ::write(fd, bytes, length);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return n < 0 ? resultFromErrno(errno) : KResultFail;
+        if (n <= 0) {
+            if (n < 0)
+                *error = errno;
+            return KResultFail;
+        }
         bytes += n;
         length -= uint64_t(n);
         *written += uint64_t(n);
@@ -795,10 +801,10 @@ KResult RFBAppleFileTransferSession::writeToCurrentFile(const uint8_t* bytes, ui
         return KResultRFBInvalidServerData;
     }
     uint64_t written = 0;
-    KResult r = writeAll(m_currentFile, bytes, length, &written);
+    int error = 0;
+    KResult r = writeAll(m_currentFile, bytes, length, &written, &error);
     if (r != KResultOK) {
-        const int error = errno;
-        if (r == KResultFail)
+        if (error == 0)
             logMessage(kModule, this, kLogWarn, "file write error (bytes written %d of %d).", int(written),
                        int(length));
         else

@@ -296,7 +296,7 @@ void KGLOpenGLStateManager::readPixels(int32_t x, int32_t y, int32_t width, int3
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
 }
 
-void KGLOpenGLStateManager::setLineWidthCached(float width) { setLineWidth(width); }
+KResult KGLOpenGLStateManager::setLineWidth(float width) { return KGLStateManager::setLineWidth(width); }
 
 void KGLOpenGLStateManager::setBlendMode(int32_t mode) {
     if (m_blendMode == mode)

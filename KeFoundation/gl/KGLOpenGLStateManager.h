@@ -60,6 +60,7 @@ public:
     // frame buffer 0 is then bound, which is not the object's.
     KResult bindFrameBufferObject(KGLFrameBuffer* frameBuffer) override;
     void bindDefaultFrameBuffer() override;
+    bool drawsOnGPU() const override { return true; }
     // A core profile draws only with a vertex array object bound: one is made and bound for it.
     void bindVertexArrayIfNeeded();
 
@@ -78,8 +79,8 @@ public:
     void viewport(int32_t out[4]) const override;
     void setViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void readPixels(int32_t x, int32_t y, int32_t width, int32_t height, void* buffer) override;
-    // The base's cached line width and polygon offset, which a reset forgets with the rest.
-    void setLineWidthCached(float width);
+    // The base's cached width, which a reset forgets with the rest; glLineWidth.
+    KResult setLineWidth(float width) override;
     int32_t blendMode() const override { return m_blendMode; }
     void setBlendMode(int32_t mode) override;
     void blendFactors(int32_t out[4]) const override;

@@ -425,12 +425,13 @@ KResult KGLOpenGLTexture::uploadCubeMapPixels(const void* const faces[6], KIntSi
     return result;
 }
 
-void KGLOpenGLTexture::setFilteringMode(int32_t mode) {
+KResult KGLOpenGLTexture::setFilteringMode(int32_t mode) {
     filteringMode = mode;
     if (m_hasStorage && m_textureName != 0 && mode != m_appliedFilteringMode) {
         glBindTexture(m_target, m_textureName);
         applyFiltering();
     }
+    return 0;
 }
 
 void KGLOpenGLTexture::onResetContext() {

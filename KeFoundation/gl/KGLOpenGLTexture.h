@@ -47,7 +47,7 @@ public:
     KResult setCubeMapContent(KBitmap* const faces[6]) override;
     KResult uploadCubeMapPixels(const void* const faces[6], KIntSize size, int32_t format, int64_t bytesPerRow,
                                 bool flipped) override;
-    void setFilteringMode(int32_t mode) override;
+    KResult setFilteringMode(int32_t mode) override;
     bool isFlippedInternally() const override { return true; }
     KResult reloadAfterContextLoss() override;
 

@@ -64,8 +64,11 @@ public:
     virtual KResult setPixels(KBitmap* bitmap) = 0;
     // The picture the texture shows; the back end keeps it to rebuild the texture.
     virtual KResult setContent(KBitmap* bitmap) { return setPixels(bitmap); }
-    // 1 blends the four closest texels, 0 takes the closest.
-    virtual void setFilteringMode(int32_t mode) { filteringMode = mode; }
+    // 1 blends the four closest texels, 0 takes the closest; 0.
+    virtual KResult setFilteringMode(int32_t mode) {
+        filteringMode = mode;
+        return 0;
+    }
     // Raw pixels in a texture format (0 RGBA, 2 BGRA, 3 RGB 5-6-5, 4 luminance, 5 luminance and
     // alpha; 1 cannot be uploaded); flipped rows run bottom-up. Upload specifies new storage,
     // replace refills the storage there is, a rectangle replaces only its part. -7 where the back

@@ -55,6 +55,9 @@ public:
     // Forgets the bound frame buffer and the cached line width and polygon offset (the next
     // request of each is sent); back ends also forget their own cached state.
     virtual void resetState();
+    // Whether this manager's drawing reaches a GPU: true for a back end, false for this base,
+    // which draws nothing.
+    virtual bool drawsOnGPU() const { return false; }
 
     // --- render state; the base keeps nothing and draws nothing.
     virtual void setClearColor(float red, float green, float blue, float alpha) {}
@@ -163,8 +166,9 @@ public:
     void dropOldestReleaseBatch();
     size_t releaseBatchCount();
 
-    // Cached: a value equal to the last one sent makes no call.
-    KResult setLineWidth(float width);
+    // Cached: a value equal to the last one sent makes no call. A back end with its own line
+    // state overrides the width.
+    virtual KResult setLineWidth(float width);
     KResult setPolygonOffsetFillEnabled(bool enabled);
 
 private:

@@ -141,15 +141,22 @@ float KGLTransformValue::progressBetweenValues(KObject* from, KObject* to, const
     return kglvalues::interpolateProgress(f, c, e, 16, curve, scale);
 }
 
+KSmartPtr<KGLFloatArrayValue> KGLFloatArrayValue::valueWith(const std::vector<float>& values) {
+    KSmartPtr<KGLFloatArrayValue> box = valueWithCount(values.size());
+    std::copy(values.begin(), values.end(), box->mutableValues());
+    return box;
+}
+
 KSmartPtr<KObject> KGLFloatArrayValue::interpolateToValue(KObject* to, const KGLAnimationCurve& curve, float progress) {
     KGLFloatArrayValue* end = kQueryClass<KGLFloatArrayValue>(static_cast<MObject*>(to));
     if (!end)
         return KSmartPtr<KObject>(to);
-    size_t n = std::min(m_values.size(), end->m_values.size());
-    std::vector<float> result(n);
+    const size_t n = std::min(m_values.size(), end->m_values.size());
+    KSmartPtr<KGLFloatArrayValue> result = valueWithCount(n);
+    float* values = result->mutableValues();
     for (size_t i = 0; i < n; ++i)
-        result[i] = curve.evaluate(m_values[i], end->m_values[i], progress);
-    return kNew<KGLFloatArrayValue>(std::move(result));
+        values[i] = curve.evaluate(m_values[i], end->m_values[i], progress);
+    return result;
 }
 
 float KGLFloatArrayValue::progressBetweenValues(KObject* from, KObject* to, const KGLAnimationCurve& curve,

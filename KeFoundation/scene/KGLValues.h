@@ -91,11 +91,15 @@ private:
 class KGLFloatArrayValue
     : public KInheritsImplements1<KObject, MGLInterpolatable, KGLFloatArrayValue_statics::typeNameVal> {
 public:
-    explicit KGLFloatArrayValue(std::vector<float> values = {}) : m_values(std::move(values)) {}
-    static KSmartPtr<KGLFloatArrayValue> valueWith(std::vector<float> values) {
-        return kNew<KGLFloatArrayValue>(std::move(values));
-    }
+    KGLFloatArrayValue() = default;
+    // A box of `count` values, all 0, which its creator fills (mutableValues) before handing it out.
+    explicit KGLFloatArrayValue(uint64_t count) : m_values(size_t(count), 0.0f) {}
+    static KSmartPtr<KGLFloatArrayValue> valueWithCount(uint64_t count) { return kNew<KGLFloatArrayValue>(count); }
+    // A box holding a copy of the values.
+    static KSmartPtr<KGLFloatArrayValue> valueWith(const std::vector<float>& values);
     const std::vector<float>& values() const { return m_values; }
+    uint64_t count() const { return m_values.size(); }
+    float* mutableValues() { return m_values.data(); }
     KSmartPtr<KObject> interpolateToValue(KObject* to, const KGLAnimationCurve& curve, float progress) override;
     float progressBetweenValues(KObject* from, KObject* to, const KGLAnimationCurve& curve, float scale) override;
 

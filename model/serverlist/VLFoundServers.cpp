@@ -63,31 +63,31 @@ KSmartPtr<VLServerInfo> VLFoundServers::serverInfoForHost(KNetScannerServer* hos
             continue;
         const int64_t port = int64_t(service->port);
         KDictionary* txt = service->txtRecord;
-        const bool vune = service->proto == KNetScannerProtoVUNEAgent || service->proto == KNetScannerProtoVUNE ||
-                          service->proto == KNetScannerProtoVUNEUDP;
+        const bool vune =
+            service->proto == protoVUNEAgent || service->proto == protoVUNE || service->proto == protoVUNEUDP;
         if (vune)
             info->setOs(txt ? txt->stringForKey(KSTR("os")) : nullptr);
         switch (service->proto) {
-        case KNetScannerProtoRFB:
+        case protoRFB:
             if (KNetScannerServiceRFB* rfb = kQueryClass<KNetScannerServiceRFB>(service))
                 info->addVNCConnection(port, int32_t(rfb->major), int32_t(rfb->minor));
             break;
-        case KNetScannerProtoSSH:
+        case protoSSH:
             info->addConnection(KSTR("connectionTypeSSH"), port);
             break;
-        case KNetScannerProtoRDP:
+        case protoRDP:
             info->addConnection(KSTR("connectionTypeRDP"), port);
             break;
-        case KNetScannerProtoVUNEAgent:
+        case protoVUNEAgent:
             info->addConnection(KSTR("connectionTypeVLP"), port);
             info->setVlpService(txtFlag(txt, "vlp"));
             info->setVlpFileService(txtFlag(txt, "vlp_ft"));
             break;
-        case KNetScannerProtoVUNE:
+        case protoVUNE:
             info->addVLPConnection(port, true);
             tcpPort = port;
             break;
-        case KNetScannerProtoVUNEUDP:
+        case protoVUNEUDP:
             udpPort = port;
             break;
         default:

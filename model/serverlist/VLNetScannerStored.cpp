@@ -122,9 +122,9 @@ void VLNetScannerStored::createScanner() {
         KSmartPtr<KString> type = entry->stringForKey(KSTR("connectionType"));
         int32_t proto = -1;
         if (type && type->isEqual(KSTR("connectionTypeVNC"))) {
-            proto = KNetScannerProtoRFB;
+            proto = protoRFB;
         } else if (type && type->isEqual(KSTR("connectionTypeRDP"))) {
-            proto = KNetScannerProtoRDP;
+            proto = protoRDP;
         } else {
             logMessage("VLNetScannerStored", nullptr, kLogDebug, "cannot scan %s",
                        type ? type->UTF8String() : "(null)");

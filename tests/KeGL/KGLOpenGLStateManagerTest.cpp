@@ -102,7 +102,7 @@ TEST_F(KGLOpenGLStateCache, RequestsEqualToTheCacheMakeNoCall) {
     EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
     m_manager->setStencilTestEnabled(true);
     EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
-    m_manager->setLineWidthCached(1.0f);
+    m_manager->setLineWidth(1.0f);
     GLfloat width = 0;
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_EQ(width, 1.0f);
@@ -166,6 +166,7 @@ TEST_F(KGLOpenGLStateCache, ClearScissorAndLimits) {
 // end through it, and the vertex buffers the manager makes through theirs.
 TEST_F(KGLOpenGLStateCache, TheBaseInterfaceReachesTheOpenGLState) {
     KGLStateManager& state = *m_manager;
+    EXPECT_TRUE(state.drawsOnGPU());
     state.setCullFaceEnabled(true);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(state.isCullFaceEnabled());
@@ -239,11 +240,15 @@ TEST_F(KGLOpenGLStateCache, TexturesAreMadeBareAndAttachedByTheirCreators) {
     EXPECT_EQ(made->stateManager(), m_manager.get());
     EXPECT_EQ(made->filteringMode, 0);
     EXPECT_EQ(m_manager->registeredObjectCount(), before + 1);
+    KGLTexture& base = *made;
+    EXPECT_EQ(base.setFilteringMode(1), 0);
+    EXPECT_EQ(made->filteringMode, 1);
 }
 
 // Without a back end the base draws nothing and answers the zero limits.
 TEST(KGLOpenGLStateManager, TheBaseAloneHasNoLimitsOrFeatures) {
     KSmartPtr<KGLStateManager> state = kNew<KGLStateManager>();
+    EXPECT_FALSE(state->drawsOnGPU());
     EXPECT_FALSE(state->isCullFaceEnabled());
     EXPECT_TRUE(state->isFrontFaceCounterClockwise());
     EXPECT_EQ(state->maxTextureSize(), 0);

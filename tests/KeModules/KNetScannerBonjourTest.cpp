@@ -59,15 +59,9 @@ struct TXT {
 
 TEST(KNetScannerBonjourTest, ServiceKindsAndTXTAttributes) {
     const std::pair<const char*, int32_t> kinds[] = {
-        {"_rfb._tcp", KNetScannerProtoRFB},
-        {"_rfb._tcp.", KNetScannerProtoRFB},
-        {"_rfb._tcp..", 255},
-        {"_ssh._tcp", KNetScannerProtoSSH},
-        {"_net-assistant._udp", KNetScannerProtoARD},
-        {"_velmoraagent._tcp", KNetScannerProtoVUNEAgent},
-        {"_vune._tcp", KNetScannerProtoVUNE},
-        {"_vune._udp", KNetScannerProtoVUNEUDP},
-        {"_http._tcp", 255},
+        {"_rfb._tcp", protoRFB},   {"_rfb._tcp.", protoRFB},          {"_rfb._tcp..", 255},
+        {"_ssh._tcp", protoSSH},   {"_net-assistant._udp", protoARD}, {"_velmoraagent._tcp", protoVUNEAgent},
+        {"_vune._tcp", protoVUNE}, {"_vune._udp", protoVUNEUDP},      {"_http._tcp", 255},
     };
     for (const auto& kind : kinds)
         EXPECT_EQ(KNetScannerBonjour::serviceKindForType(KString::stringWithUTF8String(kind.first)), kind.second)
@@ -199,14 +193,14 @@ TEST(KNetScannerBonjourTest, FindsTheServicesAnnouncedInThePeerNamespace) {
     EXPECT_STREQ(host->name()->UTF8String(), "velmora-peer.local.");
     ASSERT_TRUE(host->firstAddress());
     EXPECT_STREQ(host->firstAddress()->string()->UTF8String(), namespaces.receiverAddress.c_str());
-    KSmartPtr<KNetScannerService> vnc = host->serviceWithProtoAndPort(KNetScannerProtoRFB, 5900);
+    KSmartPtr<KNetScannerService> vnc = host->serviceWithProtoAndPort(protoRFB, 5900);
     ASSERT_TRUE(vnc);
     EXPECT_TRUE(vnc->valid);
     EXPECT_STREQ(vnc->serviceType->UTF8String(), "_rfb._tcp.");
     EXPECT_STREQ(vnc->domain->UTF8String(), "local.");
     EXPECT_STREQ(vnc->serviceName->UTF8String(), "Velmora Peer");
-    EXPECT_TRUE(host->serviceWithProtoAndPort(KNetScannerProtoSSH, 22));
-    KSmartPtr<KNetScannerService> vune = host->serviceWithProtoAndPort(KNetScannerProtoVUNE, 5999);
+    EXPECT_TRUE(host->serviceWithProtoAndPort(protoSSH, 22));
+    KSmartPtr<KNetScannerService> vune = host->serviceWithProtoAndPort(protoVUNE, 5999);
     ASSERT_TRUE(vune);
     ASSERT_TRUE(vune->txtRecord);
     EXPECT_STREQ(vune->txtRecord->stringForKey(KSTR("ver"))->UTF8String(), "1");

@@ -25,11 +25,11 @@ TEST(KNetScannerPortNetnsTest, FindsTheServersOfThePeerNamespace) {
         SKIP_OR_FAIL_IN_CI() << peers.skipReason;
 
     KSmartPtr<KNetScannerServer> host = hostAt(namespaces.receiverAddress);
-    KSmartPtr<KNetScannerService> vnc = KNetScannerService::serviceWithType(KNetScannerProtoRFB, 5900, false, 0, 0);
-    KSmartPtr<KNetScannerService> ssh = KNetScannerService::serviceWithType(KNetScannerProtoSSH, 22, false, 0, 0);
-    KSmartPtr<KNetScannerService> rdp = KNetScannerService::serviceWithType(KNetScannerProtoRDP, 3389, false, 0, 0);
+    KSmartPtr<KNetScannerService> vnc = KNetScannerService::serviceWithType(protoRFB, 5900, false, 0, 0);
+    KSmartPtr<KNetScannerService> ssh = KNetScannerService::serviceWithType(protoSSH, 22, false, 0, 0);
+    KSmartPtr<KNetScannerService> rdp = KNetScannerService::serviceWithType(protoRDP, 3389, false, 0, 0);
     // Nobody listens there: refused, no report.
-    KSmartPtr<KNetScannerService> closed = KNetScannerService::serviceWithType(KNetScannerProtoSSH, 2222, false, 0, 0);
+    KSmartPtr<KNetScannerService> closed = KNetScannerService::serviceWithType(protoSSH, 2222, false, 0, 0);
     for (KNetScannerService* service : {vnc.get(), ssh.get(), rdp.get(), closed.get()})
         host->addService(service);
 
@@ -64,7 +64,7 @@ TEST(KNetScannerPortNetnsTest, AtMostTenConnectsInProgress) {
     const std::string silent = namespaces.receiverAddress.substr(0, namespaces.receiverAddress.rfind('.')) + ".77";
     KSmartPtr<KNetScannerServer> host = hostAt(silent);
     for (uint64_t port = 1000; port < 1030; ++port)
-        host->addService(KNetScannerService::serviceWithType(KNetScannerProtoRDP, port, false, 0, 0));
+        host->addService(KNetScannerService::serviceWithType(protoRDP, port, false, 0, 0));
 
     KSmartPtr<PortStageWatcher> watcher = kNew<PortStageWatcher>();
     bool finished = false;

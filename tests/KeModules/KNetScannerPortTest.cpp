@@ -28,20 +28,20 @@ TEST(KNetScannerPortTest, ProbesDecideByTheirPeersAnswers) {
     const std::string amt401 = "HTTP/1.1 401 Unauthorized\r\nServer: Intel(R) Active Management Technology 11.8.50\r\n"
                                "Content-Length: 0\r\n\r\n";
     const ProbeCase cases[] = {
-        {"RFB 3.8", KNetScannerProtoRFB, "RFB 003.008\n", false, true, 3, 8},
-        {"RFB with a three-digit minor", KNetScannerProtoRFB, "RFB 003.889\n", false, true, 3, 889},
-        {"RFB that stops after 11 bytes", KNetScannerProtoRFB, "RFB 003.008", false, false},
-        {"RFB without the dot", KNetScannerProtoRFB, "RFB 003 008\n", false, false, 3, 0},
-        {"RFB with a signed minor", KNetScannerProtoRFB, "RFB 003.-08\n", false, false, 3, 0},
-        {"RFB with a signed major and no blank", KNetScannerProtoRFB, "RFB-2.0-Op 0", false, false},
-        {"SSH banner", KNetScannerProtoSSH, "SSH-2.0-Test\r\n", false, true},
-        {"SSH that is not SSH", KNetScannerProtoSSH, "HTTP/1.0 400\r\n", false, false},
-        {"accepts and closes", KNetScannerProtoSSH, "", true, false},
-        {"RDP: the connection is enough", KNetScannerProtoRDP, "", false, true},
-        {"AMT with a version", KNetScannerProtoAMT, amt401, false, true, 0, 0, "11.8.50"},
-        {"AMT without a blank", KNetScannerProtoAMT,
-         "HTTP/1.1 401 Unauthorized\r\nServer: Intel\r\nContent-Length: 0\r\n\r\n", false, true},
-        {"HTTP 200 is no AMT", KNetScannerProtoAMT, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false, false},
+        {"RFB 3.8", protoRFB, "RFB 003.008\n", false, true, 3, 8},
+        {"RFB with a three-digit minor", protoRFB, "RFB 003.889\n", false, true, 3, 889},
+        {"RFB that stops after 11 bytes", protoRFB, "RFB 003.008", false, false},
+        {"RFB without the dot", protoRFB, "RFB 003 008\n", false, false, 3, 0},
+        {"RFB with a signed minor", protoRFB, "RFB 003.-08\n", false, false, 3, 0},
+        {"RFB with a signed major and no blank", protoRFB, "RFB-2.0-Op 0", false, false},
+        {"SSH banner", protoSSH, "SSH-2.0-Test\r\n", false, true},
+        {"SSH that is not SSH", protoSSH, "HTTP/1.0 400\r\n", false, false},
+        {"accepts and closes", protoSSH, "", true, false},
+        {"RDP: the connection is enough", protoRDP, "", false, true},
+        {"AMT with a version", protoAMT, amt401, false, true, 0, 0, "11.8.50"},
+        {"AMT without a blank", protoAMT, "HTTP/1.1 401 Unauthorized\r\nServer: Intel\r\nContent-Length: 0\r\n\r\n",
+         false, true},
+        {"HTTP 200 is no AMT", protoAMT, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false, false},
     };
     std::vector<std::unique_ptr<ScriptedTCPPeer>> peers;
     KSmartPtr<KNetScannerServer> host = KNetScannerServer::initWithString(KSTR("127.0.0.1"));
@@ -57,7 +57,7 @@ TEST(KNetScannerPortTest, ProbesDecideByTheirPeersAnswers) {
     const int refusedPort = gone->port;
     delete gone;
     KSmartPtr<KNetScannerService> refused =
-        KNetScannerService::serviceWithType(KNetScannerProtoRDP, uint64_t(refusedPort), false, 0, 0);
+        KNetScannerService::serviceWithType(protoRDP, uint64_t(refusedPort), false, 0, 0);
     host->addService(refused);
 
     KSmartPtr<KNetScannerPort> stage = kNew<KNetScannerPort>(false);
@@ -81,10 +81,10 @@ TEST(KNetScannerPortTest, ProbesDecideByTheirPeersAnswers) {
             EXPECT_EQ(rfb->major, c.major);
             EXPECT_EQ(rfb->minor, c.minor);
         }
-        if (c.proto == KNetScannerProtoRDP) {
+        if (c.proto == protoRDP) {
             EXPECT_EQ(service->reply->length(), 0u);
         }
-        if (c.proto == KNetScannerProtoSSH && c.valid) {
+        if (c.proto == protoSSH && c.valid) {
             EXPECT_EQ(service->reply->length(), 4u);
         }
         if (KNetScannerServiceAMT* amt = kQueryClass<KNetScannerServiceAMT>(service)) {
@@ -107,12 +107,12 @@ TEST(KNetScannerPortTest, AnsweredOnlyWaitsForEarlierStagesAndSkipsSilentHosts) 
     ScriptedTCPPeer peer("SSH-2.0-Test\r\n", false);
     KSmartPtr<KNetScannerServer> silent = KNetScannerServer::initWithString(KSTR("127.0.0.1"));
     KSmartPtr<KNetScannerService> silentService =
-        KNetScannerService::serviceWithType(KNetScannerProtoSSH, uint64_t(peer.port), false, 0, 0);
+        KNetScannerService::serviceWithType(protoSSH, uint64_t(peer.port), false, 0, 0);
     silent->addService(silentService);
     KSmartPtr<KNetScannerServer> answered = KNetScannerServer::initWithString(KSTR("127.0.0.1"));
     answered->markNetBIOSAnswered();
     KSmartPtr<KNetScannerService> answeredService =
-        KNetScannerService::serviceWithType(KNetScannerProtoSSH, uint64_t(peer.port), false, 0, 0);
+        KNetScannerService::serviceWithType(protoSSH, uint64_t(peer.port), false, 0, 0);
     answered->addService(answeredService);
     // A host whose name lookup is still running keeps the stage waiting until it fails.
     KSmartPtr<KNetScannerServer> lookingUp = KNetScannerServer::initWithString(KSTR("nowhere.invalid"));

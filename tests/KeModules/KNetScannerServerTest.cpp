@@ -59,11 +59,11 @@ TEST(KNetScannerServerTest, MergeKeepsOrReplacesByKindPortAndVersion) {
         bool replaced;
     };
     const Case cases[] = {
-        {"SSH onto SSH, not forced", KNetScannerProtoSSH, 0, KNetScannerProtoSSH, 22, false, false, false},
-        {"SSH onto SSH, forced", KNetScannerProtoSSH, 0, KNetScannerProtoSSH, 22, true, true, true},
-        {"RFB onto RFB of unknown version", KNetScannerProtoRFB, 0, KNetScannerProtoRFB, 22, false, true, true},
-        {"RFB onto RFB 3.x", KNetScannerProtoRFB, 3, KNetScannerProtoRFB, 22, false, false, false},
-        {"another port", KNetScannerProtoSSH, 0, KNetScannerProtoSSH, 2222, false, true, false},
+        {"SSH onto SSH, not forced", protoSSH, 0, protoSSH, 22, false, false, false},
+        {"SSH onto SSH, forced", protoSSH, 0, protoSSH, 22, true, true, true},
+        {"RFB onto RFB of unknown version", protoRFB, 0, protoRFB, 22, false, true, true},
+        {"RFB onto RFB 3.x", protoRFB, 3, protoRFB, 22, false, false, false},
+        {"another port", protoSSH, 0, protoSSH, 2222, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,13 +81,13 @@ TEST(KNetScannerServerTest, MergeKeepsOrReplacesByKindPortAndVersion) {
 
 TEST(KNetScannerServerTest, LookupsRemovalsAndDescription) {
     KSmartPtr<KNetScannerServer> host = KNetScannerServer::initWithString(KSTR("10.0.0.1"));
-    KSmartPtr<KNetScannerService> first = service(KNetScannerProtoSSH, 22);
-    KSmartPtr<KNetScannerService> second = service(KNetScannerProtoSSH, 2222);
+    KSmartPtr<KNetScannerService> first = service(protoSSH, 22);
+    KSmartPtr<KNetScannerService> second = service(protoSSH, 2222);
     second->serviceName = KSTR("box");
     host->addService(first);
     host->addService(second);
-    EXPECT_EQ(host->serviceWithProtoAndPort(KNetScannerProtoSSH, 2222).get(), second.get());
-    EXPECT_FALSE(host->serviceWithProto(KNetScannerProtoRDP));
+    EXPECT_EQ(host->serviceWithProtoAndPort(protoSSH, 2222).get(), second.get());
+    EXPECT_FALSE(host->serviceWithProto(protoRDP));
     EXPECT_EQ(text(host->serviceName()), "box");
 
     const std::string description = text(host->description());
@@ -98,16 +98,16 @@ TEST(KNetScannerServerTest, LookupsRemovalsAndDescription) {
     EXPECT_EQ(svc, 2u) << description;
     EXPECT_EQ(description.back(), ';') << description;
 
-    host->removeServiceWithProto(KNetScannerProtoSSH);
+    host->removeServiceWithProto(protoSSH);
     ASSERT_EQ(host->serviceCount(), 1u);
-    EXPECT_EQ(host->serviceWithProto(KNetScannerProtoSSH).get(), second.get());
+    EXPECT_EQ(host->serviceWithProto(protoSSH).get(), second.get());
 }
 
 TEST(KNetScannerServerTest, RFBDescriptionAndFactoryClasses) {
-    KSmartPtr<KNetScannerService> rfb = KNetScannerService::serviceWithType(KNetScannerProtoRFB, 5900, true, 3, 8);
+    KSmartPtr<KNetScannerService> rfb = KNetScannerService::serviceWithType(protoRFB, 5900, true, 3, 8);
     ASSERT_TRUE(kQueryClass<KNetScannerServiceRFB>(rfb));
     EXPECT_EQ(text(rfb->description()), "[KNetScannerServiceRFB 3.8  valid 1]");
-    KSmartPtr<KNetScannerService> rdp = KNetScannerService::serviceWithType(KNetScannerProtoRDP, 3389, false, 3, 8);
+    KSmartPtr<KNetScannerService> rdp = KNetScannerService::serviceWithType(protoRDP, 3389, false, 3, 8);
     EXPECT_FALSE(kQueryClass<KNetScannerServiceRFB>(rdp));
     EXPECT_EQ(text(rdp->description()), "[KNetScannerService  proto 2 valid 0]");
 }
@@ -118,7 +118,7 @@ TEST(KNetScannerServerTest, ConcurrentWritersAndReaders) {
     KSmartPtr<KNetScannerServer> host = KNetScannerServer::initWithString(KSTR("10.0.0.1"));
     std::thread writer([&] {
         for (int i = 0; i < 2000; ++i) {
-            host->mergeService(service(KNetScannerProtoSSH, uint64_t(i % 7)), true);
+            host->mergeService(service(protoSSH, uint64_t(i % 7)), true);
             host->setName(KString::stringWithUTF8Format("host-%d", i));
             host->setNetBIOSName(KSTR("BOX"));
             host->setReachable(i % 2 == 0);

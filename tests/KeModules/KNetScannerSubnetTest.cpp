@@ -119,8 +119,8 @@ TEST(KNetScannerSubnetTest, TargetsGiveTheirHosts) {
         // The probes switched on, in order: RFB, then RDP.
         KSmartPtr<KArray> services = hosts->objectOfClassAtIndex<KNetScannerServer>(0)->services();
         ASSERT_EQ(services->count(), 2u);
-        EXPECT_EQ(services->objectOfClassAtIndex<KNetScannerService>(0)->proto, KNetScannerProtoRFB);
-        EXPECT_EQ(services->objectOfClassAtIndex<KNetScannerService>(1)->proto, KNetScannerProtoRDP);
+        EXPECT_EQ(services->objectOfClassAtIndex<KNetScannerService>(0)->proto, protoRFB);
+        EXPECT_EQ(services->objectOfClassAtIndex<KNetScannerService>(1)->proto, protoRDP);
     }
 }
 
@@ -176,12 +176,12 @@ TEST(KNetScannerSubnetTest, SweepOfASlash24FindsExactlyTheComputerThatListens) {
     EXPECT_EQ(addressText(watcher->last, 0), namespaces.receiverAddress);
     ASSERT_TRUE(host->netBIOSName());
     EXPECT_STREQ(host->netBIOSName()->UTF8String(), "VELMORAPEER");
-    KSmartPtr<KNetScannerService> vnc = host->serviceWithProtoAndPort(KNetScannerProtoRFB, 5900);
+    KSmartPtr<KNetScannerService> vnc = host->serviceWithProtoAndPort(protoRFB, 5900);
     ASSERT_TRUE(vnc);
     EXPECT_TRUE(vnc->valid);
     EXPECT_EQ(kQueryClass<KNetScannerServiceRFB>(vnc)->major, 3u);
-    EXPECT_TRUE(host->serviceWithProtoAndPort(KNetScannerProtoSSH, 22));
-    EXPECT_TRUE(host->serviceWithProtoAndPort(KNetScannerProtoRDP, 3389));
+    EXPECT_TRUE(host->serviceWithProtoAndPort(protoSSH, 22));
+    EXPECT_TRUE(host->serviceWithProtoAndPort(protoRDP, 3389));
     EXPECT_EQ(host->serviceCount(), 3u);
     // NetBIOS and three services: one report each, all of one result host.
     EXPECT_EQ(watcher->reports, 4);

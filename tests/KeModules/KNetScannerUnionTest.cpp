@@ -72,7 +72,7 @@ KSmartPtr<KNetScannerServer> host(const char* address, const char* name, std::in
     if (address && name)
         record->setName(KString::stringWithUTF8String(name));
     for (int32_t proto : protos) {
-        const uint64_t port = proto == KNetScannerProtoRFB ? 5900 : proto == KNetScannerProtoSSH ? 22 : 3389;
+        const uint64_t port = proto == protoRFB ? 5900 : proto == protoSSH ? 22 : 3389;
         record->addService(KNetScannerService::serviceWithType(proto, port, true, rfbMajor, 8));
     }
     return record;
@@ -108,8 +108,8 @@ struct Fixture {
 TEST(KNetScannerUnionTest, HostsOfSeveralMembersMergeIntoOneRecord) {
     Fixture f;
     // The browser first: its name wins, and the sweep's versioned VNC replaces its unversioned one.
-    f.bonjour->tellServers(list({host("10.0.0.2", "box.local.", {KNetScannerProtoRFB, KNetScannerProtoSSH})}));
-    KSmartPtr<KNetScannerServer> swept = host("10.0.0.2", "10.0.0.2", {KNetScannerProtoRFB, KNetScannerProtoRDP}, 3);
+    f.bonjour->tellServers(list({host("10.0.0.2", "box.local.", {protoRFB, protoSSH})}));
+    KSmartPtr<KNetScannerServer> swept = host("10.0.0.2", "10.0.0.2", {protoRFB, protoRDP}, 3);
     swept->setNetBIOSName(KSTR("BOX"));
     f.sweep->tellServers(list({swept,
                                // No services, on another address and name: left out.
@@ -121,7 +121,7 @@ TEST(KNetScannerUnionTest, HostsOfSeveralMembersMergeIntoOneRecord) {
     EXPECT_EQ(text(merged->name()), "box.local.");
     EXPECT_EQ(text(merged->netBIOSName()), "BOX");
     EXPECT_EQ(merged->serviceCount(), 3u);
-    KSmartPtr<KNetScannerService> vnc = merged->serviceWithProtoAndPort(KNetScannerProtoRFB, 5900);
+    KSmartPtr<KNetScannerService> vnc = merged->serviceWithProtoAndPort(protoRFB, 5900);
     ASSERT_TRUE(vnc);
     EXPECT_EQ(kQueryClass<KNetScannerServiceRFB>(vnc)->major, 3u);
 
@@ -179,7 +179,7 @@ TEST(KNetScannerUnionTest, RestartAndStrangers) {
     EXPECT_TRUE(browserOnly->isAvailable());
 
     // A report of a scanner that is not a member changes nothing.
-    browserOnly->scannerFoundServers(f.sweep.get(), list({host("10.0.0.3", nullptr, {KNetScannerProtoSSH})}));
+    browserOnly->scannerFoundServers(f.sweep.get(), list({host("10.0.0.3", nullptr, {protoSSH})}));
     EXPECT_EQ(watcher->reports, 1);
     EXPECT_EQ(browserOnly->mergedServers()->count(), 0u);
 }

@@ -56,33 +56,33 @@ TEST(VLFoundServersTest, HostsBecomeServerInfos) {
         const char* connections;
     };
     KSmartPtr<KNetScannerServer> bonjour = KNetScannerServer::initWithString(KSTR("mypc.local."));
-    KSmartPtr<KNetScannerService> announced = service(KNetScannerProtoVUNE, 5999);
+    KSmartPtr<KNetScannerService> announced = service(protoVUNE, 5999);
     announced->serviceName = KSTR("My PC");
     bonjour->addService(announced);
     bonjour->setNetBIOSName(KSTR("MYPC"));
 
     KSmartPtr<KNetScannerServer> swept = KNetScannerServer::initWithString(KSTR("10.0.0.7"));
-    swept->addService(service(KNetScannerProtoRFB, 5901, true, 3, 8));
-    swept->addService(service(KNetScannerProtoSSH, 22));
-    swept->addService(service(KNetScannerProtoRDP, 3389, false));  // not there: no connection
+    swept->addService(service(protoRFB, 5901, true, 3, 8));
+    swept->addService(service(protoSSH, 22));
+    swept->addService(service(protoRDP, 3389, false));  // not there: no connection
 
     KSmartPtr<KNetScannerServer> dns = KNetScannerServer::initWithString(KSTR("box.example.org"));
     KSmartPtr<KNetScannerServer> v6 = KNetScannerServer::initWithString(KSTR("fd00::2"));
 
     KSmartPtr<KNetScannerServer> both = KNetScannerServer::initWithString(KSTR("10.0.0.8"));
-    both->addService(service(KNetScannerProtoVUNEUDP, 6000));
-    both->addService(service(KNetScannerProtoVUNE, 5999));
+    both->addService(service(protoVUNEUDP, 6000));
+    both->addService(service(protoVUNE, 5999));
     KSmartPtr<KNetScannerServer> udpOnly = KNetScannerServer::initWithString(KSTR("10.0.0.9"));
-    udpOnly->addService(service(KNetScannerProtoVUNEUDP, 6000));
+    udpOnly->addService(service(protoVUNEUDP, 6000));
 
     KSmartPtr<KNetScannerServer> agent = KNetScannerServer::initWithString(KSTR("10.0.0.10"));
-    KSmartPtr<KNetScannerService> agentService = service(KNetScannerProtoVUNEAgent, 5950);
+    KSmartPtr<KNetScannerService> agentService = service(protoVUNEAgent, 5950);
     agentService->txtRecord = txt({{"vlp", "1"}, {"vlp_ft", "0"}, {"os", "linux"}});
     agent->addService(agentService);
 
     KSmartPtr<KNetScannerServer> nothing = KNetScannerServer::initWithString(KSTR("10.0.0.11"));
-    nothing->addService(service(KNetScannerProtoAMT, 16992));
-    nothing->addService(service(KNetScannerProtoARD, 3283));
+    nothing->addService(service(protoAMT, 16992));
+    nothing->addService(service(protoARD, 3283));
 
     const Case cases[] = {
         {"instance name first", bonjour, "My PC", "mypc.local.", true, "connectionTypeVLP:5999"},

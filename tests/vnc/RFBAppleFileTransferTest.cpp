@@ -11,6 +11,7 @@
 #include "RFBNetworkDest.h"
 
 #include "Sanitizers.h"
+#include "TestSkips.h"
 #include "core/KDictionary.h"
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
@@ -21,13 +22,21 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
+
+extern char** environ;
 
 using namespace rfbfixture;
 namespace fs = std::filesystem;
@@ -307,6 +316,67 @@ bool fileMatchesPattern(const fs::path& path, uint64_t size) {
 // The large transfer: 100 MiB, a quarter of it under the sanitizers, which slow every byte's
 // copy tenfold.
 uint64_t largeSize() { return (VELMORA_ASAN || VELMORA_TSAN) ? 25ull << 20 : 100ull << 20; }
+
+// Makes one system call of this process fail with EACCES wherever it touches a path (a call on a
+// descriptor of it, or an *at call from a folder descriptor of it), through strace's fault
+// injection: the test runs as root, which no permission refuses.
+class RefusedAccess {
+public:
+    ~RefusedAccess() { stop(); }
+
+    bool start(const std::string& syscall, const std::string& path, const std::string& mark) {
+        ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+        std::vector<std::string> words = {"strace",
+                                          "-f",
+                                          "-qq",
+                                          "-o",
+                                          "/dev/null",
+                                          "-e",
+                                          "trace=" + syscall,
+                                          "-e",
+                                          "inject=" + syscall + ":error=EACCES",
+                                          "-P",
+                                          path,
+                                          "-P",
+                                          mark,
+                                          "-p",
+                                          std::to_string(::getpid())};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        if (::posix_spawnp(&m_pid, "strace", nullptr, nullptr, argv.data(), environ) != 0) {
+            m_pid = -1;
+            return false;
+        }
+        // The injection holds from the moment the mark is refused too.
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            bool refused = fd < 0 && errno == EACCES;
+            if (fd >= 0) {
+                refused = ::write(fd, "x", 1) < 0 && errno == EACCES;
+                ::close(fd);
+            }
+            if (refused)
+                return true;
+            ::usleep(50000);
+        }
+        stop();
+        return false;
+    }
+
+    void stop() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGINT);
+            int status = 0;
+            ::waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
 
 }  // namespace
 
@@ -609,6 +679,43 @@ TEST(RFBAppleFileTransfer, HostileServersWriteNothingOutsideTheTargetAndEndTheSe
         s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock("late")));
         EXPECT_EQ(s.next(), KResultOK) << c.name;
         s.expectInStep(c.name);
+    }
+}
+
+// A download the local system refuses ends with the code of the step that failed: a file that
+// cannot be made is access denied (1000), a write that is refused only a failed transfer (5).
+TEST(RFBAppleFileTransfer, RefusedDownloadsEndWithTheCodeOfTheFailingStep) {
+    const struct {
+        const char* name;
+        const char* syscall;
+        bool onTheFile;  // else on the container folder the file is made in
+        int64_t errorCode;
+    } cases[] = {
+        {"file creation refused", "openat", false, 1000},
+        {"file write refused", "write", true, 5},
+    };
+    for (const auto& c : cases) {
+        FileCopySession s;
+        const uint32_t id = s.startDownload("/Users/me/x");
+        s.server.send(serverCommand(RFBAppleFileCopySessionInfo, id, totals(3, 1, 0)));
+        ASSERT_EQ(s.next(), KResultOK) << c.name;
+        const fs::path container = s.folders.target / "x.vldownload";
+        ASSERT_TRUE(fs::is_directory(container)) << c.name;
+        RefusedAccess refused;
+        if (!refused.start(c.syscall, (c.onTheFile ? container / "x" : container).string(),
+                           (s.folders.outer / "mark").string()))
+            SKIP_OR_FAIL_IN_CI() << "strace cannot inject faults into the test (is it installed?)";
+        s.server.send(serverCommand(RFBAppleFileCopyNewItem, id, item(RFBAppleFileItemFile, 0, "x", 3)));
+        s.server.send(serverCommand(RFBAppleFileCopyFileData, id, dataBlock("abc")));
+        s.runUntilDone(id, 2);
+        refused.stop();
+        TransferListRecorder::Entry end;
+        ASSERT_TRUE(s.list->end(s.manager->managerID(), id, &end)) << c.name;
+        EXPECT_EQ(end.state, 3) << c.name;
+        EXPECT_EQ(end.errorCode, c.errorCode) << c.name;
+        ClientCommand cancel;
+        ASSERT_TRUE(readClientCommand(s.server, &cancel, 5)) << c.name;
+        EXPECT_EQ(cancel.command, RFBAppleFileCopyCancel) << c.name;
     }
 }
 

@@ -25,6 +25,18 @@ public:
     int32_t value, id;
 };
 
+// A back end with its own line state: scene code holds the base class and must reach it.
+K_CLASS_STATICS(LineWidthRecorder);
+class LineWidthRecorder : public KInherits<KGLStateManager, LineWidthRecorder_statics::typeNameVal> {
+public:
+    using KInherits::KInherits;
+    KResult setLineWidth(float width) override {
+        widths.push_back(width);
+        return 0;
+    }
+    std::vector<float> widths;
+};
+
 K_CLASS_STATICS(FakeFrameBuffer);
 class FakeFrameBuffer : public KInherits<KGLFrameBuffer, FakeFrameBuffer_statics::typeNameVal> {
 public:
@@ -237,6 +249,16 @@ TEST_F(KGLSceneObjectTest, TheStateManagerCachesLineWidthAndPolygonOffset) {
                                          "disable " + std::to_string(kGLPolygonOffsetFill),
                                          "polygonOffset 0.000000 0.000000"};
     EXPECT_EQ(GLRecord::calls(), expected);
+}
+
+TEST_F(KGLSceneObjectTest, ABackEndsOwnLineWidthIsReachedThroughTheBase) {
+    KSmartPtr<LineWidthRecorder> recorder = kNew<LineWidthRecorder>(context.get());
+    KGLStateManager& state = *recorder;
+    GLRecord::calls().clear();
+    state.setLineWidth(2.0f);
+    state.setLineWidth(2.0f);
+    EXPECT_EQ(recorder->widths, (std::vector<float>{2.0f, 2.0f})) << "the back end decides what to cache";
+    EXPECT_TRUE(GLRecord::calls().empty()) << "the base's table is not used";
 }
 
 TEST_F(KGLSceneObjectTest, AResetStateSendsTheLineWidthAndPolygonOffsetAgain) {

@@ -120,6 +120,19 @@ TEST(KGLAnimationCurveTest, ValueBoxesInterpolateByComponent) {
     KSmartPtr<KGLFloatArrayValue> four = KGLFloatArrayValue::valueWith({4, 4, 4, 4});
     EXPECT_EQ(kQueryClass<KGLFloatArrayValue>(six->interpolateToValue(four, linear, 0.5f))->values().size(), 4u);
 
+    // A box made with a count holds that many zeros until its creator fills them; an empty one
+    // interpolates to an empty array.
+    KSmartPtr<KGLFloatArrayValue> filled = KGLFloatArrayValue::valueWithCount(3);
+    ASSERT_EQ(filled->count(), 3u);
+    EXPECT_EQ(filled->values(), (std::vector<float>{0, 0, 0}));
+    for (uint64_t i = 0; i < filled->count(); ++i)
+        filled->mutableValues()[i] = float(i + 1) * 10;
+    KSmartPtr<KObject> filledHalfway = six->interpolateToValue(filled, linear, 0.5f);
+    ASSERT_TRUE(kQueryClass<KGLFloatArrayValue>(filledHalfway));
+    EXPECT_EQ(kQueryClass<KGLFloatArrayValue>(filledHalfway)->values(), (std::vector<float>{5, 10, 15}));
+    KSmartPtr<KObject> none = KGLFloatArrayValue::valueWithCount(0)->interpolateToValue(filled, linear, 0.5f);
+    EXPECT_EQ(kQueryClass<KGLFloatArrayValue>(none)->count(), 0u);
+
     KSmartPtr<KGLNPointValue> current = KGLNPointValue::valueWith(KPoint{5, 10});
     EXPECT_FLOAT_EQ(current->progressBetweenValues(KGLNPointValue::valueWith(KPoint{0, 10}),
                                                    KGLNPointValue::valueWith(KPoint{10, 10}), linear, 2.0f),
