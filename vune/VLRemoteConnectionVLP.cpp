@@ -1266,7 +1266,12 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         video->setFrameBufferLayer(layer.get());
     if (videoLayer)
         video->setVideoLayer(videoLayer.get());
-    video->startWithTransport(heldSource.get(), heldDestination.get(), settings.get(), recordedChannel);
+    if (recordedChannel >= 0) {
+        video->setSettings(settings.get());
+        video->startRecordedChannel(heldSource.get(), recordedChannel);
+    } else {
+        video->startWithTransport(heldSource.get(), heldDestination.get(), settings.get());
+    }
     m_mutex.lock();
 }
 

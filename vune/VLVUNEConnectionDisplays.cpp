@@ -671,7 +671,8 @@ void VLVUNEConnectionDisplays::openPlayedFurtherDisplay(VLPTransportSrc* source,
     if (display->videoLayer)
         video->setVideoLayer(display->videoLayer.get());
     logMessage(kModule, &c, kLogDebug, "starting recorded video chan %d for a further display", int(channel));
-    video->startWithTransport(heldSource.get(), nullptr, settings.get(), channel);
+    video->setSettings(settings.get());
+    video->startRecordedChannel(heldSource.get(), channel);
     c.m_mutex.lock();
 }
 
