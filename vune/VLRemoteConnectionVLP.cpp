@@ -168,8 +168,9 @@ VLRemoteConnectionVLP::VLRemoteConnectionVLP()
       m_playbackEndedObservers(m_mutex) {
     // No observer exists yet, and firing one would take and drop the first reference.
     m_state = stateConnecting;
-    m_mainFrameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
-    m_mainFrameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    m_mainDisplay = kNew<VLRemoteDisplay>(true, frameBuffer.get());
 }
 
 VLRemoteConnectionVLP::~VLRemoteConnectionVLP() {
@@ -507,7 +508,7 @@ bool VLRemoteConnectionVLP::mayReconnect(KResult code) {
     if (m_reconnectCount >= kMaximumReconnects)
         return false;
     // A session that never showed a picture ends at its first failure.
-    return m_firstFrameShown;
+    return m_mainDisplay->firstFrameShown;
 }
 
 bool VLRemoteConnectionVLP::handleFailure(KResult code, KResult* next) {
@@ -592,7 +593,7 @@ KResult VLRemoteConnectionVLP::reconnect(bool force, KString* message) {
             return KResultCancelled;
         fast = std::find(caps.begin(), caps.end(), kCapabilityChannelClosing) != caps.end();
     }
-    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainDisplay->frameBuffer;
     if (fast) {
         logMessage(kModule, this, kLogDebug, "server supports channel closing, fast reconnect");
         const ChannelModules channels = takeChannelModules();
@@ -676,11 +677,11 @@ void VLRemoteConnectionVLP::saveLayers() {
     logMessage(kModule, this, kLogDebug, "saving layers");
     m_layersSaved = true;
     std::vector<KSmartPtr<VLPVideoClient>> modules;
-    if (m_mainVideo)
-        modules.push_back(m_mainVideo);
+    if (m_mainDisplay->videoModule)
+        modules.push_back(m_mainDisplay->videoModule);
     for (const std::shared_ptr<VLVUNEConnectionDisplays::FurtherDisplay>& display : m_displays.furtherDisplays())
-        if (display->video)
-            modules.push_back(display->video);
+        if (display->remote->videoModule)
+            modules.push_back(display->remote->videoModule);
     // The modules' locks come before this connection's.
     m_mutex.unlock();
     std::vector<KSmartPtr<KObject>> layers;
@@ -726,9 +727,9 @@ void VLRemoteConnectionVLP::finishReconnect() {
     // observers ask for (this runs on the main video's worker, whose module lock is held).
     const KIntSize size = m_requestedViewSize;
     m_pendingViewSize = KIntSize{0, 0};
-    if (!m_stopped && m_viewResizeable && m_mainVideo && size.width > 0 && size.height > 0) {
+    if (!m_stopped && m_viewResizeable && m_mainDisplay->videoModule && size.width > 0 && size.height > 0) {
         logMessage(kModule, this, kLogDebug, "setSize %d:%d", int(size.width), int(size.height));
-        m_mainVideo->setScreenSize(size.width, size.height);
+        m_mainDisplay->videoModule->setScreenSize(size.width, size.height);
     }
     performSelectorsWithObject(reconnectEndObservers, this);
     // Scales asked for meanwhile; the thread starts the video again for them (this runs on the
@@ -1161,7 +1162,7 @@ void VLRemoteConnectionVLP::sendAuthComplete() {
 }
 
 void VLRemoteConnectionVLP::openChannels() {
-    if (m_mainVideo || !m_transportSource || !m_transportDestination)
+    if (m_mainDisplay->videoModule || !m_transportSource || !m_transportDestination)
         return;
     KSmartPtr<VLPTransportSrc> source = m_transportSource;
     KSmartPtr<VLPTransportDest> destination = m_transportDestination;
@@ -1193,7 +1194,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
     logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(video.get()));
     // The module's observers run on its worker with its own mutex held: they touch only the
     // frame buffer, which never changes, and the module itself.
-    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainFrameBuffer;
+    KSmartPtr<RFBFramebuffer> frameBuffer = m_mainDisplay->frameBuffer;
     VLRemoteConnectionVLP* self = this;
     video->displayInfoObservers.push_back(
         [frameBuffer, self](VLPVideoClient* module, const VLPVideoClient::DisplayInfo& info) {
@@ -1232,7 +1233,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
     });
     if (!m_mainLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
-            m_mainLayer = factory->layerWithFramebuffer(m_mainFrameBuffer.get());
+            m_mainLayer = factory->layerWithFramebuffer(m_mainDisplay->frameBuffer.get());
     if (!m_mainVideoLayer)
         if (KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory())
             m_mainVideoLayer = factory->videoLayer();
@@ -1240,7 +1241,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
     KSmartPtr<VLPLayer> videoLayer = m_mainVideoLayer;
     KSmartPtr<RFBServerSettings> settings = videoSettings();
     video->setRenderer(m_renderer.get());
-    m_mainVideo = video;
+    m_mainDisplay->videoModule = video;
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPTransportDest> heldDestination(destination);
     // The module's lock comes before this connection's (its worker reports frames here): it is
@@ -1266,7 +1267,12 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
         video->setFrameBufferLayer(layer.get());
     if (videoLayer)
         video->setVideoLayer(videoLayer.get());
-    video->startWithTransport(heldSource.get(), heldDestination.get(), settings.get(), recordedChannel);
+    if (recordedChannel >= 0) {
+        video->setSettings(settings.get());
+        video->startRecordedChannel(heldSource.get(), recordedChannel);
+    } else {
+        video->startWithTransport(heldSource.get(), heldDestination.get(), settings.get());
+    }
     m_mutex.lock();
 }
 
@@ -1317,7 +1323,7 @@ KSmartPtr<VLPInputClient> VLRemoteConnectionVLP::inputClient() {
 
 bool VLRemoteConnectionVLP::onMainFrame() {
     // The frame buffer's lock is not taken under this connection's (viewers take it first).
-    m_mainFrameBuffer->setComplete(true);
+    m_mainDisplay->frameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (m_stopped)
         return true;
@@ -1330,13 +1336,13 @@ bool VLRemoteConnectionVLP::onMainFrame() {
         // The reconnection ends with this picture; it holds the session as the first one did, and
         // the owner, whose viewer exists, lets it go on at once.
         finishReconnect();
-    else if (m_firstFrameShown && m_shownAsVideo != m_showsVideo)
+    else if (m_mainDisplay->firstFrameShown && m_shownAsVideo != m_showsVideo)
         // A new stream of the other kind: its layer takes the other's place.
         showMainLayer();
-    if (m_state == stateWaitFirstFrame && (reconnected || !m_firstFrameShown)) {
+    if (m_state == stateWaitFirstFrame && (reconnected || !m_mainDisplay->firstFrameShown)) {
         // The session waits for its viewer: nothing more is read, and the worker stays at this
         // picture, until continueWithInit.
-        m_firstFrameShown = true;
+        m_mainDisplay->firstFrameShown = true;
         if (m_transportSource)
             m_transportSource->pause();
         setState(stateValidating);
@@ -1353,13 +1359,13 @@ void VLRemoteConnectionVLP::showMainLayer() {
     // The stream's pictures are either decoded into the frame buffer or shown by the video layer.
     VLPLayer* shown = m_showsVideo && m_mainVideoLayer ? m_mainVideoLayer.get() : m_mainLayer.get();
     VLPLayer* hidden = shown == m_mainLayer.get() ? m_mainVideoLayer.get() : m_mainLayer.get();
-    if (!m_renderer || !shown || !m_firstFrameShown)
+    if (!m_renderer || !shown || !m_mainDisplay->firstFrameShown)
         return;
     m_shownAsVideo = shown == m_mainVideoLayer.get();
     // Alone, the display at the size its stream's format gave (a scaled-down stream stretched
     // over the display's area).
     const KIntSize shownSize = m_displays.mainShownSize();
-    const KIntSize size = shownSize.width > 0 ? shownSize : m_mainFrameBuffer->size();
+    const KIntSize size = shownSize.width > 0 ? shownSize : m_mainDisplay->frameBuffer->size();
     // All displays at once: the whole desktop, one view or one window per display, the main
     // display where it lies.
     const bool all = m_displays.allDisplays();
@@ -1377,17 +1383,17 @@ void VLRemoteConnectionVLP::showMainLayer() {
 void VLRemoteConnectionVLP::setRenderer(MVLPRenderer* renderer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     VLRemoteConnection::setRenderer(renderer);
-    if (m_mainVideo)
-        m_mainVideo->setRenderer(renderer);
+    if (m_mainDisplay->videoModule)
+        m_mainDisplay->videoModule->setRenderer(renderer);
     for (const std::shared_ptr<VLVUNEConnectionDisplays::FurtherDisplay>& display : m_displays.furtherDisplays())
-        if (display->video)
-            display->video->setRenderer(renderer);
+        if (display->remote->videoModule)
+            display->remote->videoModule->setRenderer(renderer);
     showMainLayer();
 }
 
 VLRemoteConnectionVLP::ChannelModules VLRemoteConnectionVLP::takeChannelModules() {
     ChannelModules channels;
-    channels.video = std::move(m_mainVideo);
+    channels.video = std::move(m_mainDisplay->videoModule);
     channels.input = std::move(m_input);
     channels.clipboard = std::move(m_clipboard);
     channels.sound = std::move(m_sound);
@@ -1441,7 +1447,7 @@ KResult VLRemoteConnectionVLP::continueWithInit() {
         // The view's size the viewer asked for meanwhile; without the server's word yet, it goes
         // out when that comes.
         const KIntSize size = m_viewResizeable ? m_pendingViewSize : KIntSize{0, 0};
-        KSmartPtr<VLPVideoClient> video = m_mainVideo;
+        KSmartPtr<VLPVideoClient> video = m_mainDisplay->videoModule;
         if (m_viewResizeable)
             m_pendingViewSize = KIntSize{0, 0};
         // The module's lock comes before this connection's.
@@ -1523,7 +1529,7 @@ KResult VLRemoteConnectionVLP::sendPointerEvent(uint8_t buttons, int64_t x, int6
     // Clamped into the remote desktop (the frame buffer's lock is not taken under ours): the
     // display's area when a scaled stream is stretched over it.
     // With all displays shown, the whole desktop as the renderer has it, wherever its origin lies.
-    const KIntSize size = m_mainFrameBuffer->size();
+    const KIntSize size = m_mainDisplay->frameBuffer->size();
     KIntRect desktop{0, 0, size.width, size.height};
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -1557,7 +1563,7 @@ void VLRemoteConnectionVLP::notePointerPosition(int64_t x, int64_t y) {
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_pointerPosition = KIntPoint{x, y};
-        video = m_mainVideo;
+        video = m_mainDisplay->videoModule;
     }
     // Outside the connection's lock: the module takes its own.
     if (video)
@@ -1753,9 +1759,9 @@ KSmartPtr<KDictionary> VLRemoteConnectionVLP::connectionInfo() {
     KSmartPtr<VLPClientAsyncImpl> client = m_client;
     // The displays with a video module, in order: the main display, then the further displays.
     std::vector<KSmartPtr<VLPVideoClient>> displays;
-    displays.emplace_back(m_mainVideo);
+    displays.emplace_back(m_mainDisplay->videoModule);
     for (const std::shared_ptr<VLVUNEConnectionDisplays::FurtherDisplay>& further : m_displays.furtherDisplays())
-        displays.emplace_back(further->video);
+        displays.emplace_back(further->remote->videoModule);
     KSmartPtr<VLPSoundClient> sound = m_sound;
     // The modules' and the client's locks come before this connection's.
     m_mutex.unlock();

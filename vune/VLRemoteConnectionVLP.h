@@ -16,6 +16,7 @@
 // channels. Its remote displays are VLVUNEConnectionDisplays.
 #pragma once
 
+#include "VLRemoteDisplay.h"
 #include "VLVUNEConnectionDisplays.h"
 #include "VLVUNEConnectionFiles.h"
 #include "VLVUNEConnectionPlayback.h"
@@ -233,7 +234,7 @@ public:
 
     int32_t state();
     // The main display's picture and the frames decoded into it so far.
-    KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainFrameBuffer; }
+    KSmartPtr<RFBFramebuffer> mainFrameBuffer() { return m_mainDisplay->frameBuffer; }
     uint64_t framesShown() const { return m_framesShown; }
     // The size a display's video is asked for at `scale`, from its physical size and logical
     // width, with scaling on: the main display's width is rounded to an even number.
@@ -248,6 +249,9 @@ public:
     KSmartPtr<RFBFramebuffer> furtherDisplayFrameBuffer(uint32_t displayID) {
         return m_displays.furtherDisplayFrameBuffer(displayID);
     }
+    // The session's remote displays: the main one, and the further ones open now.
+    KSmartPtr<VLRemoteDisplay> mainDisplay() const { return m_mainDisplay; }
+    std::vector<KSmartPtr<VLRemoteDisplay>> furtherRemoteDisplays() { return m_displays.furtherRemoteDisplays(); }
     // The frames the further displays showed, all together.
     uint64_t furtherFramesShown() const { return m_displays.furtherFramesShown(); }
     // The input channel has started, or failed (the session then goes on without input).
@@ -418,9 +422,9 @@ private:
     bool m_retryAuth;
     int32_t m_authAttempts;
     KSmartPtr<VLPClientAsyncImpl> m_client;
-    // The main display: its frame buffer (made once, never replaced) and its video channel.
-    KSmartPtr<RFBFramebuffer> m_mainFrameBuffer;
-    KSmartPtr<VLPVideoClient> m_mainVideo;
+    // The main display: made with its frame buffer once, neither is ever replaced; its video
+    // channel comes and goes with the sessions.
+    KSmartPtr<VLRemoteDisplay> m_mainDisplay;
     KSmartPtr<VLPInputClient> m_input;
     KSmartPtr<VLPClipboardClient> m_clipboard;
     std::atomic<bool> m_displayInfoSeen{false};
@@ -453,7 +457,6 @@ private:
     // worker, read under this connection's mutex).
     std::atomic<bool> m_showsVideo{false};
     bool m_shownAsVideo = false;
-    bool m_firstFrameShown = false;
     std::atomic<uint64_t> m_framesShown{0};
     KSmartPtr<VLPTransportSrc> m_transportSource;
     KSmartPtr<VLPTransportDest> m_transportDestination;

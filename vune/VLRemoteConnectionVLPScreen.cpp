@@ -79,7 +79,7 @@ void VLRemoteConnectionVLP::installDefaultCursor(bool macOS) {
 void VLRemoteConnectionVLP::onCursorImage(VLPVideoClient* module, KBitmap* image, int64_t hotSpotX, int64_t hotSpotY,
                                           double scale) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || module != m_mainVideo.get())
+    if (m_stopped || module != m_mainDisplay->videoModule.get())
         return;
     m_cursorImage = image;
     m_cursorHotspot = KIntPoint{hotSpotX, hotSpotY};
@@ -89,7 +89,7 @@ void VLRemoteConnectionVLP::onCursorImage(VLPVideoClient* module, KBitmap* image
 
 void VLRemoteConnectionVLP::onCursorLocation(VLPVideoClient* module, double x, double y) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || module != m_mainVideo.get())
+    if (m_stopped || module != m_mainDisplay->videoModule.get())
         return;
     const int64_t px = int64_t(x), py = int64_t(y);
     m_pointerPosition = KIntPoint{px, py};
@@ -98,7 +98,7 @@ void VLRemoteConnectionVLP::onCursorLocation(VLPVideoClient* module, double x, d
 
 void VLRemoteConnectionVLP::onCursorVisibility(VLPVideoClient* module, bool visible) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || module != m_mainVideo.get())
+    if (m_stopped || module != m_mainDisplay->videoModule.get())
         return;
     cursorVisibilityObservers.perform(static_cast<VLRemoteConnection*>(this), visible);
 }
@@ -109,7 +109,7 @@ void VLRemoteConnectionVLP::onViewResizeable(VLPVideoClient* module, bool resize
     KIntSize size{0, 0};
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        if (m_stopped || module != m_mainVideo.get())
+        if (m_stopped || module != m_mainDisplay->videoModule.get())
             return;
         logMessage(kModule, this, kLogDebug, "view resizeable %d", int(resizeable));
         m_viewResizeable = resizeable;
@@ -156,7 +156,7 @@ void VLRemoteConnectionVLP::setViewSize(int64_t width, int64_t height) {
             return;
         }
         m_pendingViewSize = KIntSize{0, 0};
-        video = m_mainVideo;
+        video = m_mainDisplay->videoModule;
     }
     if (video)
         video->setScreenSize(width, height);
@@ -170,7 +170,7 @@ bool VLRemoteConnectionVLP::isScreenLockingSupported() {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_state < stateChannelsStarted || m_stopped)
             return false;
-        video = m_mainVideo;
+        video = m_mainDisplay->videoModule;
     }
     if (!video)
         return false;
@@ -196,14 +196,14 @@ KResult VLRemoteConnectionVLP::setScreenLocked(bool locked, KString* message) {
             return KResultFail;
         m_lockMessage = message;
         m_lockChangeAvailable = false;
-        if (m_state < stateChannelsStarted || !m_mainVideo) {
+        if (m_state < stateChannelsStarted || !m_mainDisplay->videoModule) {
             // Sent with the main display's next first frame, if the server takes it by then.
             logMessage(kModule, this, kLogDebug, "screen lock %d waits for the video", int(locked));
             m_lockRequestPending = true;
             m_locked = locked;
             return KResultFail;
         }
-        video = m_mainVideo;
+        video = m_mainDisplay->videoModule;
     }
     return video->setScreenLocked(locked, message);
 }
@@ -222,7 +222,7 @@ void VLRemoteConnectionVLP::applyPendingScreenLock() {
 
 void VLRemoteConnectionVLP::onLockScreenStatus(VLPVideoClient* module, bool locked, bool available) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_stopped || module != m_mainVideo.get())
+    if (m_stopped || module != m_mainDisplay->videoModule.get())
         return;
     m_lockChangeAvailable = available;
     if (m_lockRequestPending)

@@ -108,7 +108,7 @@ void VLRemoteConnectionVLP::applySettings(RFBServerSettings* settings, bool rest
             modeSwitches.emplace_back(uint32_t(display->displayID()), wanted->unsignedIntValue());
             changed = true;
         }
-        modeVideo = modeSwitches.empty() ? nullptr : m_mainVideo;
+        modeVideo = modeSwitches.empty() ? nullptr : m_mainDisplay->videoModule;
         const bool soundWanted = fresh->boolForKey(KSTR("vlp.enableSound"));
         if (soundWanted != m_vlpSettings->boolForKey(KSTR("vlp.enableSound"))) {
             m_vlpSettings->setBoolForKey(soundWanted, KSTR("vlp.enableSound"));
@@ -117,7 +117,7 @@ void VLRemoteConnectionVLP::applySettings(RFBServerSettings* settings, bool rest
                 stoppedSound = m_sound;
                 m_sound = nullptr;
                 sound = 0;
-            } else if (soundWanted && m_mainVideo && !m_playback.isPlayer()) {
+            } else if (soundWanted && m_mainDisplay->videoModule && !m_playback.isPlayer()) {
                 sound = 1;
             }
         }
@@ -129,10 +129,10 @@ void VLRemoteConnectionVLP::applySettings(RFBServerSettings* settings, bool rest
             performSelectorsWithObject(settingsObservers, this);
         // Only a playing session's video is started again; before its first frame the display
         // information starts it with what is stored now.
-        if (restart && m_state > stateWaitFirstFrame && !m_playback.isPlayer() && m_mainVideo &&
+        if (restart && m_state > stateWaitFirstFrame && !m_playback.isPlayer() && m_mainDisplay->videoModule &&
             m_displays.mainVideoTarget(&target)) {
-            video = m_mainVideo;
-            frameBuffer = m_mainFrameBuffer;
+            video = m_mainDisplay->videoModule;
+            frameBuffer = m_mainDisplay->frameBuffer;
             input = m_input;
             // Another display of another size: the viewer is told the new desktop size. All
             // displays at once show the whole desktop, the main one where it lies.

@@ -140,6 +140,10 @@ void VLVUNEConnectionDisplays::startMainVideo(VLPVideoClient* video, RFBFramebuf
         for (VLPLayer* layer : {c.m_mainLayer.get(), c.m_mainVideoLayer.get()})
             if (layer)
                 layer->setDisplayID(int32_t(target.displayID));
+        if (video == c.m_mainDisplay->videoModule.get()) {
+            c.m_mainDisplay->displayID = int32_t(target.displayID);
+            c.m_mainDisplay->videoStarted = true;
+        }
     }
     // What a later change of the stream's format measures its scale against.
     m_mainDesktopWidth = target.logical.width;
@@ -167,7 +171,7 @@ void VLVUNEConnectionDisplays::onVideoFormatChanged(VLPVideoClient* module, RFBF
     {
         // The module's lock (held here) comes before the connection's.
         KLocker<KRecursiveMutex> lock(c.m_mutex);
-        if (c.m_stopped || module != c.m_mainVideo.get())
+        if (c.m_stopped || module != c.m_mainDisplay->videoModule.get())
             return;
         if (width > 0 && height > 0) {
             if (m_displayInfo.hasCustom && !m_allDisplays) {
@@ -183,7 +187,7 @@ void VLVUNEConnectionDisplays::onVideoFormatChanged(VLPVideoClient* module, RFBF
             }
             displayRect =
                 m_allDisplays ? m_mainDisplayRect : KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
-            if (c.m_renderer && c.m_firstFrameShown && !m_allDisplays) {
+            if (c.m_renderer && c.m_mainDisplay->firstFrameShown && !m_allDisplays) {
                 const KIntRect desktop = c.m_renderer->desktopRect();
                 if (desktop.width != m_mainShownSize.width || desktop.height != m_mainShownSize.height) {
                     resized = KIntRect{0, 0, m_mainShownSize.width, m_mainShownSize.height};
@@ -215,8 +219,8 @@ void VLVUNEConnectionDisplays::onFurtherFormatChanged(const std::shared_ptr<Furt
     }
     const double scale = streamScale(width, area.width);
     logMessage(kModule, &c, kLogDebug, "video format %dx%d for display %x, frame buffer scale %f", int(width),
-               int(type->intForKey(kKMediaTypeHeight)), unsigned(display->displayID), scale);
-    display->frameBuffer->setScale(scale);
+               int(type->intForKey(kKMediaTypeHeight)), unsigned(display->remote->displayID), scale);
+    display->remote->frameBuffer->setScale(scale);
     // Every stream of the display covers where it lies, whatever its size.
     module->setDisplayRect(area);
 }
@@ -284,7 +288,7 @@ KIntSize VLVUNEConnectionDisplays::furtherVideoSize(const FurtherDisplay& displa
     // it is.
     if (c.m_vlpSettings && c.m_vlpSettings->boolForKey(KSTR("vlp.enableScaling")) && !m_displayInfo.hasCustom)
         size = scaledVideoSize(display.physical.width, display.physical.height, display.logical.width,
-                               serverScale(display.displayID), false);
+                               serverScale(display.remote->displayID), false);
     return size;
 }
 
@@ -307,17 +311,17 @@ void VLVUNEConnectionDisplays::restartScaledVideo() {
     VLRemoteConnectionVLP& c = m_connection;
     m_scaleRestart = false;
     VideoTarget target;
-    if (!c.m_mainVideo || !mainVideoTarget(&target))
+    if (!c.m_mainDisplay->videoModule || !mainVideoTarget(&target))
         return;
-    KSmartPtr<VLPVideoClient> video = c.m_mainVideo;
-    KSmartPtr<RFBFramebuffer> frameBuffer = c.m_mainFrameBuffer;
+    KSmartPtr<VLPVideoClient> video = c.m_mainDisplay->videoModule;
+    KSmartPtr<RFBFramebuffer> frameBuffer = c.m_mainDisplay->frameBuffer;
     struct Further {
         std::shared_ptr<FurtherDisplay> display;
         KIntSize size;
     };
     std::vector<Further> further;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
-        if (display->video)
+        if (display->remote->videoModule)
             further.push_back(Further{display, furtherVideoSize(*display)});
     const int64_t quality = target.quality;
     // The modules' locks come before the connection's.
@@ -326,10 +330,10 @@ void VLVUNEConnectionDisplays::restartScaledVideo() {
     for (const Further& each : further) {
         const FurtherDisplay& display = *each.display;
         logMessage(kModule, &c, kLogDebug, "resulting physical %d:%d for display %d", int(each.size.width),
-                   int(each.size.height), int(display.displayID));
-        display.video->startVideo(display.frameBuffer.get(), display.displayID, display.index, each.size.width,
-                                  each.size.height, KIntRect{0, 0, display.logical.width, display.logical.height},
-                                  quality);
+                   int(each.size.height), int(display.remote->displayID));
+        display.remote->videoModule->startVideo(display.remote->frameBuffer.get(), uint32_t(display.remote->displayID),
+                                                display.index, each.size.width, each.size.height,
+                                                KIntRect{0, 0, display.logical.width, display.logical.height}, quality);
     }
     c.m_mutex.lock();
 }
@@ -366,7 +370,7 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
         KLocker<KRecursiveMutex> lock(c.m_mutex);
         if (c.m_stopped)
             return;
-        if (module != c.m_mainVideo.get()) {
+        if (module != c.m_mainDisplay->videoModule.get()) {
             logMessage(kModule, &c, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
             return;
         }
@@ -381,7 +385,7 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
         logMessage(kModule, &c, kLogDebug, "bad display info, failing");
         // Ended by the connection's thread, as a failed video is.
         KLocker<KRecursiveMutex> lock(c.m_mutex);
-        if (c.m_stopped || c.m_errorReported || c.m_pendingError || module != c.m_mainVideo.get())
+        if (c.m_stopped || c.m_errorReported || c.m_pendingError || module != c.m_mainDisplay->videoModule.get())
             return;
         c.m_pendingError = true;
         c.m_pendingErrorCode = invalid;
@@ -395,7 +399,7 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
     {
         // The module's lock (held here) comes before the connection's.
         KLocker<KRecursiveMutex> lock(c.m_mutex);
-        if (c.m_stopped || module != c.m_mainVideo.get()) {
+        if (c.m_stopped || module != c.m_mainDisplay->videoModule.get()) {
             logMessage(kModule, &c, kLogDebug, "msg from old %p video client, ignoring", static_cast<void*>(module));
             return;
         }
@@ -403,6 +407,8 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
         m_displayInfo = info;
         m_hasDisplayInfo = true;
         m_sessionInfoReceived = true;
+        c.m_mainDisplay->infoReceived = true;
+        c.m_mainDisplay->videoStarted = false;
         if (c.m_state == VLRemoteConnectionVLP::stateClientStarted)
             logMessage(kModule, &c, kLogDebug, "di in clientstarted");
         else if (c.m_state == VLRemoteConnectionVLP::stateWaitFirstFrame)
@@ -427,7 +433,7 @@ void VLVUNEConnectionDisplays::onDisplayInfo(VLPVideoClient* module, RFBFramebuf
             if (before.width != desktop.width || before.height != desktop.height) {
                 c.m_renderer->setIsMerged(m_allDisplaysMerged);
                 c.m_renderer->setDesktopRect(desktop);
-                if (c.m_firstFrameShown) {
+                if (c.m_mainDisplay->firstFrameShown) {
                     for (VLPLayer* layer : {c.m_mainLayer.get(), c.m_mainVideoLayer.get()})
                         if (layer)
                             layer->setFrame(m_mainDisplayRect);
@@ -504,7 +510,7 @@ void VLVUNEConnectionDisplays::planFurtherDisplays() {
             continue;
         }
         FurtherDisplay further;
-        further.displayID = uint32_t(display->displayID());
+        further.remote->displayID = int32_t(display->displayID());
         further.index = int64_t(i);
         further.physical = display->physicalRect();
         further.logical = display->logicalRect();
@@ -530,8 +536,8 @@ std::vector<KSmartPtr<VLPVideoClient>> VLVUNEConnectionDisplays::takeFurtherDisp
         if (display->added && c.m_renderer && !c.isSavedLayer(display->added))
             c.m_renderer->removeLayer(display->added);
         display->added = nullptr;
-        if (display->video)
-            modules.push_back(display->video);
+        if (display->remote->videoModule)
+            modules.push_back(display->remote->videoModule);
     }
     m_furtherDisplays.clear();
     m_furtherChanged = false;
@@ -549,31 +555,32 @@ void VLVUNEConnectionDisplays::stopFurtherDisplays(const std::vector<KSmartPtr<V
 void VLVUNEConnectionDisplays::makeFurtherDisplayModule(const std::shared_ptr<FurtherDisplay>& display,
                                                         MVLPLayerFactory* factory, VLPRecording* recording) {
     VLRemoteConnectionVLP& c = m_connection;
-    display->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
-    display->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    display->remote->frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    display->remote->frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
     if (factory) {
-        display->layer = factory->layerWithFramebuffer(display->frameBuffer.get());
+        display->layer = factory->layerWithFramebuffer(display->remote->frameBuffer.get());
         display->videoLayer = factory->videoLayer();
         for (VLPLayer* layer : {display->layer.get(), display->videoLayer.get()})
             if (layer)
-                layer->setDisplayID(int32_t(display->displayID));
+                layer->setDisplayID(int32_t(display->remote->displayID));
     }
-    display->video = kNew<VLPVideoClient>(true, recording, c.hardwareDecodingOff(), c.hevcOff());
-    logMessage(kModule, &c, kLogDebug, "created video client %p", static_cast<void*>(display->video.get()));
+    display->remote->videoModule = kNew<VLPVideoClient>(true, recording, c.hardwareDecodingOff(), c.hevcOff());
+    logMessage(kModule, &c, kLogDebug, "created video client %p",
+               static_cast<void*>(display->remote->videoModule.get()));
     // The module holds its observers, and the observers only a weak hold on the display.
     VLVUNEConnectionDisplays* self = this;
     std::weak_ptr<FurtherDisplay> weak = display;
-    display->video->displayInfoObservers.push_back(
+    display->remote->videoModule->displayInfoObservers.push_back(
         [self, weak](VLPVideoClient* module, const VLPVideoClient::DisplayInfo&) {
             if (std::shared_ptr<FurtherDisplay> held = weak.lock())
                 self->onFurtherDisplayInfo(held, module);
         });
-    display->video->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
+    display->remote->videoModule->mediaTypeObservers.push_back([self, weak](VLPVideoClient* module, KMediaType* type) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onFurtherFormatChanged(held, module, type);
         module->resumeWorker();
     });
-    display->video->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
+    display->remote->videoModule->newFrameObservers.push_back([self, weak](VLPVideoClient* module) {
         if (std::shared_ptr<FurtherDisplay> held = weak.lock())
             self->onFurtherFrame(held, module->showsVideo());
         module->resumeWorker();
@@ -593,6 +600,9 @@ void VLVUNEConnectionDisplays::openFurtherDisplays() {
         KSmartPtr<MVLPLayerFactory> factory = MVLPLayerFactory::sharedFactory();
         for (const FurtherDisplay& wanted : m_wantedFurther) {
             auto display = std::make_shared<FurtherDisplay>(wanted);
+            // Each opening is a display of its own; the plan keeps only its id.
+            display->remote = kNew<VLRemoteDisplay>();
+            display->remote->displayID = wanted.remote->displayID;
             makeFurtherDisplayModule(display, factory.get(), c.m_recordingPart.recording().get());
             made.push_back(display);
         }
@@ -601,21 +611,22 @@ void VLVUNEConnectionDisplays::openFurtherDisplays() {
     KSmartPtr<RFBServerSettings> settings = c.videoSettings();
     // Under a lock of the module's own that takes no other.
     for (const std::shared_ptr<FurtherDisplay>& display : made)
-        display->video->setRenderer(c.m_renderer.get());
+        display->remote->videoModule->setRenderer(c.m_renderer.get());
     // The modules' locks and the transport's come before the connection's.
     c.m_mutex.unlock();
     stopFurtherDisplays(old);
     VLVUNEConnectionDisplays* self = this;
     for (const std::shared_ptr<FurtherDisplay>& display : made) {
         // These take the module's lock, which never comes after the connection's.
-        display->video->addErrorSubscriber(
+        display->remote->videoModule->addErrorSubscriber(
             [self](VLPClientModule*, KResult code, const char* text) { self->onFurtherVideoFailed(code, text); });
         if (display->layer)
-            display->video->setFrameBufferLayer(display->layer.get());
+            display->remote->videoModule->setFrameBufferLayer(display->layer.get());
         if (display->videoLayer)
-            display->video->setVideoLayer(display->videoLayer.get());
-        logMessage(kModule, &c, kLogDebug, "starting video client for display %x", unsigned(display->displayID));
-        display->video->startWithTransport(source.get(), destination.get(), settings.get());
+            display->remote->videoModule->setVideoLayer(display->videoLayer.get());
+        logMessage(kModule, &c, kLogDebug, "starting video client for display %x",
+                   unsigned(display->remote->displayID));
+        display->remote->videoModule->startWithTransport(source.get(), destination.get(), settings.get());
     }
     c.m_mutex.lock();
 }
@@ -630,20 +641,24 @@ void VLVUNEConnectionDisplays::onFurtherDisplayInfo(const std::shared_ptr<Furthe
         if (c.m_stopped ||
             std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
             return;
-        logMessage(kModule, &c, kLogDebug, "didReceiveDisplayInfoOther for display %x", unsigned(display->displayID));
-        display->framed = false;
+        logMessage(kModule, &c, kLogDebug, "didReceiveDisplayInfoOther for display %x",
+                   unsigned(display->remote->displayID));
+        display->remote->infoReceived = true;
+        display->remote->firstFrameShown = false;
+        display->remote->videoStarted = display->recordedChannel < 0;
         quality = qualityLevel(c.m_vlpSettings.get());
         size = furtherVideoSize(*display);
     }
     if (display->recordedChannel >= 0) {
         // A played channel asks nothing: its recorded pictures go to the display's frame buffer.
-        module->setFrameBuffer(display->frameBuffer.get());
+        module->setFrameBuffer(display->remote->frameBuffer.get());
         return;
     }
     logMessage(kModule, &c, kLogDebug, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
-               int(display->displayID));
-    module->startVideo(display->frameBuffer.get(), display->displayID, display->index, size.width, size.height,
-                       KIntRect{0, 0, display->logical.width, display->logical.height}, quality);
+               int(display->remote->displayID));
+    module->startVideo(display->remote->frameBuffer.get(), uint32_t(display->remote->displayID), display->index,
+                       size.width, size.height, KIntRect{0, 0, display->logical.width, display->logical.height},
+                       quality);
 }
 
 void VLVUNEConnectionDisplays::openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel) {
@@ -653,14 +668,15 @@ void VLVUNEConnectionDisplays::openPlayedFurtherDisplay(VLPTransportSrc* source,
     makeFurtherDisplayModule(display, MVLPLayerFactory::sharedFactory().get(), nullptr);
     VLVUNEConnectionDisplays* self = this;
     std::weak_ptr<FurtherDisplay> weak = display;
-    display->video->recordedStartVideoObservers.push_back([self, weak](VLPVideoClient*, uint32_t displayID) {
-        if (std::shared_ptr<FurtherDisplay> held = weak.lock())
-            self->onPlayedStartVideo(held, displayID);
-    });
+    display->remote->videoModule->recordedStartVideoObservers.push_back(
+        [self, weak](VLPVideoClient*, uint32_t displayID) {
+            if (std::shared_ptr<FurtherDisplay> held = weak.lock())
+                self->onPlayedStartVideo(held, displayID);
+        });
     m_furtherDisplays.push_back(display);
     KSmartPtr<RFBServerSettings> settings = c.videoSettings();
     KSmartPtr<VLPTransportSrc> heldSource(source);
-    KSmartPtr<VLPVideoClient> video = display->video;
+    KSmartPtr<VLPVideoClient> video = display->remote->videoModule;
     video->setRenderer(c.m_renderer.get());
     // The module's lock and the transport's come before the connection's.
     c.m_mutex.unlock();
@@ -671,7 +687,8 @@ void VLVUNEConnectionDisplays::openPlayedFurtherDisplay(VLPTransportSrc* source,
     if (display->videoLayer)
         video->setVideoLayer(display->videoLayer.get());
     logMessage(kModule, &c, kLogDebug, "starting recorded video chan %d for a further display", int(channel));
-    video->startWithTransport(heldSource.get(), nullptr, settings.get(), channel);
+    video->setSettings(settings.get());
+    video->startRecordedChannel(heldSource.get(), channel);
     c.m_mutex.lock();
 }
 
@@ -685,7 +702,7 @@ void VLVUNEConnectionDisplays::onPlayedStartVideo(const std::shared_ptr<FurtherD
         logMessage(kModule, &c, kLogDebug, "display with video client not found, ignoring start video");
         return;
     }
-    display->displayID = displayID;
+    display->remote->displayID = int32_t(displayID);
     for (uint64_t i = 0; m_displayInfo.displays && i < m_displayInfo.displays->count(); ++i) {
         VLDisplayInfo* info = kQueryClass<VLDisplayInfo>(m_displayInfo.displays->objectPointerAtIndex(i));
         if (info && uint32_t(info->displayID()) == displayID) {
@@ -704,13 +721,13 @@ KSmartPtr<VLPVideoClient> VLVUNEConnectionDisplays::closePlayedFurtherDisplay(in
         const std::shared_ptr<FurtherDisplay> display = *it;
         if (display->recordedChannel != channel)
             continue;
-        logMessage(kModule, &c, kLogDebug, "closing disp %x", unsigned(display->displayID));
+        logMessage(kModule, &c, kLogDebug, "closing disp %x", unsigned(display->remote->displayID));
         if (display->added && c.m_renderer)
             c.m_renderer->removeLayer(display->added);
         display->added = nullptr;
         m_furtherDisplays.erase(it);
         layOutPlayedDisplays();
-        return display->video;
+        return display->remote->videoModule;
     }
     return nullptr;
 }
@@ -737,14 +754,14 @@ void VLVUNEConnectionDisplays::layOutPlayedDisplays() {
 void VLVUNEConnectionDisplays::onFurtherFrame(const std::shared_ptr<FurtherDisplay>& display, bool showsVideo) {
     VLRemoteConnectionVLP& c = m_connection;
     // The frame buffer's lock is not taken under the connection's (viewers take it first).
-    display->frameBuffer->setComplete(true);
+    display->remote->frameBuffer->setComplete(true);
     KLocker<KRecursiveMutex> lock(c.m_mutex);
     if (c.m_stopped ||
         std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
         return;
-    if (!display->framed)
-        logMessage(kModule, &c, kLogDebug, "didReceiveNewFrame for display %x", unsigned(display->displayID));
-    display->framed = true;
+    if (!display->remote->firstFrameShown)
+        logMessage(kModule, &c, kLogDebug, "didReceiveNewFrame for display %x", unsigned(display->remote->displayID));
+    display->remote->firstFrameShown = true;
     display->showsVideo = showsVideo;
     ++m_furtherFramesShown;
     showFurtherLayers();
@@ -766,13 +783,13 @@ void VLVUNEConnectionDisplays::onFurtherVideoFailed(KResult code, const char* te
 
 void VLVUNEConnectionDisplays::showFurtherLayers() {
     VLRemoteConnectionVLP& c = m_connection;
-    if (!c.m_renderer || !c.m_firstFrameShown || !m_allDisplays)
+    if (!c.m_renderer || !c.m_mainDisplay->firstFrameShown || !m_allDisplays)
         return;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays) {
         // The stream's pictures are either decoded into the frame buffer or shown by the video
         // layer; a new stream of the other kind puts its layer in the other's place.
         VLPLayer* shown = display->showsVideo && display->videoLayer ? display->videoLayer.get() : display->layer.get();
-        if (!display->framed || !shown)
+        if (!display->remote->firstFrameShown || !shown)
             continue;
         // On the desktop where the display lies, in the desktop's points.
         shown->setFrame(display->logical);
@@ -785,12 +802,21 @@ void VLVUNEConnectionDisplays::showFurtherLayers() {
     }
 }
 
+std::vector<KSmartPtr<VLRemoteDisplay>> VLVUNEConnectionDisplays::furtherRemoteDisplays() {
+    VLRemoteConnectionVLP& c = m_connection;
+    KLocker<KRecursiveMutex> lock(c.m_mutex);
+    std::vector<KSmartPtr<VLRemoteDisplay>> displays;
+    for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
+        displays.push_back(display->remote);
+    return displays;
+}
+
 std::vector<uint32_t> VLVUNEConnectionDisplays::furtherDisplayIDs() {
     VLRemoteConnectionVLP& c = m_connection;
     KLocker<KRecursiveMutex> lock(c.m_mutex);
     std::vector<uint32_t> ids;
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
-        ids.push_back(display->displayID);
+        ids.push_back(uint32_t(display->remote->displayID));
     return ids;
 }
 
@@ -798,8 +824,8 @@ KSmartPtr<RFBFramebuffer> VLVUNEConnectionDisplays::furtherDisplayFrameBuffer(ui
     VLRemoteConnectionVLP& c = m_connection;
     KLocker<KRecursiveMutex> lock(c.m_mutex);
     for (const std::shared_ptr<FurtherDisplay>& display : m_furtherDisplays)
-        if (display->displayID == displayID)
-            return display->frameBuffer;
+        if (uint32_t(display->remote->displayID) == displayID)
+            return display->remote->frameBuffer;
     return nullptr;
 }
 
@@ -831,8 +857,8 @@ void VLVUNEConnectionDisplays::setDesktopSize(int64_t width, int64_t height, dou
             return;
         }
         c.setState(m_stateBeforeDesktopSize);
-        video = c.m_mainVideo;
-        frameBuffer = c.m_mainFrameBuffer;
+        video = c.m_mainDisplay->videoModule;
+        frameBuffer = c.m_mainDisplay->frameBuffer;
         if (!video || !frameBuffer || !mainVideoTarget(&target))
             return;
         input = c.m_input;
@@ -860,8 +886,8 @@ bool VLVUNEConnectionDisplays::requestDesktopSize() {
 void VLVUNEConnectionDisplays::startMainVideoOnThread() {
     VLRemoteConnectionVLP& c = m_connection;
     VideoTarget target;
-    KSmartPtr<VLPVideoClient> video = c.m_mainVideo;
-    KSmartPtr<RFBFramebuffer> frameBuffer = c.m_mainFrameBuffer;
+    KSmartPtr<VLPVideoClient> video = c.m_mainDisplay->videoModule;
+    KSmartPtr<RFBFramebuffer> frameBuffer = c.m_mainDisplay->frameBuffer;
     if (!video || !frameBuffer || !m_sessionInfoReceived || !mainVideoTarget(&target))
         return;
     KSmartPtr<VLPInputClient> input = c.m_input;

@@ -10,6 +10,7 @@
 // modules with the mutex let go.
 #pragma once
 
+#include "VLRemoteDisplay.h"
 #include "display/VLPVideoClient.h"
 #include "input/VLPInputClient.h"
 #include "session/VLPRecording.h"
@@ -50,19 +51,18 @@ public:
     // A further remote display, shown beside the main one while the entry shows all displays
     // (in one view or one window each): its own video channel, frame buffer and layer.
     struct FurtherDisplay {
-        uint32_t displayID = 0;
+        // The display itself: its id, frame buffer, video module and progress (its first frame
+        // shown and the like).
+        KSmartPtr<VLRemoteDisplay> remote = kNew<VLRemoteDisplay>();
         int64_t index = 0;
         KIntRect physical{0, 0, 0, 0};
         KIntRect logical{0, 0, 0, 0};
-        KSmartPtr<VLPVideoClient> video;
-        KSmartPtr<RFBFramebuffer> frameBuffer;
         // The frame buffer's layer, and the layer that shows decoded video pictures (H.264).
         KSmartPtr<VLPLayer> layer;
         KSmartPtr<VLPLayer> videoLayer;
         // The recorded channel it plays (-1 live); a played display's id is known once its
         // recorded start of video has been read.
         int64_t recordedChannel = -1;
-        bool framed = false;        // its first frame arrived
         bool showsVideo = false;    // its stream is shown by the video layer
         VLPLayer* added = nullptr;  // the one of its layers in the renderer
     };
@@ -158,6 +158,7 @@ public:
     // The further displays' ids, and the frame buffer of one of them (null when it is not open);
     // these take the mutex.
     std::vector<uint32_t> furtherDisplayIDs();
+    std::vector<KSmartPtr<VLRemoteDisplay>> furtherRemoteDisplays();
     KSmartPtr<RFBFramebuffer> furtherDisplayFrameBuffer(uint32_t displayID);
     uint64_t furtherFramesShown() const { return m_furtherFramesShown; }
 

@@ -190,7 +190,7 @@ void VLVUNEConnectionPlayback::onRecordedChannelOpen(uint64_t channel, const uin
     if (c.m_stopped || !source || channel > uint64_t(INT64_MAX))
         return;
     if (nameStartsWith(name, length, "VIDEO")) {
-        if (c.m_mainVideo) {
+        if (c.m_mainDisplay->videoModule) {
             logMessage(kModule, &c, kLogDebug, "recorded open chan %d, adding other display", int(channel));
             c.m_displays.openPlayedFurtherDisplay(source.get(), int64_t(channel));
             return;
@@ -229,12 +229,12 @@ void VLVUNEConnectionPlayback::onRecordedChannelClose(uint64_t channel) {
             c.m_mutex.lock();
             return;
         }
-        const bool isVideo = c.m_mainVideo && m_playedVideoChannel == int64_t(channel);
+        const bool isVideo = c.m_mainDisplay->videoModule && m_playedVideoChannel == int64_t(channel);
         const bool isSound = c.m_sound && m_playedSoundChannel == int64_t(channel);
         if (isVideo) {
             logMessage(kModule, &c, kLogDebug, "closing main video channel");
-            video = c.m_mainVideo;
-            c.m_mainVideo = nullptr;
+            video = c.m_mainDisplay->videoModule;
+            c.m_mainDisplay->videoModule = nullptr;
             m_playedVideoChannel = -1;
         }
         if (isSound) {

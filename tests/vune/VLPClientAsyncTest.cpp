@@ -2,6 +2,9 @@
 // varint switch before the authentication-types request, the refusal of a session without a
 // key, malformed results, and pings in any state.
 #include "session/VLPClientAsync.h"
+#include "VUNERegistry.h"
+
+#include "core/KClassFactory.h"
 
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
@@ -160,6 +163,48 @@ TEST_F(HandshakeFixture, PingsAreAnsweredInEveryState) {
     send(VLPMessagePing, {});
     EXPECT_EQ(writtenTypes(), (std::vector<uint32_t>{VLPMessageClientHello, VLPMessagePong, VLPMessageAuthTypesRequest,
                                                      VLPMessagePong}));
+}
+
+// The owner drives the client that the class factory makes under "VLPClientAsync" through that
+// interface alone: the hello goes out on start, the server's version and the offered types come
+// back, and the credentials answer moves it on.
+TEST(VLPClientAsync, TheFactorysClientIsDrivenThroughItsInterface) {
+    registerVUNEClasses();
+    KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(true, VLPClientAsync_statics::typeNameVal, 0);
+    VLPClientAsync* client = kQueryClass<VLPClientAsync>(made.get());
+    ASSERT_NE(client, nullptr);
+    KSmartPtr<KMutableData> written = KMutableData::mutableData();
+    KSmartPtr<KOutputStream> out = KOutputStream::outputStreamToData(written.get());
+    KSmartPtr<NoInput> in = kNew<NoInput>();
+    KSmartPtr<VLPTransportDest> destination = kNew<VLPTransportDest>();
+    KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(destination.get());
+    client->setStreams(in.get(), out.get(), static_cast<VLHyperConnection*>(nullptr));
+    client->start(101, nullptr, source.get(), destination.get());
+    EXPECT_EQ(client->transportSource().get(), source.get());
+    EXPECT_EQ(client->transportDestination().get(), destination.get());
+    EXPECT_EQ(client->outputStream().get(), out.get());
+    EXPECT_EQ(client->inputStream().get(), in.get());
+
+    VLPClientAsyncImpl* impl = kQueryClass<VLPClientAsyncImpl>(made.get());
+    ASSERT_NE(impl, nullptr);
+    const char* hello = "VLP001.002.009";
+    impl->handleMessage(VLPMessageServerHello, reinterpret_cast<const uint8_t*>(hello), 15);
+    int32_t major = 0, minor = 0, patch = 0;
+    client->serverVersion(&major, &minor, &patch);
+    EXPECT_EQ((std::vector<int32_t>{major, minor, patch}), (std::vector<int32_t>{1, 2, 9}));
+    const std::vector<uint8_t> types{0x02, 6};
+    impl->handleMessage(VLPMessageAuthTypes, types.data(), types.size());
+    const uint64_t before = written->length();
+    KSmartPtr<KString> user = KString::stringWithUTF8String("user");
+    KSmartPtr<KString> password = KString::stringWithUTF8String("secret");
+    KSmartPtr<VLPClientAuthCredentials> credentials =
+        kNew<VLPClientAuthCredentials>(6, user.get(), password.get(), nullptr, false);
+    client->setCredentials(credentials.get());
+    EXPECT_EQ(impl->state(), VLPClientAsyncImpl::stateAuthenticating);
+    EXPECT_GT(written->length(), before);
+    EXPECT_FALSE(client->isCancelled());
+    EXPECT_STREQ(client->errorText()->UTF8String(), "N/A");
+    source->cancel();
 }
 
 }  // namespace

@@ -460,7 +460,7 @@ TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
     registerVUNEClasses();
     KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
     KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
-    ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr, 1));
+    ASSERT_EQ(KResultOK, module->startRecordedChannel(source.get(), 1));
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
     Events events;
@@ -515,7 +515,7 @@ TEST(VLPVideoClient, APlayedRecordingAnswersNeitherTheServerNorItsFrames) {
         KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
         KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
         if (played) {
-            ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr, 1));
+            ASSERT_EQ(KResultOK, module->startRecordedChannel(source.get(), 1));
         }
         Events events;
         module->displayInfoObservers.push_back(

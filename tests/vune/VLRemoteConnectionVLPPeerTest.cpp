@@ -1279,6 +1279,50 @@ std::vector<int> startChannels(const VUNEPeer& peer, size_t skip, int display) {
 // Shown all at once, in one view or in one window each, every display but the main one gets a
 // video channel of its own (the client information says it serves an additional display), its
 // display's video starts there, and its frames are decoded into its own frame buffer.
+// The connection keeps one remote display record for the main display, made once, and one for
+// each further display it opens: each with its id, its frame buffer, its own video module and
+// its progress to the first frame.
+TEST_F(VUNEPeerTest, EachRemoteDisplayHasItsOwnRecord) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setActiveDisplayID(0xFFFFFFFFu);
+    Session session;
+    startSession(session, entry.get());
+    KSmartPtr<VLRemoteDisplay> main = session.connection->mainDisplay();
+    ASSERT_TRUE(main);
+    EXPECT_STREQ(main->className(), "VLRemoteDisplay");
+    EXPECT_TRUE(main->isMain);
+    EXPECT_EQ(main->frameBuffer.get(), session.connection->mainFrameBuffer().get());
+    ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->state() == VLRemoteConnectionVLP::stateValidating; }, 20));
+    session.connection->continueWithInit();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->furtherFramesShown() >= 1; }, 20)) << peer.logText();
+    std::vector<KSmartPtr<VLRemoteDisplay>> further = session.connection->furtherRemoteDisplays();
+    ASSERT_EQ(further.size(), 1u);
+    {
+        KLocker<KRecursiveMutex> lock(session.connection->mutex());
+        EXPECT_EQ(session.connection->mainDisplay().get(), main.get());
+        EXPECT_EQ(main->displayID, 1);
+        EXPECT_TRUE(main->videoModule);
+        EXPECT_TRUE(main->infoReceived);
+        EXPECT_TRUE(main->videoStarted);
+        EXPECT_TRUE(main->firstFrameShown);
+        const VLRemoteDisplay& other = *further[0];
+        EXPECT_FALSE(other.isMain);
+        EXPECT_EQ(other.displayID, 2);
+        EXPECT_TRUE(other.videoModule);
+        EXPECT_NE(other.videoModule.get(), main->videoModule.get());
+        EXPECT_EQ(other.frameBuffer.get(), session.connection->furtherDisplayFrameBuffer(2).get());
+        EXPECT_TRUE(other.infoReceived);
+        EXPECT_TRUE(other.videoStarted);
+        EXPECT_TRUE(other.firstFrameShown);
+    }
+}
+
 TEST_F(VUNEPeerTest, AllDisplaysShownOpenAVideoChannelForEachFurtherDisplay) {
     options.videoSize = "64x40";
     options.videoDisplays = 2;

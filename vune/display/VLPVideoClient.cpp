@@ -100,19 +100,23 @@ VLPVideoClient::~VLPVideoClient() { stop(); }
 
 KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
                                            RFBServerSettings* settings) {
-    return startWithTransport(source, destination, settings, -1);
-}
-
-KResult VLPVideoClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
-                                           RFBServerSettings* settings, int64_t recordedChannel) {
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
-    if (recordedChannel >= 0)
-        logMessage(kModule, this, kLogDebug, "starting recorded video chan %d", int(recordedChannel));
-    else
-        logMessage(kModule, this, kLogDebug, "starting video client");
+    logMessage(kModule, this, kLogDebug, "starting video client");
     m_settings = settings;
+    return startChannel(source, destination, -1);
+}
+
+KResult VLPVideoClient::startRecordedChannel(VLPTransportSrc* source, int64_t channel) {
+    Lock lock(m_moduleMutex);
+    if (m_stopped)
+        return KResultCancelled;
+    logMessage(kModule, this, kLogDebug, "starting recorded video chan %d", int(channel));
+    return startChannel(source, nullptr, channel);
+}
+
+KResult VLPVideoClient::startChannel(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel) {
     KSmartPtr<KData> name = KData::dataWithBytes("VIDEO", 5);
     int64_t channel = -1;
     KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);

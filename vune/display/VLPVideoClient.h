@@ -82,10 +82,11 @@ public:
     ~VLPVideoClient() override;
 
     // `settings` (may be null) gives the codec switches ("vlp.enableH264" and the like).
-    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, RFBServerSettings* settings,
-                               int64_t recordedChannel);
     KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
                                RFBServerSettings* settings = nullptr);
+    // Plays the recorded video channel `channel` of `source` (a recording's): the module handles
+    // that channel's data and sends nothing.
+    KResult startRecordedChannel(VLPTransportSrc* source, int64_t channel);
     // The codec switches alone (startWithTransport sets them too).
     void setSettings(RFBServerSettings* settings);
     // The decoders' H.264 capabilities as the client information and start video carry them, and
@@ -170,6 +171,7 @@ public:
     KResult handleMessage(const uint8_t* bytes, uint64_t length) override;
 
 private:
+    KResult startChannel(VLPTransportSrc* source, VLPTransportDest* destination, int64_t recordedChannel);
     typedef std::unique_lock<std::recursive_mutex> Lock;
 
     // Frames received and not yet handled by the worker.

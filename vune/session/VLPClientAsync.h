@@ -35,8 +35,36 @@
 K_CLASS_STATICS(VLPClientAsync);
 K_CLASS_STATICS(VLPClientAsyncImpl);
 
-// The name the handshake client is made by through the class factory.
-class VLPClientAsync : public KInheritsImplementsN<VLPClientBase, VLPClientAsync_statics::typeNameVal, MCancellable> {};
+// The handshake client as its owner drives it: the class factory makes it by this name, and every
+// operation of the owner's is one of these.
+class VLPClientAsync : public KInheritsImplementsN<VLPClientBase, VLPClientAsync_statics::typeNameVal, MCancellable> {
+public:
+    virtual bool isCancelled() = 0;
+    virtual KSmartPtr<VLPTransportSrc> transportSource() = 0;
+    virtual KSmartPtr<VLPTransportDest> transportDestination() = 0;
+    virtual void serverVersion(int32_t* major, int32_t* minor, int32_t* patch) = 0;
+    virtual void setClientCaps(const std::vector<int64_t>& caps) = 0;
+    virtual void start(int32_t sessionKind, KString* configString, VLPTransportSrc* source,
+                       VLPTransportDest* destination) = 0;
+    virtual void close(int32_t code) = 0;
+    // The 64-byte token of the last successful authentication, or null.
+    virtual KSmartPtr<KData> authData() = 0;
+    // The streams the session runs on now: the crypt streams once the stream cipher is on.
+    virtual KSmartPtr<KInputStream> inputStream() = 0;
+    virtual KSmartPtr<KOutputStream> outputStream() = 0;
+    virtual KSmartPtr<KString> serverOSName() = 0;
+    virtual KSmartPtr<KString> serverOSVersion() = 0;
+    virtual std::vector<int64_t> serverFeatures() = 0;
+    virtual std::vector<int64_t> serverCapabilities() = 0;
+    virtual int64_t roundTripTime() = 0;
+    virtual void setCredentials(VLPClientAuthCredentials* credentials) = 0;
+    // Null starts the server's default session.
+    virtual void selectSession(KString* sessionID) = 0;
+    virtual void sendBooleanOption(bool flag) = 0;
+    virtual void notifyObserveMode(bool flag) = 0;
+    // "N/A" when none is kept.
+    virtual KSmartPtr<KString> errorText() = 0;
+};
 
 class VLPClientAsyncImpl : public KInherits<VLPClientAsync, VLPClientAsyncImpl_statics::typeNameVal> {
 public:
@@ -77,36 +105,34 @@ public:
     // A direct path: neither a connection nor a key.
     void setStreams(KInputStream* input, KOutputStream* output, std::nullptr_t);
     KSmartPtr<VLHyperConnection> connection() override;
-    void setClientCaps(const std::vector<int64_t>& caps);
-    void start(int32_t sessionKind, KString* configString, VLPTransportSrc* source, VLPTransportDest* destination);
-    void setCredentials(VLPClientAuthCredentials* credentials);
-    // Null starts the server's default session.
-    void selectSession(KString* sessionID);
-    void notifyObserveMode(bool flag);
-    void sendBooleanOption(bool flag);
-    void close(int32_t code);
+    void setClientCaps(const std::vector<int64_t>& caps) override;
+    void start(int32_t sessionKind, KString* configString, VLPTransportSrc* source,
+               VLPTransportDest* destination) override;
+    void setCredentials(VLPClientAuthCredentials* credentials) override;
+    void selectSession(KString* sessionID) override;
+    void notifyObserveMode(bool flag) override;
+    void sendBooleanOption(bool flag) override;
+    void close(int32_t code) override;
     void cancel() override;
 
-    void handleMessage(uint32_t type, const uint8_t* body, uint64_t length);
+    // One control message the transport source delivered.
+    virtual void handleMessage(uint32_t type, const uint8_t* body, uint64_t length);
 
     int32_t state();
-    bool isCancelled();
-    void serverVersion(int32_t* major, int32_t* minor, int32_t* patch);
-    // The 64-byte token of the last successful authentication, or null.
-    KSmartPtr<KData> authData();
-    KSmartPtr<KString> serverOSName();
-    KSmartPtr<KString> serverOSVersion();
-    std::vector<int64_t> serverFeatures();
-    std::vector<int64_t> serverCapabilities();
-    int64_t roundTripTime();
+    bool isCancelled() override;
+    void serverVersion(int32_t* major, int32_t* minor, int32_t* patch) override;
+    KSmartPtr<KData> authData() override;
+    KSmartPtr<KString> serverOSName() override;
+    KSmartPtr<KString> serverOSVersion() override;
+    std::vector<int64_t> serverFeatures() override;
+    std::vector<int64_t> serverCapabilities() override;
+    int64_t roundTripTime() override;
     Cipher cipher();
-    // "N/A" when none is kept.
-    KSmartPtr<KString> errorText();
-    KSmartPtr<VLPTransportSrc> transportSource();
-    KSmartPtr<VLPTransportDest> transportDestination();
-    // The streams the session runs on now: the crypt streams once the stream cipher is on.
-    KSmartPtr<KInputStream> inputStream();
-    KSmartPtr<KOutputStream> outputStream();
+    KSmartPtr<KString> errorText() override;
+    KSmartPtr<VLPTransportSrc> transportSource() override;
+    KSmartPtr<VLPTransportDest> transportDestination() override;
+    KSmartPtr<KInputStream> inputStream() override;
+    KSmartPtr<KOutputStream> outputStream() override;
 
     // ---- Observers, filled by the owner before start.
     std::function<void(KArray* types)> onAuthTypes;
