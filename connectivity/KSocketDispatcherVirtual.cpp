@@ -404,6 +404,8 @@ KResult KSocketDispatcherVirtual::acceptHandle(KSocketHandleVirtual* listener, K
     return KResultOK;
 }
 
+// Writable only once a data frame fits: with exactly 65541 free bytes a send still answers
+// KResultInProgress, and a poll that reported that as writable would spin its run loop.
 KResult KSocketDispatcherVirtual::spaceCheck(double seconds) {
     KResult r = m_output->waitForSpace(kReservedOutput + 1, seconds > 0 ? seconds : 0);
     if (r != KResultOK)

@@ -378,7 +378,10 @@ KSmartPtr<KHTTPResponse> WDispatcher::indexPage() {
     body += htmlEscaped(help ? help->UTF8String() : "");
     body += "\">help</a> on API documentation.";
     body += "</body></html>";
-    return htmlResponse(body);
+    // The page names its charset itself and holds nothing beyond ASCII but the help address.
+    KSmartPtr<KHTTPResponse> response = kNew<KHTTPResponse>(200, body);
+    response->header()->set("Content-Type", "text/html");
+    return response;
 }
 
 bool WDispatcher::hostIsAccepted(KHTTPRequest* request, KString* localAddress) {

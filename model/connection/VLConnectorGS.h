@@ -1,8 +1,8 @@
 // The cloud gateway connector as the remote connector sees it: it sets up the path to an agent
 // through the cloud service on a worker of its own and reports the outcome once, through one of
-// its two observer lists, on that worker. The implementation lives with the peer-to-peer and
-// relay code and registers itself in the class factory under "VLConnectorGS"; a program without
-// one cannot make cloud connections.
+// its two handler lists (connected, failed), on that worker. The implementation lives with the
+// peer-to-peer and relay code and registers itself in the class factory under "VLConnectorGS";
+// a program without one cannot make cloud connections.
 #pragma once
 
 #include "core/KObject.h"
@@ -26,9 +26,9 @@ K_CLASS_STATICS(VLConnectorGS);
 class VLConnectorGS : public MObject {
     K_INTERFACE(VLConnectorGS, MObject)
 public:
-    virtual void addSuccessObserver(VLConnectorGSSuccessObserver* observer) = 0;
-    virtual void addFailureObserver(VLConnectorGSFailureObserver* observer) = 0;
-    virtual void removeAllObservers() = 0;
+    virtual void addConnectedHandler(VLConnectorGSSuccessObserver* observer) = 0;
+    virtual void addFailedHandler(VLConnectorGSFailureObserver* observer) = 0;
+    virtual void removeAllHandlers() = 0;
     // Starts the cloud "clientconnect" and the path set-up and returns at once.
     virtual void connect(KString* machineUID, KString* gatewayURL, KString* connectToken, bool fileTransferOnly,
                          bool localTCPAllowed, bool udpAllowed) = 0;

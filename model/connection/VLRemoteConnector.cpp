@@ -88,8 +88,8 @@ VLRemoteConnector::VLRemoteConnector(RFBServerSettings* settings, SSHServerSetti
         if (VLConnectorGS* cloud = kQueryClass<VLConnectorGS>(object)) {
             m_cloudConnectorObject = object;
             m_cloudConnector = cloud;
-            cloud->addSuccessObserver(kSelector(this, &VLRemoteConnector::cloudConnected).get());
-            cloud->addFailureObserver(kSelector(this, &VLRemoteConnector::cloudConnectFailed).get());
+            cloud->addConnectedHandler(kSelector(this, &VLRemoteConnector::cloudConnected).get());
+            cloud->addFailedHandler(kSelector(this, &VLRemoteConnector::cloudConnectFailed).get());
         }
     }
 }
@@ -356,7 +356,7 @@ void VLRemoteConnector::cancel() {
     if (ssh)
         ssh->removeAllObservers();
     if (cloud)
-        cloud->removeAllObservers();
+        cloud->removeAllHandlers();
     if (ssh)
         ssh->stop();
     if (socketConnector)

@@ -344,15 +344,15 @@ public:
         if (m_worker.joinable())
             m_worker.join();
     }
-    void addSuccessObserver(VLConnectorGSSuccessObserver* observer) override {
+    void addConnectedHandler(VLConnectorGSSuccessObserver* observer) override {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_success.emplace_back(observer);
     }
-    void addFailureObserver(VLConnectorGSFailureObserver* observer) override {
+    void addFailedHandler(VLConnectorGSFailureObserver* observer) override {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_failure.emplace_back(observer);
     }
-    void removeAllObservers() override {
+    void removeAllHandlers() override {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_success.clear();
         m_failure.clear();
@@ -378,7 +378,7 @@ public:
             return;
         m_worker = std::thread([this, code] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            // Under our lock, so that removeAllObservers waits for a report in progress.
+            // Under our lock, so that removeAllHandlers waits for a report in progress.
             KLocker<KRecursiveMutex> lock(m_mutex);
             if (code == 0) {
                 m_connection = kNew<KMutableDictionary>();

@@ -81,11 +81,11 @@ struct GSTest : ::testing::Test {
                       KSTR("com.test.app"), KSTR("Velmora"), KSTR("1.2"), 0, nullptr, KSTR("dev-1"), KSTR("sw-1")),
                   KResultOK);
         connector->setCloudConnection(cloud);
-        connector->addSuccessObserver(kSelector(recorder.get(), &GSRecorder::connected).get());
-        connector->addFailureObserver(kSelector(recorder.get(), &GSRecorder::failed).get());
+        connector->addConnectedHandler(kSelector(recorder.get(), &GSRecorder::connected).get());
+        connector->addFailedHandler(kSelector(recorder.get(), &GSRecorder::failed).get());
     }
     void TearDown() override {
-        connector->removeAllObservers();
+        connector->removeAllHandlers();
         connector->cancel();
         main.pump(0.05);
         cloud->disconnect();
@@ -145,8 +145,8 @@ TEST_F(GSTest, TheCloudsFailuresAreReportedAsTheUserShouldSeeThem) {
         KSmartPtr<VLConnectorGSImpl> one = kNew<VLConnectorGSImpl>();
         KSmartPtr<GSRecorder> seen = kNew<GSRecorder>();
         one->setCloudConnection(cloud);
-        one->addSuccessObserver(kSelector(seen.get(), &GSRecorder::connected).get());
-        one->addFailureObserver(kSelector(seen.get(), &GSRecorder::failed).get());
+        one->addConnectedHandler(kSelector(seen.get(), &GSRecorder::connected).get());
+        one->addFailedHandler(kSelector(seen.get(), &GSRecorder::failed).get());
         service.setReply("/api/clientconnect", plistReply(statusReply(c.status)));
         one->connect(KSTR("agent"), nullptr, nullptr, false, true, true);
         ASSERT_TRUE(main.pumpUntil([&] { return !seen->failureCodes().empty(); }, 10));
@@ -176,7 +176,7 @@ TEST_F(GSTest, ARepliesWithoutATicketFailWithNoTunnels) {
         KSmartPtr<VLConnectorGSImpl> one = kNew<VLConnectorGSImpl>();
         KSmartPtr<GSRecorder> seen = kNew<GSRecorder>();
         one->setCloudConnection(cloud);
-        one->addFailureObserver(kSelector(seen.get(), &GSRecorder::failed).get());
+        one->addFailedHandler(kSelector(seen.get(), &GSRecorder::failed).get());
         service.setReply("/api/clientconnect", plistReply(replyWith(c.tunnels, c.token)));
         one->connect(KSTR("agent"), nullptr, nullptr, false, true, true);
         ASSERT_TRUE(main.pumpUntil([&] { return !seen->failureCodes().empty(); }, 10));
@@ -248,8 +248,8 @@ TEST_F(GSTest, ATicketSetsUpThePathToTheAgent) {
         KSmartPtr<VLConnectorGSImpl> one = kNew<VLConnectorGSImpl>();
         KSmartPtr<GSRecorder> seen = kNew<GSRecorder>();
         one->setCloudConnection(cloud);
-        one->addSuccessObserver(kSelector(seen.get(), &GSRecorder::connected).get());
-        one->addFailureObserver(kSelector(seen.get(), &GSRecorder::failed).get());
+        one->addConnectedHandler(kSelector(seen.get(), &GSRecorder::connected).get());
+        one->addFailedHandler(kSelector(seen.get(), &GSRecorder::failed).get());
         service.setReply("/api/clientconnect",
                          plistReply(replyWith(relays, KString::stringWithUTF8String(token.c_str()), key)));
         one->connect(KSTR(" agent-machine "), nullptr, nullptr, false, true, false);
@@ -276,7 +276,7 @@ TEST_F(GSTest, ATicketSetsUpThePathToTheAgent) {
         uint64_t count = 0;
         ASSERT_EQ(seen->input->readFully(&received[0], received.size(), &count), KResultOK);
         EXPECT_EQ(received, sent);
-        one->removeAllObservers();
+        one->removeAllHandlers();
         one->cancel();
     }
 }

@@ -41,25 +41,25 @@ VLConnectorGSImpl::~VLConnectorGSImpl() {
     logMessage(kModule, this, kLogDebug, "destroyed");
 }
 
-void VLConnectorGSImpl::addSuccessObserver(VLConnectorGSSuccessObserver* observer) {
+void VLConnectorGSImpl::addConnectedHandler(VLConnectorGSSuccessObserver* observer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (observer)
-        m_successObservers.emplace_back(observer);
+        m_connectedHandlers.emplace_back(observer);
 }
 
-void VLConnectorGSImpl::addFailureObserver(VLConnectorGSFailureObserver* observer) {
+void VLConnectorGSImpl::addFailedHandler(VLConnectorGSFailureObserver* observer) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (observer)
-        m_failureObservers.emplace_back(observer);
+        m_failedHandlers.emplace_back(observer);
 }
 
-void VLConnectorGSImpl::removeAllObservers() {
+void VLConnectorGSImpl::removeAllHandlers() {
     std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> success;
     std::vector<KSmartPtr<VLConnectorGSFailureObserver>> failure;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        success.swap(m_successObservers);
-        failure.swap(m_failureObservers);
+        success.swap(m_connectedHandlers);
+        failure.swap(m_failedHandlers);
     }
 }
 
@@ -248,7 +248,7 @@ void VLConnectorGSImpl::hyperEstablished(VLHyperConnectionImpl* connection, KInp
     m_inputStream = input;
     m_outputStream = output;
     m_tunnelInfo = m_hyper->tunnelInfoDictionary();
-    const std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> observers = m_successObservers;
+    const std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> observers = m_connectedHandlers;
     for (const KSmartPtr<VLConnectorGSSuccessObserver>& observer : observers)
         observer->perform(this, input, output);
 }
@@ -271,7 +271,7 @@ void VLConnectorGSImpl::fail(int32_t code) {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_cancelled)
             return;
-        observers = m_failureObservers;
+        observers = m_failedHandlers;
     }
     logMessage(kModule, this, kLogDebug, "gs fail %d", int(code));
     for (const KSmartPtr<VLConnectorGSFailureObserver>& observer : observers)

@@ -47,9 +47,9 @@ public:
     ~VLConnectorGSImpl() override;
 
     // VLConnectorGS
-    void addSuccessObserver(VLConnectorGSSuccessObserver* observer) override;
-    void addFailureObserver(VLConnectorGSFailureObserver* observer) override;
-    void removeAllObservers() override;
+    void addConnectedHandler(VLConnectorGSSuccessObserver* observer) override;
+    void addFailedHandler(VLConnectorGSFailureObserver* observer) override;
+    void removeAllHandlers() override;
     void connect(KString* machineUID, KString* gatewayURL, KString* connectToken, bool fileTransferOnly,
                  bool localTCPAllowed, bool udpAllowed) override;
     void cancel() override;
@@ -97,6 +97,6 @@ private:
     KSmartPtr<KOutputStream> m_outputStream;
     // What the path was when it came up, read on its own thread.
     KSmartPtr<KDictionary> m_tunnelInfo;
-    std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> m_successObservers;
-    std::vector<KSmartPtr<VLConnectorGSFailureObserver>> m_failureObservers;
+    std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> m_connectedHandlers;
+    std::vector<KSmartPtr<VLConnectorGSFailureObserver>> m_failedHandlers;
 };

@@ -406,7 +406,7 @@ TEST_F(WDispatcherTest, IndexPageAndPythonKeepAliveClient) {
         "  out.append('%d %s %s'%(r.status,r.getheader('Content-Type'),b[:40]))\n"
         "print('|'.join(out))\n";
     const std::string answer = whileServing([&] { return run("python3 -c \"" + script + "\""); });
-    EXPECT_EQ(answer, "200 text/html; charset=utf-8 <html><head><meta charset=\"utf-8\"></head|"
+    EXPECT_EQ(answer, "200 text/html <html><head><meta charset=\"utf-8\"></head|"
                       "404 application/json {\"error\":\"missing group UID\"}|"
                       "200 application/json [{\"type\":\"observe\"},{\"type\":\"control\"},{\n");
 }
