@@ -87,7 +87,7 @@ KSmartPtr<KGLSprite> VLGLVideoLayer::spriteWithRenderManager(KGLRenderManager* m
     m_sprite = KGLVideoSprite::videoSpriteForSample(manager, state ? state->context() : nullptr);
     if (m_sprite) {
         m_sprite->setUserInteractionsEnabled(false);
-        m_sprite->setValueForKey(KNumber::numberWithBool(false), KGLKeyVideoAlphaPlaneEnabled);
+        m_sprite->setAlphaPlaneEnabled(false);
         if (m_queue) {
             for (uint64_t i = 0; i < m_queue->count(); ++i)
                 if (KMediaSample* sample = kQueryClass<KMediaSample>(m_queue->objectPointerAtIndex(i)))

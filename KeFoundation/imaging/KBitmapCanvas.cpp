@@ -154,6 +154,9 @@ bool KBitmapCanvas::isInsideBitmap(int64_t x, int64_t y, int64_t width, int64_t 
 
 // ---- Clipping and fills.
 
+// The rectangle becomes its intersection with the bitmap. Moving a rectangle that sticks out
+// onto the edge with its size kept, or shrinking one wholly outside to the last column or row,
+// would paint pixels the caller never asked for; what lies outside is dropped instead.
 bool KBitmapCanvas::clipRect(KIntRect& rect) {
     KIntSize size = m_bitmap ? m_bitmap->size() : KIntSize{0, 0};
     // 128 bits: a rectangle from a server may hold any 64-bit values.
@@ -237,6 +240,8 @@ void KBitmapCanvas::fillRectWithPixel8(uint8_t pixel, KIntRect rect) {
         fillRect(rgb332To32(pixel, false), rect);
 }
 
+// A 16-bit value written into a 32-bit bitmap would cover half of each pixel: there it is
+// widened to the bitmap's own layout.
 void KBitmapCanvas::fillRect16(uint16_t pixel, uint32_t widened, KIntRect rect) {
     if (!m_bitmap)
         return;

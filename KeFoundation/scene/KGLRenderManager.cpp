@@ -447,8 +447,9 @@ void KGLRenderManager::startAnimationDirectly(KGLObject* object, KObject* toValu
                          running->continueFromEntry(nullptr, toValue, false, curve, duration, delay);
                          return;
                      }
-                     KSmartPtr<KGLStateTransactionEntry> entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(
-                         object, nullptr, toValue, key, false, duration, delay, true, curve);
+                     KSmartPtr<KGLStateTransactionEntry> entry =
+                         KGLStateTransactionEntry::entryWithAnimationAndCompletion(object, nullptr, toValue, key, false,
+                                                                                   duration, delay, true, curve);
                      m_working.append(entry);
                      object->addRunningEntry(entry);
                  });
@@ -561,7 +562,7 @@ bool KGLRenderManager::isAnimatingKeyOfObject(KGLObject* object, int32_t key) {
         if (!table)
             continue;
         for (KGLStateTransactionEntry* entry : table->rows[key])
-            if (entry->target() == object && entry->isAnimating())
+            if (entry->target() == object && entry->isActive())
                 return true;
     }
     return false;
@@ -580,11 +581,11 @@ void KGLRenderManager::forEachActiveEntry(KGLObject* object, int32_t key, bool t
         std::vector<KGLStateTransactionEntry*>& row = table->rows[key];
         std::vector<KGLStateTransactionEntry*> matching;
         for (KGLStateTransactionEntry* entry : row)
-            if (entry->target() == object && (mode == KGLEntryDone || entry->isAnimating()))
+            if (entry->target() == object && (mode == KGLEntryDone || entry->isActive()))
                 matching.push_back(entry);
         for (KGLStateTransactionEntry* entry : matching) {
             if (atOnce)
-                entry->applyStopMode(mode);
+                entry->finishWithMode(mode);
             else
                 entry->setState(mode);
             if (takeOutOfRow) {

@@ -26,6 +26,50 @@ void KGLVideoSprite::setSample(KGLVideoSprite* sprite, KMediaSample* sample) {
     sprite->setTransactional(sample, KGLKeyVideoSample);
 }
 
+namespace {
+
+// The newest queued value of the key when it is of the property's class; otherwise what the
+// sprite itself holds.
+template <class T>
+KSmartPtr<T> currentValue(KGLVideoSprite* sprite, int32_t key) {
+    if (KGLRenderManager* manager = sprite->renderManager()) {
+        KSmartPtr<KObject> pending = manager->pendingObjectForKey(sprite, key);
+        if (T* typed = kQueryClass<T>(pending))
+            return KSmartPtr<T>(typed);
+    }
+    KSmartPtr<KObject> stored = sprite->valueForKey(key);
+    return KSmartPtr<T>(kQueryClass<T>(stored));
+}
+
+}  // namespace
+
+void KGLVideoSprite::setIntProperty(int32_t value) {
+    setTransactional(KNumber::numberWithInt(value), KGLKeyVideoIntProperty);
+}
+
+int32_t KGLVideoSprite::intProperty() {
+    KSmartPtr<KNumber> number = currentValue<KNumber>(this, KGLKeyVideoIntProperty);
+    return number ? number->intValue() : 0;
+}
+
+void KGLVideoSprite::setRectProperty(const KIntRect& rect) {
+    setTransactional(KGLNIntRectValue::valueWith(rect), KGLKeyVideoRect);
+}
+
+KIntRect KGLVideoSprite::rectProperty() {
+    KSmartPtr<KGLNIntRectValue> rect = currentValue<KGLNIntRectValue>(this, KGLKeyVideoRect);
+    return rect ? rect->rect() : KIntRect{0, 0, 0, 0};
+}
+
+void KGLVideoSprite::setAlphaPlaneEnabled(bool enabled) {
+    setTransactional(KNumber::numberWithBool(enabled), KGLKeyVideoAlphaPlaneEnabled);
+}
+
+bool KGLVideoSprite::alphaPlaneEnabled() {
+    KSmartPtr<KNumber> number = currentValue<KNumber>(this, KGLKeyVideoAlphaPlaneEnabled);
+    return number && number->boolValue();
+}
+
 bool KGLVideoSprite::setValueForKey(KObject* value, int32_t key) {
     switch (key) {
     case KGLKeyVideoIntProperty: {

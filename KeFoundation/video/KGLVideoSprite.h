@@ -69,6 +69,15 @@ public:
     // what the sprite covers or more.
     virtual bool takeDrawnDamage(std::vector<KIntRect>* region) { return false; }
 
+    // Keys 21, 23 and 24 through the render manager: the setters queue the value, the getters
+    // read the newest queued one before the sprite holds it.
+    void setIntProperty(int32_t value);
+    int32_t intProperty();
+    void setRectProperty(const KIntRect& rect);
+    KIntRect rectProperty();
+    void setAlphaPlaneEnabled(bool enabled);
+    bool alphaPlaneEnabled();
+
     int32_t intPropertyNonatomic() const { return m_intProperty; }
     int32_t planeLayout() const { return m_planeLayout; }
     bool alphaPlaneEnabledNonatomic() const { return m_alphaPlaneEnabled; }

@@ -554,3 +554,41 @@ TEST(KEGLDRMVideoSpriteTest, propertiesAlphaPlaneAndFrames) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     manager->shutdown();
 }
+
+// Keys 21, 23 and 24 have setters that go through the render manager: the getters see the
+// queued value at once, the sprite takes it when the transactions are applied.
+TEST(KEGLDRMVideoSpriteTest, propertySettersQueueAndGettersSeeTheQueuedValue) {
+    KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(nullptr);
+    KSmartPtr<KEGLDRMVideoSprite> sprite = kNew<KEGLDRMVideoSprite>();
+    sprite->setRenderManager(manager);
+
+    sprite->setIntProperty(9);
+    sprite->setRectProperty(KIntRect{5, 6, 7, 8});
+    sprite->setAlphaPlaneEnabled(true);
+    EXPECT_EQ(sprite->intProperty(), 9);
+    EXPECT_EQ(sprite->rectProperty(), (KIntRect{5, 6, 7, 8}));
+    EXPECT_TRUE(sprite->alphaPlaneEnabled());
+    EXPECT_EQ(sprite->intPropertyNonatomic(), 0);
+    EXPECT_FALSE(sprite->alphaPlaneEnabledNonatomic());
+
+    manager->commitRequestedTransactions();
+    manager->applyTransactions();
+    EXPECT_EQ(sprite->intPropertyNonatomic(), 9);
+    EXPECT_TRUE(sprite->alphaPlaneEnabledNonatomic());
+    EXPECT_EQ(kQueryClass<KGLNIntRectValue>(sprite->valueForKey(KGLKeyVideoRect))->rect(), (KIntRect{5, 6, 7, 8}));
+
+    // The newest queued value wins over what the sprite holds.
+    sprite->setAlphaPlaneEnabled(false);
+    EXPECT_FALSE(sprite->alphaPlaneEnabled());
+    EXPECT_TRUE(sprite->alphaPlaneEnabledNonatomic());
+    manager->commitRequestedTransactions();
+    manager->applyTransactions();
+    EXPECT_FALSE(sprite->alphaPlaneEnabledNonatomic());
+    manager->shutdown();
+
+    // Without a manager the setters write at once.
+    KSmartPtr<KEGLDRMVideoSprite> alone = kNew<KEGLDRMVideoSprite>();
+    alone->setIntProperty(3);
+    EXPECT_EQ(alone->intPropertyNonatomic(), 3);
+    EXPECT_EQ(alone->intProperty(), 3);
+}
