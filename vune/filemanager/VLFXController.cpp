@@ -88,6 +88,10 @@ VLFXController::VLFXController(MVLPFileClient* client, RFBServerSettings* settin
         pane->history = KMutableArray::array();
         pane->selection = KIndexSet::indexSet();
     }
+    m_local.entryComparator = kResultSelector(this, &VLFXController::compareLocalEntries);
+    m_local.shareComparator = kResultSelector(this, &VLFXController::compareLocalShares);
+    m_remote.entryComparator = kResultSelector(this, &VLFXController::compareRemoteEntries);
+    m_remote.shareComparator = kResultSelector(this, &VLFXController::compareRemoteShares);
     m_local.separator = KSTR("/");
     m_remote.separator = VLFXTask::separatorOf(client);
     m_tasks = KMutableArray::array();
@@ -850,34 +854,28 @@ KSmartPtr<KMutableIndexSet> VLFXController::rowsMatchingSharePath(Pane& pane, KS
 // ---- Ordering.
 
 void VLFXController::sortEntries(Pane& pane) {
-    std::vector<KSmartPtr<KDictionary>> rows;
-    for (uint64_t i = 0; i < pane.entries->count(); ++i)
-        rows.emplace_back(kQueryClass<KDictionary>(pane.entries->objectPointerAtIndex(i)));
-    rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
-    KSmartPtr<KString> key = pane.sortKey;
-    bool ascending = pane.sortAscending;
-    if (pane.path)
-        VLFXEntryOrdering::sortEntries(rows, key, ascending);
-    else
-        std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-            return VLFXEntryOrdering::compareShares(a.get(), b.get(), ascending) < 0;
-        });
-    pane.entries->removeAllObjects();
-    for (const auto& row : rows)
-        pane.entries->addObject(row.get());
+    pane.entries->sortUsingSelector(pane.path ? pane.entryComparator : pane.shareComparator);
 }
 
-int64_t VLFXController::compareLocalEntries(KDictionary* a, KDictionary* b) {
-    return VLFXEntryOrdering::compareEntries(m_local.sortKey, m_local.sortAscending, a, b);
+int64_t VLFXController::compareLocalEntries(KObject* a, KObject* b) {
+    auto* left = kQueryClass<KDictionary>(a);
+    auto* right = kQueryClass<KDictionary>(b);
+    return left && right ? VLFXEntryOrdering::compareEntries(m_local.sortKey, m_local.sortAscending, left, right) : 0;
 }
-int64_t VLFXController::compareRemoteEntries(KDictionary* a, KDictionary* b) {
-    return VLFXEntryOrdering::compareEntries(m_remote.sortKey, m_remote.sortAscending, a, b);
+int64_t VLFXController::compareRemoteEntries(KObject* a, KObject* b) {
+    auto* left = kQueryClass<KDictionary>(a);
+    auto* right = kQueryClass<KDictionary>(b);
+    return left && right ? VLFXEntryOrdering::compareEntries(m_remote.sortKey, m_remote.sortAscending, left, right) : 0;
 }
-int64_t VLFXController::compareLocalShares(KDictionary* a, KDictionary* b) {
-    return VLFXEntryOrdering::compareShares(a, b, m_local.sortAscending);
+int64_t VLFXController::compareLocalShares(KObject* a, KObject* b) {
+    auto* left = kQueryClass<KDictionary>(a);
+    auto* right = kQueryClass<KDictionary>(b);
+    return left && right ? VLFXEntryOrdering::compareShares(left, right, m_local.sortAscending) : 0;
 }
-int64_t VLFXController::compareRemoteShares(KDictionary* a, KDictionary* b) {
-    return VLFXEntryOrdering::compareShares(a, b, m_remote.sortAscending);
+int64_t VLFXController::compareRemoteShares(KObject* a, KObject* b) {
+    auto* left = kQueryClass<KDictionary>(a);
+    auto* right = kQueryClass<KDictionary>(b);
+    return left && right ? VLFXEntryOrdering::compareShares(left, right, m_remote.sortAscending) : 0;
 }
 
 void VLFXController::setLocalSort(KString* key, bool ascending) { setSort(m_local, key, ascending); }
