@@ -52,6 +52,7 @@
 #include "../../KeFoundation/TestProcess.h"
 #include "LogRecorder.h"
 #include "TestSkips.h"
+#include "WindowFocus.h"
 
 namespace {
 
@@ -107,6 +108,21 @@ TEST(CloudPageViewTest, EscapeInTheContentIsReportedAndStillReachesIt) {
     QCoreApplication::sendEvent(content, &other);
     EXPECT_EQ(escapes.count(), 2);
     EXPECT_EQ(content->escapes, 2);
+}
+
+// Only the content's keys count: an Escape that reaches the view itself (no page rendered into
+// it, or a key passed up from elsewhere) is not taken for the user's request to close.
+TEST(CloudPageViewTest, EscapeThatReachesTheViewItselfIsNotReported) {
+#if VELMORA_TSAN
+    GTEST_SKIP() << "the web view is not run under the thread checker (Chromium is not instrumented)";
+#endif
+    VLWebEngineView view;
+    QSignalSpy escapes(&view, &VLWebEngineView::escapeRequested);
+    view.show();
+    QCoreApplication::processEvents();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &escape);
+    EXPECT_EQ(escapes.count(), 0);
 }
 
 TEST(CloudPagePolicyTest, TokensPassOnlyFromTheSignInOriginWithTheNonce) {
@@ -243,6 +259,10 @@ public:
             script = "location.href='torvaneconnect://elsewhere/x?y=1';";
         } else if (path == "/start") {
             script = "document.title='start';";
+        } else if (path == "/keys") {
+            // Counts the Escape presses the page itself sees, in its title.
+            script = "var n=0;document.title='keys 0';document.addEventListener('keydown',function(e){"
+                     "if(e.key==='Escape')document.title='keys '+(++n);});";
         } else {
             server->sendResponse(connection, kNew<KHTTPResponse>(404, "no"));
             return;
@@ -469,6 +489,30 @@ TEST_F(CloudPageWebTest, RedirectsOpenOnlyCloudPagesWithTheSession) {
     // Escape closes the window once.
     QSignalSpy closes(&window, &VLCloudPageWebViewWindow::closeSignal);
     Q_EMIT window.page()->escapeRequested();
+    EXPECT_EQ(1, closes.count());
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Escape typed on the desktop into a cloud page window: the window closes once, and the page's
+// own script still sees the key.
+TEST_F(CloudPageWebTest, EscapeTypedIntoTheWindowClosesItAndStillReachesThePage) {
+    state = 3;
+    VLCloudPageWebViewWindow window;
+    window.resize(700, 500);
+    window.show();
+    QSignalSpy escapes(window.page(), &VLInfoPageCloud::escapeRequested);
+    QSignalSpy closes(&window, &VLCloudPageWebViewWindow::closeSignal);
+    window.loadURL(kstr(cloud->base() + "/keys"));
+    VLWebEngineView* view = window.page()->webView();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return window.page()->currentFace() == VLInfoPageCloud::FaceWebView && view->title() == "keys 0"; },
+        30000))
+        << "face " << window.page()->currentFace() << ", title " << view->title().toStdString();
+    view->setFocus();
+    std::string why;
+    ASSERT_TRUE(windowfocus::typeInto(testDisplay(), window.winId(), "key Escape", pumpUntil, &why)) << why;
+    ASSERT_TRUE(pumpUntil([&] { return view->title() == "keys 1"; }, 30000)) << view->title().toStdString();
+    EXPECT_EQ(1, escapes.count());
     EXPECT_EQ(1, closes.count());
     EXPECT_FALSE(window.isVisible());
 }
