@@ -333,6 +333,17 @@ public:
     QList<QVariantMap> received;
 };
 
+K_CLASS_STATICS(StateScanner);
+// The cloud scanner of the page tests: its state is the test's.
+class StateScanner : public KInherits<VLNetScannerInet, StateScanner_statics::typeNameVal> {
+public:
+    explicit StateScanner(const int* state) : m_state(state) {}
+    int32_t cloudState() override { return *m_state; }
+
+private:
+    const int* m_state;
+};
+
 class CloudPageWebTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -377,7 +388,7 @@ protected:
         // The controller's sign-in address carries the nonce it issued.
         services.loginURL = [this] { return kstr(cloud->base() + "/login?lang=en&nonce=C0NTR0LLER-N0NCE"); };
         services.startPageURL = [this] { return kstr(cloud->base() + "/start"); };
-        services.cloudState = [this] { return state; };
+        services.cloudScanner = [this] { return KSmartPtr<VLNetScannerInet>(scanner.get()); };
         services.sessionID = [] { return KString::stringWithUTF8String("SESSION-1"); };
         services.openExternal = [this](const QUrl& url) { opened.append(url); };
         VLInfoPageCloud::setServices(services);
@@ -419,6 +430,7 @@ protected:
     KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     QList<QUrl> opened;
     int state = 0;
+    KSmartPtr<StateScanner> scanner = kNew<StateScanner>(&state);
 };
 
 TEST_F(CloudPageWebTest, SignInTokensComeOnlyFromTheSignInPageWithItsNonce) {
@@ -537,6 +549,29 @@ TEST_F(CloudPageWebTest, SchemeURLsOfOtherHostsChangeNothing) {
         << window.page()->messagePage()->title().toStdString();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(observer->received.isEmpty());
+}
+
+// The page follows its cloud scanner itself: a reported change reaches it later on the main
+// thread, and once stopped it leaves the scanner's observers, a change already queued included.
+TEST_F(CloudPageWebTest, StateChangesOfTheCloudScannerReachThePageUntilItStops) {
+    state = 5;
+    VLInfoPageCloud page(nullptr);
+    page.setMainPage(false);
+    EXPECT_EQ(VLInfoPageCloud::FaceSpinner, page.currentFace());
+    ASSERT_EQ(1u, scanner->stateObservers.count());
+    state = 9;
+    scanner->stateObservers.notifyAll(scanner.get());
+    EXPECT_EQ(VLInfoPageCloud::FaceSpinner, page.currentFace()) << "the change is posted, not run at once";
+    ASSERT_TRUE(pumpUntil([&] { return page.currentFace() == VLInfoPageCloud::FaceMessage; }, 5000));
+    EXPECT_EQ("SSL error", page.messagePage()->title());
+
+    state = 8;
+    scanner->stateObservers.notifyAll(scanner.get());
+    page.stop();
+    EXPECT_EQ(0u, scanner->stateObservers.count());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ("SSL error", page.messagePage()->title()) << "a change queued before the stop does nothing";
 }
 
 TEST_F(CloudPageWebTest, FacesFollowTheCloudState) {
