@@ -36,6 +36,12 @@ public:
     VLConnectionDispatcher();
     ~VLConnectionDispatcher() override;
 
+    // The program has one dispatcher and names it "VLDispatcher", as the class factory does: the
+    // shell, which starts and stops it, lies below the connections and sees it through that base
+    // alone. Code of the connection layer and above finds this class with kQueryClass by its own
+    // name, which it still answers.
+    const char* className() const override { return VLDispatcher_statics::typeNameVal; }
+
     // ---- The shell's interface.
     void start() override;
     void continueStart() override;

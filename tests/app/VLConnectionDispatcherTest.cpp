@@ -56,6 +56,17 @@ class DispatcherStateTest : public DispatcherTestBase {};
 
 }  // namespace
 
+// The program's one dispatcher goes by the name "VLDispatcher" and answers for the connections'
+// two delegate interfaces.
+TEST_F(DispatcherStateTest, TheDispatcherIsNamedVLDispatcherAndAnswersItsInterfaces) {
+    KObject* object = static_cast<VLDispatcher*>(m_dispatcher.get());
+    EXPECT_STREQ("VLDispatcher", object->className());
+    EXPECT_EQ(kQueryClass<VLDispatcher>(object), static_cast<VLDispatcher*>(m_dispatcher.get()));
+    EXPECT_EQ(kQueryClass<VLConnectionDispatcher>(object), m_dispatcher.get());
+    EXPECT_NE(nullptr, kQueryClass<MVLServerConnectionDelegate>(object));
+    EXPECT_NE(nullptr, kQueryClass<MVLServerConnectionInitDelegate>(object));
+}
+
 TEST_F(DispatcherStateTest, EventsMoveTheConnectionThroughItsStates) {
     struct Row {
         const char* name;

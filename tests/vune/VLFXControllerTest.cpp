@@ -370,6 +370,42 @@ TEST_F(VLFXControllerTest, SortsByEveryKeyWithFoldersFirst) {
     EXPECT_EQ(order, (std::vector<std::string>{"dir", "Small", "mid", "big"}));
 }
 
+// Each pane sorts with comparator objects of its own, made with the controller: any array sorted
+// with them takes the pane's order of the moment, and the shares' comparator ignores the key.
+TEST_F(VLFXControllerTest, ThePanesComparatorsSortAnyArrayInThePanesCurrentOrder) {
+    open();
+    auto entry = [](const char* name, bool isDir, long long size, const char* nativePath, long long flags) {
+        KSmartPtr<KMutableDictionary> e = KMutableDictionary::dictionary();
+        e->setObjectForKey(str(name), KSTR("name"));
+        e->setBoolForKey(isDir, KSTR("isDir"));
+        e->setObjectForKey(KNumber::numberWithLongLong(size), KSTR("size"));
+        e->setObjectForKey(str(nativePath), KSTR("shareNativePath"));
+        e->setObjectForKey(KNumber::numberWithLongLong(flags), KSTR("shareFlags"));
+        return e;
+    };
+    auto rows = KMutableArray::array();
+    rows->addObject(entry("b", false, 1, "/c", 0));
+    rows->addObject(entry("a", false, 30, "/b", 0));
+    rows->addObject(entry("z", true, 0, "/a", 0));
+    rows->addObject(entry("c", false, 2, "/d", 4));
+    auto sorted = [&](KComparatorSelector* comparator) {
+        EXPECT_NE(comparator, nullptr);
+        if (comparator)
+            rows->sortUsingSelector(comparator);
+        return names(rows);
+    };
+    using Names = std::vector<std::string>;
+
+    ASSERT_NE(m_controller->remoteEntryComparator(), m_controller->localEntryComparator());
+    EXPECT_EQ(sorted(m_controller->remoteEntryComparator()), (Names{"z", "a", "b", "c"}));
+    m_controller->setRemoteSort(KSTR("size"), false);
+    EXPECT_EQ(sorted(m_controller->remoteEntryComparator()), (Names{"z", "a", "c", "b"})) << "the new key at once";
+    EXPECT_EQ(sorted(m_controller->localEntryComparator()), (Names{"z", "a", "b", "c"})) << "the local pane's own";
+    EXPECT_EQ(sorted(m_controller->remoteShareComparator()), (Names{"c", "b", "a", "z"}))
+        << "drives first, then by native path descending";
+    EXPECT_EQ(sorted(m_controller->localShareComparator()), (Names{"c", "z", "a", "b"}));
+}
+
 TEST_F(VLFXControllerTest, CopiesCreatesRenamesAndDeletesOnBothSides) {
     write(m_local + "/up.bin", std::string(70000, '\x7f') + "end");
     write(m_remote + "/down.txt", "from the remote side");

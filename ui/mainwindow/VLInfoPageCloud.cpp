@@ -7,6 +7,7 @@
 #include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "serverlist/VLNetScannerInet.h"
+#include "serverlist/VLServerList.h"
 #include "shell/VLPlatformHelper.h"
 #include "system/KLocalize.h"
 #include "system/KNotificationCenter.h"
@@ -35,11 +36,6 @@ VLCloudPageServices& sharedServices() {
     return services;
 }
 
-std::vector<VLInfoPageCloud*>& livePages() {
-    static std::vector<VLInfoPageCloud*> pages;
-    return pages;
-}
-
 QString toQString(KString* text) { return text ? QString::fromUtf8(text->UTF8String()) : QString(); }
 KSmartPtr<KString> toKString(const QString& text) { return KString::stringWithUTF8String(text.toUtf8().constData()); }
 
@@ -47,7 +43,7 @@ KSmartPtr<KString> serviceURL(const std::function<KSmartPtr<KString>()>& source)
 
 }  // namespace
 
-void VLInfoPageCloudCallbackListener::cloudStateChanged() {
+void VLInfoPageCloudCallbackListener::cloudStateChanged(VLNetScannerInet*) {
     if (m_page)
         m_page->updateForCloudState();
 }
@@ -58,7 +54,15 @@ VLInfoPageCloud::VLInfoPageCloud(QWidget* parent) : QFrame(parent) {
     installSchemeHandler(QStringLiteral("velmora"));
     installSchemeHandler(QStringLiteral("torvaneconnect"));
     m_listener = kNew<VLInfoPageCloudCallbackListener>(this);
-    livePages().push_back(this);
+    if (sharedServices().cloudScanner) {
+        m_cloudScanner = sharedServices().cloudScanner();
+    } else if (KSmartPtr<VLServerList> list = VLServerList::sharedServerList()) {
+        m_cloudScanner = list->cloudScanner();
+    }
+    // The scanner may report from any thread: the listener hears of it later on the main thread.
+    if (m_cloudScanner)
+        m_cloudScanner->stateObservers.add(
+            kThreadSelector(m_listener.get(), &VLInfoPageCloudCallbackListener::cloudStateChanged, nullptr).get());
     updateForCloudState();
     connect(qApp, &QCoreApplication::aboutToQuit, this, &VLInfoPageCloud::appAboutToQuit);
 }
@@ -73,24 +77,6 @@ VLInfoPageCloud::~VLInfoPageCloud() {
 void VLInfoPageCloud::setServices(const VLCloudPageServices& services) { sharedServices() = services; }
 
 const VLCloudPageServices& VLInfoPageCloud::services() { return sharedServices(); }
-
-void VLInfoPageCloud::notifyCloudStateChanged() {
-    // Whatever thread reports the change, the pages hear of it later on the main thread.
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            const std::vector<VLInfoPageCloud*> pages = livePages();
-            for (VLInfoPageCloud* page : pages) {
-                const auto& live = livePages();
-                if (std::find(live.begin(), live.end(), page) == live.end())
-                    continue;
-                KSmartPtr<VLInfoPageCloudCallbackListener> listener = page->m_listener;
-                if (listener)
-                    listener->cloudStateChanged();
-            }
-        },
-        Qt::QueuedConnection);
-}
 
 void VLInfoPageCloud::setupWebView() {
     m_profile = new QWebEngineProfile();
@@ -172,7 +158,7 @@ void VLInfoPageCloud::updateCloudHosts() {
 }
 
 void VLInfoPageCloud::updateForCloudState() {
-    const int state = sharedServices().cloudState ? sharedServices().cloudState() : 12;
+    const int state = m_cloudScanner ? int(m_cloudScanner->cloudState()) : 12;
     logMessage(kModule, this, kLogDebug, "connection state [%d].", state);
     updateCloudHosts();
     switch (state) {
@@ -317,10 +303,11 @@ void VLInfoPageCloud::stop() {
         return;
     logMessage(kModule, this, kLogDebug, "stopping.");
     m_stopped = true;
-    auto& pages = livePages();
-    pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
     if (m_listener) {
         m_listener->clearPage();
+        if (m_cloudScanner)
+            m_cloudScanner->stateObservers.remove(m_listener.get());
+        m_cloudScanner = nullptr;
         m_listener = nullptr;
     }
     removeSchemeHandler(QStringLiteral("velmora"));

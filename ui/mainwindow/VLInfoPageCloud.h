@@ -21,6 +21,7 @@ class QStackedWidget;
 class QWebEngineProfile;
 class VLInfoPageCloud;
 class VLInfoPageScanner;
+class VLNetScannerInet;
 class VLSpinner;
 class VLWebEngineView;
 
@@ -28,12 +29,13 @@ class VLWebEngineView;
 extern const char kVLGSAuthTokensNotification[];
 
 // What the page asks of the rest of the program; the main-window controller sets it once. Unset
-// members give: no URLs, state 12 (waiting for the network), the shared cloud connection's
-// session identifier, the desktop browser.
+// members give: no URLs, the cloud scanner of the shared server list, the shared cloud
+// connection's session identifier, the desktop browser. Without a cloud scanner the state is 12
+// (waiting for the network).
 struct VLCloudPageServices {
     std::function<KSmartPtr<KString>()> loginURL;
     std::function<KSmartPtr<KString>()> startPageURL;
-    std::function<int()> cloudState;
+    std::function<KSmartPtr<VLNetScannerInet>()> cloudScanner;
     std::function<KSmartPtr<KString>()> sessionID;
     std::function<void(const QUrl&)> openExternal;
 };
@@ -45,7 +47,8 @@ class VLInfoPageCloudCallbackListener
     : public KInherits<KObject, VLInfoPageCloudCallbackListener_statics::typeNameVal> {
 public:
     explicit VLInfoPageCloudCallbackListener(VLInfoPageCloud* page) : m_page(page) {}
-    void cloudStateChanged();
+    // Performed on the main thread after each state change of the page's cloud scanner.
+    void cloudStateChanged(VLNetScannerInet* scanner);
     void clearPage() { m_page = nullptr; }
 
 private:
@@ -63,8 +66,6 @@ public:
 
     static void setServices(const VLCloudPageServices& services);
     static const VLCloudPageServices& services();
-    // Every live page re-reads the cloud state (the controller calls it on the main thread).
-    static void notifyCloudStateChanged();
 
     void setPageURL(KString* url);
     void setPageTitle(KString* title);
@@ -109,6 +110,7 @@ private:
     bool m_spinnerOnNextLoad = true;
     bool m_blockedByHandler = false;
     KSmartPtr<VLInfoPageCloudCallbackListener> m_listener;
+    KSmartPtr<VLNetScannerInet> m_cloudScanner;
     KSmartPtr<KString> m_pageURL;
     KSmartPtr<KString> m_pageTitle;
     QStackedWidget* m_stack = nullptr;

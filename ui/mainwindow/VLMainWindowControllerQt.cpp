@@ -152,6 +152,17 @@ void VLMainWindowControllerQt::createMainWindow() {
     int panel = KAppSettings::intForKey(settings.get(), key("mac.scannerPanelWidth").get());
     logMessage(kModule, this, kLogDebug, "main window size: %d x %d, scanner panel %d.", width, height, panel);
     clampWindowSizes(&width, &height, &panel);
+    if (m_serverList)
+        m_cloudScanner = cloudScanner();
+    if (m_cloudScanner) {
+        // The cloud pages, the main window's own among them, build their addresses through this
+        // controller and follow its cloud scanner until it is destroyed.
+        VLCloudPageServices services;
+        services.loginURL = [this] { return m_live ? cloudLoginURL() : nullptr; };
+        services.startPageURL = [this] { return m_live ? cloudStartPageURL() : nullptr; };
+        services.cloudScanner = [this] { return m_live ? m_cloudScanner : nullptr; };
+        VLInfoPageCloud::setServices(services);
+    }
     m_mainWindow = new VLMainWindow(this, m_serverListView.get(), width, height, panel, nullptr);
     // Sessions that showed before the window was made (opened from the command line) are listed
     // as those after it are.
@@ -172,19 +183,9 @@ void VLMainWindowControllerQt::createMainWindow() {
         m_serverList->cloudListObservers.add(
             kThreadSelector(this, &VLMainWindowControllerQt::cloudListChanged, nullptr).get());
         // So may the cloud's connection state.
-        m_cloudScanner = cloudScanner();
         if (m_cloudScanner)
             m_cloudScanner->connectionStateObservers.add(
                 kThreadSelector(this, &VLMainWindowControllerQt::cloudStateChanged, nullptr).get());
-    }
-    if (m_cloudScanner) {
-        // The cloud pages build their addresses and read the state through this controller
-        // until it is destroyed.
-        VLCloudPageServices services;
-        services.loginURL = [this] { return m_live ? cloudLoginURL() : nullptr; };
-        services.startPageURL = [this] { return m_live ? cloudStartPageURL() : nullptr; };
-        services.cloudState = [this] { return m_live && m_cloudScanner ? int(m_cloudScanner->cloudState()) : 12; };
-        VLInfoPageCloud::setServices(services);
     }
 }
 
@@ -254,7 +255,6 @@ void VLMainWindowControllerQt::cloudStateChanged(VLNetScannerInet*) {
         // A sign-in or sign-out switches the storage: the import may be due or not any more.
         m_mainWindow->cloudStatusChanged();
     }
-    VLInfoPageCloud::notifyCloudStateChanged();
 }
 
 void VLMainWindowControllerQt::appSettingsChanged(KNotification*) { applyAppSettings(); }

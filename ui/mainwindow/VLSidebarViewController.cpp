@@ -38,7 +38,8 @@ KSmartPtr<VLNetScannerView> sectionFor(VLServerListView* view, VLNetScanner* sca
 
 int cloudState() {
     const VLCloudPageServices& services = VLInfoPageCloud::services();
-    return services.cloudState ? services.cloudState() : 12;
+    KSmartPtr<VLNetScannerInet> scanner = services.cloudScanner ? services.cloudScanner() : nullptr;
+    return scanner ? int(scanner->cloudState()) : 12;
 }
 
 const char kUseLAN[] = "kNetScannerUnifiedUseLAN";

@@ -61,16 +61,9 @@ void VLWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel lev
                message.toUtf8().constData(), lineNumber, sourceID.toUtf8().constData());
 }
 
-void VLWebEngineView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Q_EMIT escapeRequested();
-        return;
-    }
-    QWebEngineView::keyPressEvent(event);
-}
-
 // The keys go to the view's render widget, a child made by the engine: the view watches the last
-// child polished, which is the one the engine renders into.
+// child polished, which is the one the engine renders into. Only there is Escape reported; a key
+// the view receives itself goes on like any other.
 bool VLWebEngineView::event(QEvent* event) {
     if (event->type() == QEvent::ChildPolished) {
         if (QObject* child = static_cast<QChildEvent*>(event)->child()) {

@@ -38,7 +38,6 @@ Q_SIGNALS:
     void escapeRequested();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

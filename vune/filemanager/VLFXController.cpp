@@ -6,6 +6,7 @@
 #include "filemanager/VLFXGetIconTask.h"
 #include "filemanager/VLFXRenameTask.h"
 #include "filemanager/VLFXSharesTask.h"
+#include "filemanager/VLFXTypedAccess.h"
 #include "files/VLPFileClientShare.h"
 
 #include "connection/VLRemoteConnectionInfo.h"
@@ -87,6 +88,10 @@ VLFXController::VLFXController(MVLPFileClient* client, RFBServerSettings* settin
         pane->history = KMutableArray::array();
         pane->selection = KIndexSet::indexSet();
     }
+    m_local.entryComparator = kResultSelector(this, &VLFXController::compareLocalEntries);
+    m_local.shareComparator = kResultSelector(this, &VLFXController::compareLocalShares);
+    m_remote.entryComparator = kResultSelector(this, &VLFXController::compareRemoteEntries);
+    m_remote.shareComparator = kResultSelector(this, &VLFXController::compareRemoteShares);
     m_local.separator = KSTR("/");
     m_remote.separator = VLFXTask::separatorOf(client);
     m_tasks = KMutableArray::array();
@@ -183,12 +188,9 @@ void VLFXController::cleanup() {
     m_remote.statsTask = nullptr;
     m_quickLookTask = nullptr;
     m_openTask = nullptr;
-    KSmartPtr<KArray> tasks = KArray::arrayWithArray(m_tasks);
-    for (uint64_t i = 0; i < tasks->count(); ++i) {
-        auto* task = kQueryClass<VLFXTask>(tasks->objectPointerAtIndex(i));
-        if (!task)
-            continue;
-        logMessage(kModule, this, kLogDebug, "canceling task: %K.", task);
+    KArrayIterator tasks(KArray::arrayWithArray(m_tasks));
+    while (KSmartPtr<VLFXTask> task = nextTask(tasks)) {
+        logMessage(kModule, this, kLogDebug, "canceling task: %K.", task.get());
         task->cancel(true);
         auto mine = [this](const auto& handler) { return handler && handler->targetIsEqual(this); };
         task->stateHandlers.erase(std::remove_if(task->stateHandlers.begin(), task->stateHandlers.end(), mine),
@@ -253,11 +255,10 @@ KSmartPtr<KMutableArray> VLFXController::visibleTasks() {
 void VLFXController::clearFinishedTasks() {
     logAction(kModule, this, "clear finished tasks.");
     std::vector<KSmartPtr<VLFXTask>> finished;
-    for (uint64_t i = 0; i < m_tasks->count(); ++i) {
-        auto* task = kQueryClass<VLFXTask>(m_tasks->objectPointerAtIndex(i));
-        if (task && task->isFinished)
-            finished.emplace_back(task);
-    }
+    KArrayIterator tasks(m_tasks);
+    while (KSmartPtr<VLFXTask> task = nextTask(tasks))
+        if (task->isFinished)
+            finished.push_back(task);
     for (const auto& task : finished)
         m_tasks->removeObject(task.get());
     if (m_window)
@@ -458,7 +459,7 @@ KSmartPtr<VLPFileClientShare> VLFXController::shareOfEntry(Pane& pane, KDictiona
     KSmartPtr<KNumber> index = entry ? entry->numberForKey(KSTR("shareIndex")) : nullptr;
     if (!index || !pane.shares || index->unsignedLongLongValue() >= pane.shares->count())
         return nullptr;
-    return kQueryClass<VLPFileClientShare>(pane.shares->objectPointerAtIndex(index->unsignedLongLongValue()));
+    return shareAtIndex(pane.shares, index->unsignedLongLongValue());
 }
 
 KSmartPtr<KString> VLFXController::fullPath(Pane& pane, uint64_t row) {
@@ -622,7 +623,7 @@ void VLFXController::showShares(Pane& pane) {
     auto entries = KMutableArray::array();
     uint64_t count = pane.shares ? pane.shares->count() : 0;
     for (uint64_t i = 0; i < count; ++i) {
-        auto* share = kQueryClass<VLPFileClientShare>(pane.shares->objectPointerAtIndex(i));
+        KSmartPtr<VLPFileClientShare> share = shareAtIndex(pane.shares, i);
         if (!share)
             continue;
         KSmartPtr<KString> name = share->name ? share->name.get() : KSTR("").get();
@@ -716,7 +717,7 @@ void VLFXController::up(Pane& pane) {
     }
     KSmartPtr<VLPFileClientShare> share;
     if (pane.shares && pane.shareIndex < pane.shares->count())
-        share = kQueryClass<VLPFileClientShare>(pane.shares->objectPointerAtIndex(pane.shareIndex));
+        share = shareAtIndex(pane.shares, pane.shareIndex);
     if (share && KString::stringsEqual(share->path, pane.path)) {
         logMessage(kModule, this, kLogDebug, "up on shares level.");
         pane.pendingSelection = share->path;
@@ -766,7 +767,7 @@ KSmartPtr<KMutableArray> VLFXController::pathSelectorItems(Pane& pane) {
         return items;
     KSmartPtr<VLPFileClientShare> share;
     if (pane.shares && pane.shareIndex < pane.shares->count())
-        share = kQueryClass<VLPFileClientShare>(pane.shares->objectPointerAtIndex(pane.shareIndex));
+        share = shareAtIndex(pane.shares, pane.shareIndex);
     KSmartPtr<KString> native = share && share->nativePath ? share->nativePath.get() : KSTR("").get();
     items->addObject(native);
     KSmartPtr<KMutableArray> components = pane.path->pathComponents();
@@ -853,34 +854,28 @@ KSmartPtr<KMutableIndexSet> VLFXController::rowsMatchingSharePath(Pane& pane, KS
 // ---- Ordering.
 
 void VLFXController::sortEntries(Pane& pane) {
-    std::vector<KSmartPtr<KDictionary>> rows;
-    for (uint64_t i = 0; i < pane.entries->count(); ++i)
-        rows.emplace_back(kQueryClass<KDictionary>(pane.entries->objectPointerAtIndex(i)));
-    rows.erase(std::remove(rows.begin(), rows.end(), nullptr), rows.end());
-    KSmartPtr<KString> key = pane.sortKey;
-    bool ascending = pane.sortAscending;
-    if (pane.path)
-        VLFXEntryOrdering::sortEntries(rows, key, ascending);
-    else
-        std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-            return VLFXEntryOrdering::compareShares(a.get(), b.get(), ascending) < 0;
-        });
-    pane.entries->removeAllObjects();
-    for (const auto& row : rows)
-        pane.entries->addObject(row.get());
+    pane.entries->sortUsingSelector(pane.path ? pane.entryComparator : pane.shareComparator);
 }
 
-int64_t VLFXController::compareLocalEntries(KDictionary* a, KDictionary* b) {
-    return VLFXEntryOrdering::compareEntries(m_local.sortKey, m_local.sortAscending, a, b);
+int64_t VLFXController::compareLocalEntries(KObject* a, KObject* b) {
+    auto* left = kQueryClass<KDictionary>(a);
+    auto* right = kQueryClass<KDictionary>(b);
+    return left && right ? VLFXEntryOrdering::compareEntries(m_local.sortKey, m_local.sortAscending, left, right) : 0;
 }
-int64_t VLFXController::compareRemoteEntries(KDictionary* a, KDictionary* b) {
-    return VLFXEntryOrdering::compareEntries(m_remote.sortKey, m_remote.sortAscending, a, b);
+int64_t VLFXController::compareRemoteEntries(KObject* a, KObject* b) {
+    auto* left = kQueryClass<KDictionary>(a);
+    auto* right = kQueryClass<KDictionary>(b);
+    return left && right ? VLFXEntryOrdering::compareEntries(m_remote.sortKey, m_remote.sortAscending, left, right) : 0;
 }
-int64_t VLFXController::compareLocalShares(KDictionary* a, KDictionary* b) {
-    return VLFXEntryOrdering::compareShares(a, b, m_local.sortAscending);
+int64_t VLFXController::compareLocalShares(KObject* a, KObject* b) {
+    auto* left = kQueryClass<KDictionary>(a);
+    auto* right = kQueryClass<KDictionary>(b);
+    return left && right ? VLFXEntryOrdering::compareShares(left, right, m_local.sortAscending) : 0;
 }
-int64_t VLFXController::compareRemoteShares(KDictionary* a, KDictionary* b) {
-    return VLFXEntryOrdering::compareShares(a, b, m_remote.sortAscending);
+int64_t VLFXController::compareRemoteShares(KObject* a, KObject* b) {
+    auto* left = kQueryClass<KDictionary>(a);
+    auto* right = kQueryClass<KDictionary>(b);
+    return left && right ? VLFXEntryOrdering::compareShares(left, right, m_remote.sortAscending) : 0;
 }
 
 void VLFXController::setLocalSort(KString* key, bool ascending) { setSort(m_local, key, ascending); }

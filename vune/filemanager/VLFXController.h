@@ -22,6 +22,7 @@
 #include "core/KDictionary.h"
 #include "core/KIndexSet.h"
 #include "core/KObject.h"
+#include "core/KResultSelectorMethod.h"
 #include "core/KSelector.h"
 #include "core/KString.h"
 
@@ -130,11 +131,17 @@ public:
     // folder, by the share order at the shares level.
     void sortLocalEntries() { sortEntries(m_local); }
     void sortRemoteEntries() { sortEntries(m_remote); }
-    // The pane's orders of two entries, with the key and direction the pane has when they run.
-    int64_t compareLocalEntries(KDictionary* a, KDictionary* b);
-    int64_t compareRemoteEntries(KDictionary* a, KDictionary* b);
-    int64_t compareLocalShares(KDictionary* a, KDictionary* b);
-    int64_t compareRemoteShares(KDictionary* a, KDictionary* b);
+    // The pane's orders of two entry dictionaries, with the key and direction the pane has when
+    // they run; anything but two dictionaries compares equal.
+    int64_t compareLocalEntries(KObject* a, KObject* b);
+    int64_t compareRemoteEntries(KObject* a, KObject* b);
+    int64_t compareLocalShares(KObject* a, KObject* b);
+    int64_t compareRemoteShares(KObject* a, KObject* b);
+    // The comparators the panes sort with, made with the controller over the four operations above.
+    KComparatorSelector* localEntryComparator() { return m_local.entryComparator; }
+    KComparatorSelector* localShareComparator() { return m_local.shareComparator; }
+    KComparatorSelector* remoteEntryComparator() { return m_remote.entryComparator; }
+    KComparatorSelector* remoteShareComparator() { return m_remote.shareComparator; }
 
     // ---- Operations. Rows are KNumber row indexes; a negative target row means none.
     void localSend(KArray* rows, int64_t targetRow) override;
@@ -172,6 +179,8 @@ private:
         KSmartPtr<KMutableArray> entries;
         KSmartPtr<KString> sortKey;
         bool sortAscending = true;
+        KSmartPtr<KComparatorSelector> entryComparator;
+        KSmartPtr<KComparatorSelector> shareComparator;
         KSmartPtr<KMutableArray> history;
         bool pushHistory = false;
         KSmartPtr<KIndexSet> selection;

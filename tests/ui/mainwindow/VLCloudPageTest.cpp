@@ -52,6 +52,7 @@
 #include "../../KeFoundation/TestProcess.h"
 #include "LogRecorder.h"
 #include "TestSkips.h"
+#include "WindowFocus.h"
 
 namespace {
 
@@ -107,6 +108,21 @@ TEST(CloudPageViewTest, EscapeInTheContentIsReportedAndStillReachesIt) {
     QCoreApplication::sendEvent(content, &other);
     EXPECT_EQ(escapes.count(), 2);
     EXPECT_EQ(content->escapes, 2);
+}
+
+// Only the content's keys count: an Escape that reaches the view itself (no page rendered into
+// it, or a key passed up from elsewhere) is not taken for the user's request to close.
+TEST(CloudPageViewTest, EscapeThatReachesTheViewItselfIsNotReported) {
+#if VELMORA_TSAN
+    GTEST_SKIP() << "the web view is not run under the thread checker (Chromium is not instrumented)";
+#endif
+    VLWebEngineView view;
+    QSignalSpy escapes(&view, &VLWebEngineView::escapeRequested);
+    view.show();
+    QCoreApplication::processEvents();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &escape);
+    EXPECT_EQ(escapes.count(), 0);
 }
 
 TEST(CloudPagePolicyTest, TokensPassOnlyFromTheSignInOriginWithTheNonce) {
@@ -243,6 +259,10 @@ public:
             script = "location.href='torvaneconnect://elsewhere/x?y=1';";
         } else if (path == "/start") {
             script = "document.title='start';";
+        } else if (path == "/keys") {
+            // Counts the Escape presses the page itself sees, in its title.
+            script = "var n=0;document.title='keys 0';document.addEventListener('keydown',function(e){"
+                     "if(e.key==='Escape')document.title='keys '+(++n);});";
         } else {
             server->sendResponse(connection, kNew<KHTTPResponse>(404, "no"));
             return;
@@ -313,6 +333,17 @@ public:
     QList<QVariantMap> received;
 };
 
+K_CLASS_STATICS(StateScanner);
+// The cloud scanner of the page tests: its state is the test's.
+class StateScanner : public KInherits<VLNetScannerInet, StateScanner_statics::typeNameVal> {
+public:
+    explicit StateScanner(const int* state) : m_state(state) {}
+    int32_t cloudState() override { return *m_state; }
+
+private:
+    const int* m_state;
+};
+
 class CloudPageWebTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -357,7 +388,7 @@ protected:
         // The controller's sign-in address carries the nonce it issued.
         services.loginURL = [this] { return kstr(cloud->base() + "/login?lang=en&nonce=C0NTR0LLER-N0NCE"); };
         services.startPageURL = [this] { return kstr(cloud->base() + "/start"); };
-        services.cloudState = [this] { return state; };
+        services.cloudScanner = [this] { return KSmartPtr<VLNetScannerInet>(scanner.get()); };
         services.sessionID = [] { return KString::stringWithUTF8String("SESSION-1"); };
         services.openExternal = [this](const QUrl& url) { opened.append(url); };
         VLInfoPageCloud::setServices(services);
@@ -399,6 +430,7 @@ protected:
     KSmartPtr<LogRecorder> log = kNew<LogRecorder>();
     QList<QUrl> opened;
     int state = 0;
+    KSmartPtr<StateScanner> scanner = kNew<StateScanner>(&state);
 };
 
 TEST_F(CloudPageWebTest, SignInTokensComeOnlyFromTheSignInPageWithItsNonce) {
@@ -473,6 +505,30 @@ TEST_F(CloudPageWebTest, RedirectsOpenOnlyCloudPagesWithTheSession) {
     EXPECT_FALSE(window.isVisible());
 }
 
+// Escape typed on the desktop into a cloud page window: the window closes once, and the page's
+// own script still sees the key.
+TEST_F(CloudPageWebTest, EscapeTypedIntoTheWindowClosesItAndStillReachesThePage) {
+    state = 3;
+    VLCloudPageWebViewWindow window;
+    window.resize(700, 500);
+    window.show();
+    QSignalSpy escapes(window.page(), &VLInfoPageCloud::escapeRequested);
+    QSignalSpy closes(&window, &VLCloudPageWebViewWindow::closeSignal);
+    window.loadURL(kstr(cloud->base() + "/keys"));
+    VLWebEngineView* view = window.page()->webView();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return window.page()->currentFace() == VLInfoPageCloud::FaceWebView && view->title() == "keys 0"; },
+        30000))
+        << "face " << window.page()->currentFace() << ", title " << view->title().toStdString();
+    view->setFocus();
+    std::string why;
+    ASSERT_TRUE(windowfocus::typeInto(testDisplay(), window.winId(), "key Escape", pumpUntil, &why)) << why;
+    ASSERT_TRUE(pumpUntil([&] { return view->title() == "keys 1"; }, 30000)) << view->title().toStdString();
+    EXPECT_EQ(1, escapes.count());
+    EXPECT_EQ(1, closes.count());
+    EXPECT_FALSE(window.isVisible());
+}
+
 // A URL of the program's schemes that names no host of theirs is only logged: no error shows for
 // the navigation that went nowhere.
 TEST_F(CloudPageWebTest, SchemeURLsOfOtherHostsChangeNothing) {
@@ -493,6 +549,29 @@ TEST_F(CloudPageWebTest, SchemeURLsOfOtherHostsChangeNothing) {
         << window.page()->messagePage()->title().toStdString();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(observer->received.isEmpty());
+}
+
+// The page follows its cloud scanner itself: a reported change reaches it later on the main
+// thread, and once stopped it leaves the scanner's observers, a change already queued included.
+TEST_F(CloudPageWebTest, StateChangesOfTheCloudScannerReachThePageUntilItStops) {
+    state = 5;
+    VLInfoPageCloud page(nullptr);
+    page.setMainPage(false);
+    EXPECT_EQ(VLInfoPageCloud::FaceSpinner, page.currentFace());
+    ASSERT_EQ(1u, scanner->stateObservers.count());
+    state = 9;
+    scanner->stateObservers.notifyAll(scanner.get());
+    EXPECT_EQ(VLInfoPageCloud::FaceSpinner, page.currentFace()) << "the change is posted, not run at once";
+    ASSERT_TRUE(pumpUntil([&] { return page.currentFace() == VLInfoPageCloud::FaceMessage; }, 5000));
+    EXPECT_EQ("SSL error", page.messagePage()->title());
+
+    state = 8;
+    scanner->stateObservers.notifyAll(scanner.get());
+    page.stop();
+    EXPECT_EQ(0u, scanner->stateObservers.count());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ("SSL error", page.messagePage()->title()) << "a change queued before the stop does nothing";
 }
 
 TEST_F(CloudPageWebTest, FacesFollowTheCloudState) {

@@ -189,7 +189,8 @@ TEST_F(VLMainWindowAccountMenu, SignInPagesComeFromTheCloudScannerWithTheNonceOn
     const std::string nonce = login.substr(at + marker.size());
     EXPECT_EQ(32u, nonce.size()) << login;
     cloudList->scanner->state = 13;
-    EXPECT_EQ(13, VLInfoPageCloud::services().cloudState());
+    ASSERT_TRUE(VLInfoPageCloud::services().cloudScanner);
+    EXPECT_EQ(13, VLInfoPageCloud::services().cloudScanner()->cloudState());
     const std::string start = stdText(VLInfoPageCloud::services().startPageURL().get());
     EXPECT_EQ(std::string::npos, start.find(marker)) << "only the sign-in page carries the nonce: " << start;
     const std::string controls = stdText(c->cloudControlsURL(kstr("reports").get(), kstr("M-7").get()).get());
