@@ -329,11 +329,33 @@ KResult RDPConnection::inputAllowed() {
     return KResultOK;
 }
 
-void RDPConnection::queueEvents(RDPEventList& events) {
-    for (const KSmartPtr<RDPEvent>& event : events)
-        m_eventQueue->addObject(event.get());
-    if (!events.empty() && m_waker)
+void RDPConnection::queueMouseEvent(bool extended, uint16_t flags, uint16_t x, uint16_t y) {
+    m_eventQueue->addObject(kNew<RDPMouseEvent>(extended, flags, x, y).get());
+    if (m_waker)
         m_waker->signal();
+}
+
+void RDPConnection::queueUnicodeEvent(uint16_t code, bool down) {
+    m_eventQueue->addObject(kNew<RDPUnicodeEvent>(code, down).get());
+    if (m_waker)
+        m_waker->signal();
+}
+
+void RDPConnection::queueKeyEvent(uint32_t scancode, bool down) {
+    m_eventQueue->addObject(kNew<RDPKeybEvent>(scancode, down).get());
+    if (m_waker)
+        m_waker->signal();
+}
+
+void RDPConnection::queueEvents(const RDPEventList& events) {
+    for (const KSmartPtr<RDPEvent>& event : events) {
+        if (const RDPMouseEvent* mouse = kQueryClass<RDPMouseEvent>(event))
+            queueMouseEvent(mouse->extended, mouse->flags, mouse->x, mouse->y);
+        else if (const RDPKeybEvent* key = kQueryClass<RDPKeybEvent>(event))
+            queueKeyEvent(key->scancode, key->down);
+        else if (const RDPUnicodeEvent* unicode = kQueryClass<RDPUnicodeEvent>(event))
+            queueUnicodeEvent(unicode->code, unicode->down);
+    }
 }
 
 std::vector<uint32_t> RDPConnection::heldShiftKeysyms() {

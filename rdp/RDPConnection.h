@@ -326,7 +326,12 @@ private:
     // panels) and waits for the answer; false when nobody listens or the connection was cancelled.
     bool railWorkArea(RailRect16* area);
     KResult inputAllowed();
-    void queueEvents(RDPEventList& events);
+    // Each makes its input event, appends it to the event queue and wakes the connection thread.
+    void queueMouseEvent(bool extended, uint16_t flags, uint16_t x, uint16_t y);
+    void queueUnicodeEvent(uint16_t code, bool down);
+    void queueKeyEvent(uint32_t scancode, bool down);
+    // The translator's events, in order, through the three above.
+    void queueEvents(const RDPEventList& events);
     // The Shift keys the user holds on the server.
     std::vector<uint32_t> heldShiftKeysyms();
     void logonError(uint32_t data, uint32_t type);
