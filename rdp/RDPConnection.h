@@ -260,6 +260,16 @@ public:
     // 7 -> -3103, anything else -1.
     static KResult railExecResultCode(uint16_t execResult);
 
+    // ---- RemoteApp orders to the server (connection thread, mutex held).
+    // The RemoteApp event of `type` with a copy of `data`, sent through the channel manager: its
+    // result, or -1 when the event could not be made or there is no channel manager.
+    int32_t sendRailEvent(uint16_t type, const RailEventRecord& data);
+    // A window system command (SC_MINIMIZE, SC_RESTORE, SC_CLOSE...) for the remote window.
+    int32_t sendRailSystemCommand(uint32_t windowId, uint16_t command);
+    // Answers the server's request for the client's system parameters (`event`): its parameters
+    // with the work area the owner answers, or the session's desktop when nobody is asked.
+    int32_t sendRailWorkArea(const RailEventRecord& event);
+
 protected:
     // The core's connection sequence over the attempt's connector. Tests of the thread's
     // policies replace it.
