@@ -329,11 +329,33 @@ KResult RDPConnection::inputAllowed() {
     return KResultOK;
 }
 
-void RDPConnection::queueEvents(RDPEventList& events) {
-    for (const KSmartPtr<RDPEvent>& event : events)
-        m_eventQueue->addObject(event.get());
-    if (!events.empty() && m_waker)
+void RDPConnection::queueMouseEvent(bool extended, uint16_t flags, uint16_t x, uint16_t y) {
+    m_eventQueue->addObject(kNew<RDPMouseEvent>(extended, flags, x, y).get());
+    if (m_waker)
         m_waker->signal();
+}
+
+void RDPConnection::queueUnicodeEvent(uint16_t code, bool down) {
+    m_eventQueue->addObject(kNew<RDPUnicodeEvent>(code, down).get());
+    if (m_waker)
+        m_waker->signal();
+}
+
+void RDPConnection::queueKeyEvent(uint32_t scancode, bool down) {
+    m_eventQueue->addObject(kNew<RDPKeybEvent>(scancode, down).get());
+    if (m_waker)
+        m_waker->signal();
+}
+
+void RDPConnection::queueEvents(const RDPEventList& events) {
+    for (const KSmartPtr<RDPEvent>& event : events) {
+        if (const RDPMouseEvent* mouse = kQueryClass<RDPMouseEvent>(event))
+            queueMouseEvent(mouse->extended, mouse->flags, mouse->x, mouse->y);
+        else if (const RDPKeybEvent* key = kQueryClass<RDPKeybEvent>(event))
+            queueKeyEvent(key->scancode, key->down);
+        else if (const RDPUnicodeEvent* unicode = kQueryClass<RDPUnicodeEvent>(event))
+            queueUnicodeEvent(unicode->code, unicode->down);
+    }
 }
 
 std::vector<uint32_t> RDPConnection::heldShiftKeysyms() {
@@ -894,7 +916,7 @@ void RDPConnection::releaseSession() {
     }
     detachGraphicsPipeline();
     m_rail->detach();
-    m_rail->setWorkAreaSource(nullptr);
+    m_rail->setSystemParamsAnswer(nullptr);
     if (m_frameSource)
         m_frameSource->detach();
     m_frameSource = nullptr;
@@ -1193,7 +1215,12 @@ KResult RDPConnection::runLoop() {
             break;
         }
         // The owner's RemoteApp requests and the answers to the channel's events.
-        m_rail->flushQueuedEvents(m_channels.get());
+        m_rail->flushQueuedEvents([this](uint16_t type, const RailEventRecord& record) {
+            if (type == kRailEventSysCommand)
+                sendRailSystemCommand(record.windowId, record.command);
+            else
+                sendRailEvent(type, record);
+        });
         m_mutex.unlock();
         const int32_t channels = checkChannels(instance.get());
         m_mutex.lock();
@@ -1361,6 +1388,40 @@ bool RDPConnection::railWorkArea(RailRect16* area) {
     logMessage(kModule, this, kLogDebug, "RemoteApp work area %d,%d - %d,%d.", int(area->left), int(area->top),
                int(area->right), int(area->bottom));
     return true;
+}
+
+int32_t RDPConnection::sendRailEvent(uint16_t type, const RailEventRecord& data) {
+    ChannelEvent* event = rail_event_new(type, data);
+    if (!event)
+        return KResultFail;
+    if (!m_channels) {
+        channel_event_free(event);
+        return KResultFail;
+    }
+    return m_channels->sendEvent(event);
+}
+
+int32_t RDPConnection::sendRailSystemCommand(uint32_t windowId, uint16_t command) {
+    RailEventRecord record;
+    record.windowId = windowId;
+    record.command = command;
+    return sendRailEvent(kRailEventSysCommand, record);
+}
+
+int32_t RDPConnection::sendRailWorkArea(const RailEventRecord& event) {
+    // Only the system parameters go back; the request's other fields are cleared.
+    RailEventRecord answer;
+    answer.sysParams = event.sysParams;
+    RailRect16 area = {0, 0, 0, 0};
+    if (railWorkArea(&area)) {
+        answer.sysParams.workArea = area;
+    } else if (m_instance && m_instance->settings()) {
+        // The desktop the session has, as the size rules set it at connect: asking them again
+        // here could ask the owner for a size once more.
+        const rdpSettings* settings = m_instance->settings();
+        answer.sysParams.workArea = {0, 0, int16_t(settings->desktopWidth), int16_t(settings->desktopHeight)};
+    }
+    return sendRailEvent(kRailEventClientSysParams, answer);
 }
 
 bool RDPConnection::preConnect(rdpInstance* instance) {
@@ -1565,7 +1626,7 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
         });
         m_rail->attach(instance, m_frameBuffer.get(), m_frameBufferLayer.get(), int32_t(m_desktopScale * 100.0),
                        width ? width->longLongValue() : int64_t(instance->settings()->desktopWidth));
-        m_rail->setWorkAreaSource([this](RailRect16* area) { return railWorkArea(area); });
+        m_rail->setSystemParamsAnswer([this](const RailEventRecord& request) { sendRailWorkArea(request); });
         // With the graphics pipeline every remote window's surface is its own picture.
         m_rail->setWindowsOwnPictures(m_gfxContext != nullptr);
         if (m_gfxContext && m_rail->context())

@@ -260,6 +260,16 @@ public:
     // 7 -> -3103, anything else -1.
     static KResult railExecResultCode(uint16_t execResult);
 
+    // ---- RemoteApp orders to the server (connection thread, mutex held).
+    // The RemoteApp event of `type` with a copy of `data`, sent through the channel manager: its
+    // result, or -1 when the event could not be made or there is no channel manager.
+    int32_t sendRailEvent(uint16_t type, const RailEventRecord& data);
+    // A window system command (SC_MINIMIZE, SC_RESTORE, SC_CLOSE...) for the remote window.
+    int32_t sendRailSystemCommand(uint32_t windowId, uint16_t command);
+    // Answers the server's request for the client's system parameters (`event`): its parameters
+    // with the work area the owner answers, or the session's desktop when nobody is asked.
+    int32_t sendRailWorkArea(const RailEventRecord& event);
+
 protected:
     // The core's connection sequence over the attempt's connector. Tests of the thread's
     // policies replace it.
@@ -326,7 +336,12 @@ private:
     // panels) and waits for the answer; false when nobody listens or the connection was cancelled.
     bool railWorkArea(RailRect16* area);
     KResult inputAllowed();
-    void queueEvents(RDPEventList& events);
+    // Each makes its input event, appends it to the event queue and wakes the connection thread.
+    void queueMouseEvent(bool extended, uint16_t flags, uint16_t x, uint16_t y);
+    void queueUnicodeEvent(uint16_t code, bool down);
+    void queueKeyEvent(uint32_t scancode, bool down);
+    // The translator's events, in order, through the three above.
+    void queueEvents(const RDPEventList& events);
     // The Shift keys the user holds on the server.
     std::vector<uint32_t> heldShiftKeysyms();
     void logonError(uint32_t data, uint32_t type);

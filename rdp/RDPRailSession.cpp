@@ -1,6 +1,5 @@
 #include "RDPRailSession.h"
 
-#include "RDPChanMan.h"
 #include "RDPConnection.h"
 #include "rdpInstance.h"
 
@@ -55,11 +54,7 @@ const char* execResultName(uint16_t result) {
 
 RDPRailSession::RDPRailSession() = default;
 
-RDPRailSession::~RDPRailSession() {
-    detach();
-    for (ChannelEvent* event : m_queue)
-        channel_event_free(event);
-}
+RDPRailSession::~RDPRailSession() { detach(); }
 
 void RDPRailSession::attach(rdpInstance* instance, RFBFramebuffer* frameBuffer, VLPLayer* frameBufferLayer,
                             int32_t desktopScalePercent, int64_t entryDesktopWidth) {
@@ -318,13 +313,13 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
     logMessage(kModule, this, kLogDebug, "rdpProcessRailEvent %d", int(event->eventType));
     switch (event->eventType) {
     case kRailEventGetSysParams: {
-        RailEventRecord answer = *record;
-        RailRect16 area = {0, 0, 0, 0};
-        if (m_workAreaSource && m_workAreaSource(&area)) {
-            answer.sysParams.workArea = area;
-        } else if (m_instance && m_instance->settings()) {
-            // The desktop the session has, as the size rules set it at connect: asking them again
-            // here could ask the owner for a size once more.
+        if (m_systemParamsAnswer) {
+            m_systemParamsAnswer(*record);
+            return;
+        }
+        RailEventRecord answer;
+        answer.sysParams = record->sysParams;
+        if (m_instance && m_instance->settings()) {
             const rdpSettings* settings = m_instance->settings();
             answer.sysParams.workArea = {0, 0, int16_t(settings->desktopWidth), int16_t(settings->desktopHeight)};
         }
@@ -374,21 +369,18 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
 }
 
 void RDPRailSession::queueEvent(uint16_t type, const RailEventRecord& record) {
-    ChannelEvent* event = rail_event_new(type, record);
-    if (!event)
-        return;
     std::function<void()> wake;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        m_queue.push_back(event);
+        m_queue.emplace_back(type, record);
         wake = m_wake;
     }
     if (wake)
         wake();
 }
 
-void RDPRailSession::flushQueuedEvents(RDPChanMan* channels) {
-    std::deque<ChannelEvent*> queue;
+void RDPRailSession::flushQueuedEvents(const OrderSender& send) {
+    std::deque<std::pair<uint16_t, RailEventRecord>> queue;
     std::vector<MovedFrame> moved;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -406,12 +398,9 @@ void RDPRailSession::flushQueuedEvents(RDPChanMan* channels) {
         window->windowWidth = uint32_t(m.frame.width);
         window->windowHeight = uint32_t(m.frame.height);
     }
-    for (ChannelEvent* event : queue) {
-        if (channels)
-            channels->sendEvent(event);
-        else
-            channel_event_free(event);
-    }
+    if (send)
+        for (const auto& [type, record] : queue)
+            send(type, record);
 }
 
 void RDPRailSession::setWakeup(std::function<void()> wake) {

@@ -21,9 +21,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 class rdpInstance;
-class RDPChanMan;
 
 K_CLASS_STATICS(RDPRailSession);
 
@@ -53,19 +53,23 @@ public:
     // Windows made from now on get a picture of their own (the graphics pipeline draws each
     // window's surface into it) instead of showing the session's frame buffer.
     void setWindowsOwnPictures(bool own) { m_windowsOwnPictures = own; }
-    // Where the server's request for the client's system parameters takes the work area from:
-    // `source` fills it and answers true, or answers false and the session's desktop is used.
-    // Called on the connection thread while a RemoteApp event is processed.
-    void setWorkAreaSource(std::function<bool(RailRect16*)> source) { m_workAreaSource = std::move(source); }
+    // Sends a RemoteApp event of `type` with `record` to the server (connection thread).
+    using OrderSender = std::function<void(uint16_t type, const RailEventRecord& record)>;
+    // Who answers the server's request for the client's system parameters, with the request's
+    // record; called on the connection thread while a RemoteApp event is processed. Without one
+    // the session's desktop is queued as the work area.
+    void setSystemParamsAnswer(std::function<void(const RailEventRecord&)> answer) {
+        m_systemParamsAnswer = std::move(answer);
+    }
     void attach(rdpInstance* instance, RFBFramebuffer* frameBuffer, VLPLayer* frameBufferLayer,
                 int32_t desktopScalePercent, int64_t entryDesktopWidth);
     // Session end: every window and icon goes.
     void detach();
     // An event the "rail" channel pushed.
     void processRailEvent(ChannelEvent* event);
-    // Sends the events the owner queued (through `channels`); the remote windows the owner moved
-    // take their new geometry first.
-    void flushQueuedEvents(RDPChanMan* channels);
+    // Sends the events the owner queued (through `send`); the remote windows the owner moved take
+    // their new geometry first.
+    void flushQueuedEvents(const OrderSender& send);
     rail_context* context() { return m_context.get(); }
 
     // ---- MVLWindowOperations: the owner's operations (any thread). Close is SC_CLOSE.
@@ -115,10 +119,10 @@ private:
     };
 
     KRecursiveMutex m_mutex;  // the queue, the moved frames, the wake and the notify icons
-    std::deque<ChannelEvent*> m_queue;
+    std::deque<std::pair<uint16_t, RailEventRecord>> m_queue;
     std::vector<MovedFrame> m_movedFrames;
     std::function<void()> m_wake;
-    std::function<bool(RailRect16*)> m_workAreaSource;
+    std::function<void(const RailEventRecord&)> m_systemParamsAnswer;
     std::map<uint32_t, KSmartPtr<VLNotifyIcon>> m_notifyIcons;
     std::map<uint32_t, KSmartPtr<VLWindow>> m_localWindows;
     std::unique_ptr<rail_context> m_context;

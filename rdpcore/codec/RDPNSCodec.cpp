@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -286,6 +287,106 @@ void nscEncode(NSC_CONTEXT* context, const uint8_t* data, uint32_t scanline) {
     }
 }
 
+#if defined(__SSE2__)
+// The vector twin of nscEncode: the same planes, except that Co and Cg are saturated to
+// -128..127 and each 2 x 2 chroma block becomes the average of its four values, rounded.
+void nscEncodeSSE2(NSC_CONTEXT* context, const uint8_t* data, uint32_t scanline) {
+    const uint32_t w = context->width;
+    const uint32_t h = context->height;
+    const bool subsampled = context->ChromaSubsamplingLevel != 0;
+    const uint32_t w8 = (w + 7) & ~7u;
+    const uint32_t h2 = (h + 1) & ~1u;
+    const uint32_t stride = subsampled ? w8 : w;
+    const uint32_t rows = subsampled ? h2 : h;
+    const int loss = int(context->ColorLossLevel);
+    const __m128i lossShift = _mm_cvtsi32_si128(loss);
+    uint8_t* const* planes = context->priv->PlaneBuffers;
+    // One source row as 16-bit red, green and blue.
+    std::vector<int16_t> rgb(size_t(stride) * 3);
+    int16_t* const rs = rgb.data();
+    int16_t* const gs = rs + stride;
+    int16_t* const bs = gs + stride;
+    for (uint32_t y = 0; y < rows; y++) {
+        const uint32_t sourceRow = h - 1 - std::min(y, h - 1);
+        const uint8_t* row = data + uint64_t(sourceRow) * scanline;
+        uint8_t* yOut = planes[0] + uint64_t(y) * stride;
+        uint8_t* coOut = planes[1] + uint64_t(y) * stride;
+        uint8_t* cgOut = planes[2] + uint64_t(y) * stride;
+        uint8_t* aOut = planes[3] + uint64_t(y) * w;
+        for (uint32_t x = 0; x < stride; x++) {
+            int r = 0;
+            int g = 0;
+            int b = 0;
+            int a = 0;
+            readPixel(context, row, std::min(x, w - 1), &r, &g, &b, &a);
+            rs[x] = int16_t(r);
+            gs[x] = int16_t(g);
+            bs[x] = int16_t(b);
+            if (y < h && x < w) {
+                aOut[x] = uint8_t(a);
+            }
+        }
+        uint32_t x = 0;
+        for (; x + 8 <= stride; x += 8) {
+            const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rs + x));
+            const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gs + x));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bs + x));
+            const __m128i halfR = _mm_srai_epi16(r, 1);
+            const __m128i halfB = _mm_srai_epi16(b, 1);
+            const __m128i luma =
+                _mm_add_epi16(_mm_add_epi16(_mm_srai_epi16(r, 2), _mm_srai_epi16(g, 1)), _mm_srai_epi16(b, 2));
+            const __m128i co = _mm_sra_epi16(_mm_sub_epi16(r, b), lossShift);
+            const __m128i cg = _mm_sra_epi16(_mm_sub_epi16(_mm_sub_epi16(g, halfR), halfB), lossShift);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(yOut + x), _mm_packus_epi16(luma, luma));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(coOut + x), _mm_packs_epi16(co, co));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(cgOut + x), _mm_packs_epi16(cg, cg));
+        }
+        for (; x < stride; x++) {
+            const int r = rs[x];
+            const int g = gs[x];
+            const int b = bs[x];
+            yOut[x] = uint8_t((r >> 2) + (g >> 1) + (b >> 2));
+            coOut[x] = uint8_t(std::min(127, std::max(-128, (r - b) >> loss)));
+            cgOut[x] = uint8_t(std::min(127, std::max(-128, (g - (r >> 1) - (b >> 1)) >> loss)));
+        }
+    }
+    if (!subsampled) {
+        return;
+    }
+    const uint32_t cw = w8 / 2;
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i two = _mm_set1_epi32(2);
+    for (int plane = 1; plane <= 2; plane++) {
+        uint8_t* p = planes[plane];
+        for (uint32_t y = 0; y < h2 / 2; y++) {
+            const uint8_t* top = p + uint64_t(y) * 2 * stride;
+            const uint8_t* bottom = top + stride;
+            uint8_t* out = p + uint64_t(y) * cw;
+            // Four averages at a time from eight bytes of each row: the bytes widened with their
+            // sign, neighbours summed in pairs, both rows added, +2 and >> 2. An output byte never
+            // lies beyond the input bytes still to be read.
+            uint32_t x = 0;
+            for (; x + 4 <= cw; x += 4) {
+                const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + 2 * x));
+                const __m128i u = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + 2 * x));
+                const __m128i t16 = _mm_srai_epi16(_mm_unpacklo_epi8(t, t), 8);
+                const __m128i u16 = _mm_srai_epi16(_mm_unpacklo_epi8(u, u), 8);
+                const __m128i sum = _mm_add_epi32(_mm_madd_epi16(t16, ones), _mm_madd_epi16(u16, ones));
+                const __m128i average = _mm_srai_epi32(_mm_add_epi32(sum, two), 2);
+                const __m128i words = _mm_packs_epi32(average, average);
+                const int packed = _mm_cvtsi128_si32(_mm_packs_epi16(words, words));
+                std::memcpy(out + x, &packed, 4);
+            }
+            for (; x < cw; x++) {
+                const int sum =
+                    int8_t(top[2 * x]) + int8_t(top[2 * x + 1]) + int8_t(bottom[2 * x]) + int8_t(bottom[2 * x + 1]);
+                out[x] = uint8_t((sum + 2) >> 2);
+            }
+        }
+    }
+}
+#endif
+
 // Run-length codes a plane of `size` bytes into out (room for size + 16 bytes): the coded length,
 // or 0 when the code would not be smaller than the plane. The last four bytes stay raw.
 uint64_t rleEncode(const uint8_t* in, uint64_t size, uint8_t* out) {
@@ -326,6 +427,12 @@ uint64_t rleEncode(const uint8_t* in, uint64_t size, uint8_t* out) {
 
 }  // namespace
 
+#if defined(__SSE2__)
+void nsc_encode_sse2(NSC_CONTEXT* context, const uint8_t* data, uint32_t scanline) {
+    nscEncodeSSE2(context, data, scanline);
+}
+#endif
+
 NSC_CONTEXT* nsc_context_new() {
     auto* context = static_cast<NSC_CONTEXT*>(std::calloc(1, sizeof(NSC_CONTEXT)));
     if (!context) {
@@ -343,8 +450,8 @@ NSC_CONTEXT* nsc_context_new() {
         return nullptr;
     }
     context->decode = nscDecode;
-    // The plain encoder is the one installed: a vector version would saturate the chroma and
-    // round the 2 x 2 averages, giving messages that differ from it.
+    // The plain encoder is the one installed: nsc_encode_sse2 saturates the chroma and rounds the
+    // 2 x 2 averages, giving messages that differ from it.
     context->encode = nscEncode;
     context->ColorLossLevel = 3;
     context->ChromaSubsamplingLevel = 1;

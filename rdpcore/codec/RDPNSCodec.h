@@ -93,6 +93,12 @@ int nsc_decode_message(NSC_CONTEXT* context, uint16_t bpp, uint16_t width, uint1
 // message to s, growing it. False for a bad size or level, or when memory or s runs out.
 bool nsc_encode_message(NSC_CONTEXT* context, wStream* s, const uint8_t* data, uint32_t width, uint32_t height,
                         uint32_t scanline);
+#if defined(__SSE2__)
+// The vector version of the encode operation, for context->encode (a new context has the plain
+// one): the same planes, except that Co and Cg are saturated to -128..127 and each 2 x 2 chroma
+// block is the average of its four values rounded, rather than their sum >> 2.
+void nsc_encode_sse2(NSC_CONTEXT* context, const uint8_t* data, uint32_t scanline);
+#endif
 // Cuts the image into messages of at most 256 x 128 pixels, each encoded into a buffer from the
 // context's pool: an array of *numMessages messages (free it with std::free after releasing each
 // message), or null when anything fails.

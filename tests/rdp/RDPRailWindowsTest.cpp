@@ -71,7 +71,10 @@ protected:
 
     // What went out on "rail" after the owner's requests were flushed.
     std::vector<std::string> sent() {
-        session->flushQueuedEvents(fixture.manager.get());
+        session->flushQueuedEvents([this](uint16_t type, const RailEventRecord& record) {
+            if (ChannelEvent* event = rail_event_new(type, record))
+                fixture.manager->sendEvent(event);
+        });
         fixture.manager->check(fixture.instance.get());
         std::vector<std::string> out;
         for (const SentMessage& m : fixture.sent())

@@ -307,3 +307,88 @@ TEST(RDPNSCodecEncoderTest, SplitMessagesCoverThePicture) {
 }
 
 }  // namespace
+
+// The vector encode operation, installed by hand (a new context keeps the plain one): a message
+// of the same format, whose 2 x 2 chroma blocks are the rounded averages of their values.
+TEST(RDPNSCodecEncoderTest, VectorEncoderRoundsTheChromaAverages) {
+#if defined(__SSE2__)
+    const struct { uint32_t w, h; } sizes[] = {{13, 7}, {16, 8}, {1, 1}, {9, 2}, {40, 3}};
+    std::mt19937 rng(11);
+    for (const auto& sz : sizes) {
+        const uint32_t w = sz.w;
+        const uint32_t h = sz.h;
+        Context c(nsc_context_new());
+        EXPECT_NE(c->encode, &nsc_encode_sse2);
+        c->encode = nsc_encode_sse2;
+        nsc_set_pixel_format(c.get(), 3);  // R, G, B
+        Bytes image(size_t(w) * 3 * h);
+        for (uint8_t& v : image) {
+            v = uint8_t(rng());
+        }
+        const auto source = [&](uint32_t x, uint32_t y) {
+            x = std::min(x, w - 1);
+            y = std::min(y, h - 1);
+            const uint8_t* p = image.data() + size_t(h - 1 - y) * w * 3 + size_t(x) * 3;
+            return Rgba{p[0], p[1], p[2], 0xFF};
+        };
+        const auto co = [&](uint32_t x, uint32_t y) {
+            const Rgba p = source(x, y);
+            return (p.r - p.b) >> 3;
+        };
+        const auto cg = [&](uint32_t x, uint32_t y) {
+            const Rgba p = source(x, y);
+            return (p.g - (p.r >> 1) - (p.b >> 1)) >> 3;
+        };
+        const Bytes msg = encode(c.get(), image, w, h, w * 3);
+        ASSERT_GE(msg.size(), 20u);
+        EXPECT_EQ(msg[16], 3);
+        EXPECT_EQ(msg[17], 1);
+        EXPECT_EQ(msg[18], 0);
+        EXPECT_EQ(msg[19], 0);
+        EXPECT_EQ(msg.size(), 20u + u32At(msg, 0) + u32At(msg, 4) + u32At(msg, 8) + u32At(msg, 12));
+
+        Bytes expected(size_t(w) * h * 4);
+        for (uint32_t y = 0; y < h; y++) {
+            for (uint32_t x = 0; x < w; x++) {
+                const Rgba p = source(x, y);
+                const int luma = (p.r >> 2) + (p.g >> 1) + (p.b >> 2);
+                const uint32_t bx = x & ~1u;
+                const uint32_t by = y & ~1u;
+                const int sumCo = co(bx, by) + co(bx + 1, by) + co(bx, by + 1) + co(bx + 1, by + 1);
+                const int sumCg = cg(bx, by) + cg(bx + 1, by) + cg(bx, by + 1) + cg(bx + 1, by + 1);
+                const int coValue = int8_t(uint8_t(uint8_t((sumCo + 2) >> 2) << 2));
+                const int cgValue = int8_t(uint8_t(uint8_t((sumCg + 2) >> 2) << 2));
+                uint8_t* e = expected.data() + (size_t(y) * w + x) * 4;
+                e[0] = uint8_t(clampByte(luma - coValue - cgValue));
+                e[1] = uint8_t(clampByte(luma + cgValue));
+                e[2] = uint8_t(clampByte(luma + coValue - cgValue));
+                e[3] = 0xFF;
+            }
+        }
+        EXPECT_TRUE(decodeWithDecoder(msg, w, h) == expected) << w << " x " << h;
+    }
+
+    // Without subsampling and with colour loss 1 the chroma of pure red, blue, green and black
+    // stays inside -128..127 and comes back exactly.
+    Context c(nsc_context_new());
+    c->encode = nsc_encode_sse2;
+    c->ColorLossLevel = 1;
+    c->ChromaSubsamplingLevel = 0;
+    nsc_set_pixel_format(c.get(), 1);  // R, G, B, A
+    const Rgba colours[] = {{252, 0, 0, 0x80}, {0, 0, 252, 0xFF}, {0, 254, 0, 0x10}, {0, 0, 0, 0}, {128, 64, 32, 7}};
+    const uint32_t w = 10;
+    Bytes image(size_t(w) * 4);
+    for (uint32_t x = 0; x < w; x++) {
+        store(image, 1, w * 4, 0, x, colours[x % 5]);
+    }
+    const Bytes decoded = decodeWithDecoder(encode(c.get(), image, w, 1, w * 4), w, 1);
+    for (uint32_t x = 0; x < w; x++) {
+        const Rgba& p = colours[x % 5];
+        const uint8_t* d = decoded.data() + size_t(x) * 4;
+        EXPECT_EQ((Bytes{d[0], d[1], d[2], d[3]}), (Bytes{uint8_t(p.b), uint8_t(p.g), uint8_t(p.r), uint8_t(p.a)}))
+            << x;
+    }
+#else
+    GTEST_SKIP() << "no SSE2 on this machine";
+#endif
+}
