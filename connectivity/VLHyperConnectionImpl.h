@@ -72,6 +72,11 @@ K_CLASS_STATICS(VLHyperConnectionImpl);
 
 class VLHyperConnectionImpl : public KInherits<VLHyperConnection, VLHyperConnectionImpl_statics::typeNameVal> {
 public:
+    // The peer connection goes by "VLHyperConnection", the name its users know it by: the
+    // interface they hold is split off so that the synchronous VUNE client needs none of the
+    // set-up. Code that needs the set-up finds this class with kQueryClass by its own name.
+    const char* className() const override { return VLHyperConnection_statics::typeNameVal; }
+
     static constexpr double kFailInterval = 120.0;
     static constexpr double kDirectInterval = 10.0;
     // The other side's candidates tried, of each kind: a side has one per interface address and

@@ -131,6 +131,8 @@ TEST(VLHyperConnectionTest, LoopbackTakesDirectTCPAndNoKeyTakesTheTunnel) {
         ASSERT_TRUE(agent.waitEstablished(10.0)) << "agent failure " << agent.recorder->failure;
         EXPECT_EQ(client.recorder->mode, c.mode);
         EXPECT_EQ(agent.recorder->mode, c.mode);
+        EXPECT_STREQ(client.connection->className(), "VLHyperConnection");
+        EXPECT_NE(kQueryClass<VLHyperConnectionImpl>(static_cast<KObject*>(client.connection.get())), nullptr);
         expectRoundTrip(client, agent);
         client.thread.call([&] {
             if (c.mode == VLHyperConnection::ModeDirectTCP) {
