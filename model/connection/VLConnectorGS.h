@@ -36,6 +36,8 @@ public:
     virtual void cancel() = 0;
     // The established path object, or null.
     virtual KSmartPtr<KObject> hyperConnection() = 0;
+    // Sends the cloud request of a connect; connect alone calls it.
+    virtual void sendClientConnect() = 0;
     // What the established path is ("mode": "tunnel", "tcp", "kudp", "wslocal" or "unknown";
     // "token"), or null without one.
     virtual KSmartPtr<KDictionary> tunnelInfoDictionary() = 0;

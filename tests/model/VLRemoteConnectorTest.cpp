@@ -393,6 +393,8 @@ public:
         });
     }
     void cancel() override { ++cancels; }
+    // The fake's connect answers by itself; it sends no cloud request.
+    void sendClientConnect() override {}
     KSmartPtr<KObject> hyperConnection() override {
         KLocker<KRecursiveMutex> lock(m_mutex);
         return m_connection;

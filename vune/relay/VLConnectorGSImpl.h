@@ -58,7 +58,7 @@ public:
 
     // Sends "clientconnect" on the shared cloud connection; on the main thread only (connect
     // brings it there).
-    void sendClientConnect();
+    void sendClientConnect() override;
 
     // ---- The reports, open for tests.
     void clientConnectSucceeded(VLGSMessage* message, KDictionary* reply);
