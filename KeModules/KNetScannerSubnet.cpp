@@ -329,6 +329,8 @@ void KNetScannerSubnet::runStages() {
         }
     }
     m_stagesStarted = true;
+    // With every stage switched off or unavailable no stage will ever report its end: finish now
+    // rather than leave the sweep running for good.
     checkDone();
 }
 

@@ -359,7 +359,7 @@ void VLAppSettingsDialog::buildGeneralPane() {
                                   boolSetting("isShowingIconInMenubar"));
     QCheckBox* startup =
         addCheckBox("startupCheckBox", withProduct(klocalizeQString("Start %K at system startup", kSwitch)), page,
-                    VLAutostartEntry::isEnabled(autostartHome().get()));
+                    VLAutostartEntry::isAutostartEnabled(autostartHome().get()));
     QCheckBox* serverList =
         addCheckBox("serverListAtStartCheckBox", klocalizeQString("Show computer list at startup", kSwitch), page,
                     boolSetting("isShowingServerListAtStart"));
@@ -771,17 +771,17 @@ void VLAppSettingsDialog::checkBoxToggled(bool checked) {
 
 void VLAppSettingsDialog::startupCheckboxToggled(bool checked) {
     KString* home = autostartHome().get();
-    if (VLAutostartEntry::isEnabled(home) == checked)
+    if (VLAutostartEntry::isAutostartEnabled(home) == checked)
         return;
     KSmartPtr<KString> product = kStringFromQString(vlProductName());
-    const KResult result = VLAutostartEntry::setEnabled(checked, product.get(), home);
+    const KResult result = VLAutostartEntry::setAutostartEnabled(checked, product.get(), home);
     if (result == KResultOK)
         return;
     // The switch shows the entry's real state, and the user learns why it did not change.
     logMessage(kModule, this, kLogWarn, "the autostart entry could not be %s (%d).", checked ? "written" : "removed",
                static_cast<int>(result));
     auto* box = static_cast<QCheckBox*>(control("startupCheckBox"));
-    box->setChecked(VLAutostartEntry::isEnabled(home));
+    box->setChecked(VLAutostartEntry::isAutostartEnabled(home));
     QMessageBox alert(QMessageBox::Warning, windowTitle(),
                       checked ? klocalizeQString("The program could not be set to start at system startup.",
                                                  "[Qt] App Settings Dialog - Message box text")

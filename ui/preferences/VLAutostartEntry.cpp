@@ -79,7 +79,7 @@ std::string VLAutostartEntry::entryText(const std::string& productName, const st
            "\nType=Application\nExec=" + execArgument(executablePath) + "\nTerminal=false\n";
 }
 
-KSmartPtr<KString> VLAutostartEntry::entryPath(KString* home, KString* executablePath) {
+KSmartPtr<KString> VLAutostartEntry::autostartEntryPath(KString* home, KString* executablePath) {
     KSmartPtr<KString> homePath = orDefaultHome(home);
     KSmartPtr<KString> executable = orDefaultExecutable(executablePath);
     if (!homePath || homePath->length() == 0 || !executable || executable->length() == 0)
@@ -93,15 +93,16 @@ KSmartPtr<KString> VLAutostartEntry::entryPath(KString* home, KString* executabl
     return folder->stringByAppendingPathComponent(name.get());
 }
 
-bool VLAutostartEntry::isEnabled(KString* home, KString* executablePath) {
-    KSmartPtr<KString> path = entryPath(home, executablePath);
+bool VLAutostartEntry::isAutostartEnabled(KString* home, KString* executablePath) {
+    KSmartPtr<KString> path = autostartEntryPath(home, executablePath);
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     return path && files && files->fileExistsAtPath(path.get(), nullptr);
 }
 
-KResult VLAutostartEntry::setEnabled(bool enabled, KString* productName, KString* home, KString* executablePath) {
+KResult VLAutostartEntry::setAutostartEnabled(bool enabled, KString* productName, KString* home,
+                                              KString* executablePath) {
     KSmartPtr<KString> executable = orDefaultExecutable(executablePath);
-    KSmartPtr<KString> path = entryPath(home, executable.get());
+    KSmartPtr<KString> path = autostartEntryPath(home, executable.get());
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     if (!path || !files)
         return KResultNotFound;

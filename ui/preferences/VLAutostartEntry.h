@@ -21,10 +21,12 @@ std::string execArgument(const std::string& argument);
 
 // The entry's path below `home` for `executablePath`, its folder created; null when either is
 // missing. Null arguments mean the user's home directory and the running executable.
-KSmartPtr<KString> entryPath(KString* home = nullptr, KString* executablePath = nullptr);
-bool isEnabled(KString* home = nullptr, KString* executablePath = nullptr);
+KSmartPtr<KString> autostartEntryPath(KString* home = nullptr, KString* executablePath = nullptr);
+bool isAutostartEnabled(KString* home = nullptr, KString* executablePath = nullptr);
 // Writes or removes the entry. KResultNotFound when the home directory or the executable cannot
-// be determined; the file manager's code when the write or removal fails.
-KResult setEnabled(bool enabled, KString* productName, KString* home = nullptr, KString* executablePath = nullptr);
+// be determined; the file manager's code when the write or removal fails, so that the switch
+// never shows an entry that is not there.
+KResult setAutostartEnabled(bool enabled, KString* productName, KString* home = nullptr,
+                            KString* executablePath = nullptr);
 
 }  // namespace VLAutostartEntry

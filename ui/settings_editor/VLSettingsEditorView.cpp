@@ -387,7 +387,17 @@ void VLSettingsEditorView::buildWidgets(KDictionary* item, VLSettingsModel* mode
         } else {
             // The stored lists come in groups with separator rows between them.
             combo->setItemDelegate(new VLComboBoxDelegate(combo));
-            current = fillStoredListCombo(combo, type.toUtf8().constData(), kQueryClass<KString>(value));
+            KString* currentUID = kQueryClass<KString>(value);
+            if (type == QLatin1String("sshServer")) {
+                m_sshServerCombo = combo;
+                current = fillSSHServerCombo(currentUID);
+            } else if (type == QLatin1String("rdGatewayUID")) {
+                m_rdGatewayCombo = combo;
+                current = fillRDGatewayCombo(currentUID);
+            } else {
+                m_credentialCombo = combo;
+                current = fillCredentialCombo(currentUID);
+            }
         }
         combo->setCurrentIndex(current);
         if (applyDefaultGroup)
@@ -553,7 +563,21 @@ void VLSettingsEditorView::addSectionHint(KDictionary* item, QWidget* header) {
     static_cast<QBoxLayout*>(header->layout())->addLayout(row);
 }
 
+int VLSettingsEditorView::fillSSHServerCombo(KString* current) {
+    return fillStoredListCombo(m_sshServerCombo, "sshServer", current);
+}
+
+int VLSettingsEditorView::fillRDGatewayCombo(KString* current) {
+    return fillStoredListCombo(m_rdGatewayCombo, "rdGatewayUID", current);
+}
+
+int VLSettingsEditorView::fillCredentialCombo(KString* current) {
+    return fillStoredListCombo(m_credentialCombo, "commonCredentialUID", current);
+}
+
 int VLSettingsEditorView::fillStoredListCombo(QComboBox* combo, const char* type, KString* current) {
+    if (!combo)
+        return 0;
     const std::string_view kind(type);
     logMessage(kModule, this, kLogDebug,
                kind == "sshServer"      ? "filling SSH combobox."
@@ -810,14 +834,17 @@ void VLSettingsEditorView::sandboxFolderSelectorActionSlot() {
         else
             logMessage(kModule, this, kLogDebug, "sandbox bookmark url request failed.");
     }
+    m_pendingPathKey = key;
     const QString path = QFileDialog::getExistingDirectory(
         nullptr, klocalizeQString("Select redirected folder", "[Qt] Server Settings - file path selector"), start);
-    if (path.isEmpty())
-        return;
-    importSelectedBookmarkFolder(key, path);
+    importSelectedBookmarkFolder(path.isEmpty() ? QStringList() : QStringList(path));
 }
 
-void VLSettingsEditorView::importSelectedBookmarkFolder(const QString& key, const QString& path) {
+void VLSettingsEditorView::importSelectedBookmarkFolder(const QStringList& paths) {
+    if (paths.isEmpty())
+        return;
+    const QString key = m_pendingPathKey;
+    const QString& path = paths.first();
     logMessage(kModule, this, kLogDebug, "selected path: %s, importing.", path.toUtf8().constData());
     logMessage(kModule, this, kLogDebug, "requesting sandbox bookmark for path [%s].", path.toUtf8().constData());
     KSmartPtr<KData> bookmark;
@@ -855,17 +882,23 @@ void VLSettingsEditorView::selectPath(QObject* source, bool directory) {
         start += QStringLiteral("/id_rsa");
     const char* note = "[Qt] Server Settings - file path selector";
     // The open panel never runs as a sheet here: Qt's dialog asks modally and its answer is
-    // imported at once, with no panel or pending answer to keep.
+    // imported at once, with no panel to keep.
+    m_pendingPathKey = key;
     const QString path =
         directory
             ? QFileDialog::getExistingDirectory(nullptr, klocalizeQString("Select redirected folder", note), start)
             : QFileDialog::getOpenFileName(this, klocalizeQString("Select a key file", note), start,
                                            klocalizeQString("Key files (*.*)", "Win32 ssh key file") +
                                                QStringLiteral(" (*)"));
-    if (path.isEmpty())
+    importSelectedPath(path.isEmpty() ? QStringList() : QStringList(path));
+}
+
+void VLSettingsEditorView::importSelectedPath(const QStringList& paths) {
+    if (paths.isEmpty())
         return;
-    logMessage(kModule, this, kLogDebug, "selected path: %s, importing.", path.toUtf8().constData());
-    storeValue(kText(path), key);
+    const QString key = m_pendingPathKey;
+    logMessage(kModule, this, kLogDebug, "selected path: %s, importing.", paths.first().toUtf8().constData());
+    storeValue(kText(paths.first()), key);
     rebuild();
     focusWidgetForKey(key);
 }

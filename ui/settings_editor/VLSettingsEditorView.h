@@ -10,6 +10,7 @@
 #include <QItemSelection>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -91,7 +92,14 @@ private:
     void rebuild();
     void storeValue(KObject* value, const QString& key);
     void selectPath(QObject* sender, bool directory);
-    void importSelectedBookmarkFolder(const QString& key, const QString& path);
+    // The answer of a file or folder selection for the pending key; an empty answer changes nothing.
+    void importSelectedPath(const QStringList& paths);
+    void importSelectedBookmarkFolder(const QStringList& paths);
+    // Each fills the last built selector of its kind and returns the index of the current value's
+    // entry, 0 ("None") when no stored object has that UID.
+    int fillSSHServerCombo(KString* current);
+    int fillRDGatewayCombo(KString* current);
+    int fillCredentialCombo(KString* current);
     int fillStoredListCombo(QComboBox* combo, const char* type, KString* current);
     QStringList categoryNames(KString* key, VLSettingsModel* model);
 
@@ -102,6 +110,10 @@ private:
     VLTreeView* m_treeView = nullptr;
     QStackedWidget* m_pages = nullptr;
     QComboBox* m_highlightedSelector = nullptr;
+    // The last built selectors of the stored SSH tunnel servers, RD gateways and credentials.
+    QPointer<QComboBox> m_sshServerCombo;
+    QPointer<QComboBox> m_rdGatewayCombo;
+    QPointer<QComboBox> m_credentialCombo;
     QList<QWidget*> m_markableWidgets;
     QPixmap m_errorPixmap;
     // Null until the groups row was shown or the groups editor accepted: then it, not the
@@ -109,6 +121,8 @@ private:
     // joined text, so that a name with a comma stays one name.
     bool m_hasSelectedCategoryNames = false;
     QStringList m_selectedCategoryNames;
+    // The settings key that the running file or folder selection answers for.
+    QString m_pendingPathKey;
     QString m_previousItemType;
     QCheckBox* m_lastCheckBox = nullptr;
     bool m_valid = false;

@@ -62,30 +62,37 @@ TEST(AutostartEntry, ExecQuotesWhatTheDesktopEntryRulesReserve) {
 TEST(AutostartEntry, WritesRemovesAndReportsAFailedWrite) {
     TemporaryDirectory home;
     KSmartPtr<KString> executable = str("/opt/My Apps/velmora");
-    EXPECT_FALSE(VLAutostartEntry::isEnabled(home.kpath("").get(), executable.get()));
-    ASSERT_EQ(VLAutostartEntry::setEnabled(true, str("Velmora").get(), home.kpath("").get(), executable.get()), 0);
-    EXPECT_TRUE(VLAutostartEntry::isEnabled(home.kpath("").get(), executable.get()));
+    EXPECT_FALSE(VLAutostartEntry::isAutostartEnabled(home.kpath("").get(), executable.get()));
+    ASSERT_EQ(VLAutostartEntry::setAutostartEnabled(true, str("Velmora").get(), home.kpath("").get(), executable.get()),
+              0);
+    EXPECT_TRUE(VLAutostartEntry::isAutostartEnabled(home.kpath("").get(), executable.get()));
     EXPECT_EQ(home.read(".config/autostart/velmora.desktop"),
               VLAutostartEntry::entryText("Velmora", "/opt/My Apps/velmora"));
-    ASSERT_EQ(VLAutostartEntry::setEnabled(false, str("Velmora").get(), home.kpath("").get(), executable.get()), 0);
-    EXPECT_FALSE(VLAutostartEntry::isEnabled(home.kpath("").get(), executable.get()));
+    ASSERT_EQ(
+        VLAutostartEntry::setAutostartEnabled(false, str("Velmora").get(), home.kpath("").get(), executable.get()), 0);
+    EXPECT_FALSE(VLAutostartEntry::isAutostartEnabled(home.kpath("").get(), executable.get()));
 
     // No executable path: nothing to start.
-    EXPECT_NE(VLAutostartEntry::setEnabled(true, str("Velmora").get(), home.kpath("").get(), str("").get()), 0);
+    EXPECT_NE(VLAutostartEntry::setAutostartEnabled(true, str("Velmora").get(), home.kpath("").get(), str("").get()),
+              0);
 
     // The autostart folder cannot be written: the failure comes back and no entry appears.
     if (geteuid() != 0) {
         ASSERT_EQ(chmod(home.path(".config/autostart").c_str(), 0500), 0);
-        EXPECT_NE(VLAutostartEntry::setEnabled(true, str("Velmora").get(), home.kpath("").get(), executable.get()), 0);
-        EXPECT_FALSE(VLAutostartEntry::isEnabled(home.kpath("").get(), executable.get()));
+        EXPECT_NE(
+            VLAutostartEntry::setAutostartEnabled(true, str("Velmora").get(), home.kpath("").get(), executable.get()),
+            0);
+        EXPECT_FALSE(VLAutostartEntry::isAutostartEnabled(home.kpath("").get(), executable.get()));
         chmod(home.path(".config/autostart").c_str(), 0700);
     }
     // A file where the folder should be: the same as root.
     TemporaryDirectory blocked;
     ASSERT_TRUE(blocked.write(".config", "not a folder"));
-    EXPECT_EQ(VLAutostartEntry::entryPath(blocked.kpath("").get(), executable.get()) != nullptr, true);
-    EXPECT_NE(VLAutostartEntry::setEnabled(true, str("Velmora").get(), blocked.kpath("").get(), executable.get()), 0);
-    EXPECT_FALSE(VLAutostartEntry::isEnabled(blocked.kpath("").get(), executable.get()));
+    EXPECT_EQ(VLAutostartEntry::autostartEntryPath(blocked.kpath("").get(), executable.get()) != nullptr, true);
+    EXPECT_NE(
+        VLAutostartEntry::setAutostartEnabled(true, str("Velmora").get(), blocked.kpath("").get(), executable.get()),
+        0);
+    EXPECT_FALSE(VLAutostartEntry::isAutostartEnabled(blocked.kpath("").get(), executable.get()));
 }
 
 }  // namespace
