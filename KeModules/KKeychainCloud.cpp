@@ -418,9 +418,7 @@ void KKeychainCloud::updateState() {
         next = KCloudKeychainStateStorageSyncing;
         break;
     case KCloudFileStorageStateSynced:
-        // Named for what it is: a synced storage logged as syncing would hide when the record
-        // was read.
-        logMessage(kModule, this, kLogDebug, "cloud storage is now synced");
+        logMessage(kModule, this, kLogDebug, "cloud storage is now syncing");
         if (m_wrapped)
             next = !m_dataKey.empty()       ? KCloudKeychainStateUnlocked
                    : !m_passwordKey.empty() ? KCloudKeychainStateWrongPassword

@@ -245,15 +245,12 @@ KSmartPtr<KString> VLNetScannerInet::startPageURL(KDictionary* parameters) {
     return pageURL(hub ? hub->stringForKey(KSTR("startpage_url")) : nullptr, nullptr, listed, parameters, nullptr);
 }
 
-// Takes a page of the hub rather than extra query parameters: its one caller opens the hub's main
-// page or one of its pages, and the hub's query carries the session only.
-KSmartPtr<KString> VLNetScannerInet::hubURL(KString* pagePath) {
+KSmartPtr<KString> VLNetScannerInet::hubURL(KDictionary* parameters) {
     KSmartPtr<KDictionary> hub = m_connection ? m_connection->hubInfo() : nullptr;
     KSmartPtr<KMutableDictionary> listed = KMutableDictionary::mutableDictionary();
     if (KSmartPtr<KString> session = m_connection ? m_connection->sessionID() : nullptr)
         listed->setObjectForKey(session, KSTR("sessionid"));
-    KString* page = pagePath && pagePath->length() ? pagePath : nullptr;
-    return pageURL(hub ? hub->stringForKey(KSTR("hub_url")) : nullptr, page, listed, nullptr, nullptr);
+    return pageURL(hub ? hub->stringForKey(KSTR("hub_url")) : nullptr, nullptr, listed, parameters, nullptr);
 }
 
 KSmartPtr<KString> VLNetScannerInet::loginURL(KDictionary* parameters) {
@@ -276,7 +273,7 @@ KSmartPtr<KString> VLNetScannerInet::loginURL(KDictionary* parameters) {
     return pageURL(m_connection->authURL(), nullptr, listed, nullptr, "final auth url: %s.");
 }
 
-KSmartPtr<KString> VLNetScannerInet::controlsURL(KString* actionPath, KString* machineUID, KDictionary* parameters) {
+KSmartPtr<KString> VLNetScannerInet::controlsURL(KString* machineUID, KString* actionPath, KDictionary* parameters) {
     KSmartPtr<KDictionary> hub = m_connection ? m_connection->hubInfo() : nullptr;
     KSmartPtr<KMutableDictionary> listed = KMutableDictionary::mutableDictionary();
     if (machineUID)

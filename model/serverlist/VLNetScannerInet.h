@@ -65,15 +65,13 @@ public:
     virtual KSmartPtr<KString> accountDisplayName();
     KSmartPtr<KData> userProfileImage();
 
-    // The cloud's pages with the session and the given parameters in their query; null without the
-    // account data they need. The hub page may name a page below the hub (null: the hub itself):
-    // it takes a page path where the other pages take extra query parameters; its one caller,
-    // the actions controller, passes none.
-    virtual KSmartPtr<KString> hubURL(KString* pagePath);
+    // The cloud's pages with the session and the given parameters in their query (a given
+    // parameter replaces a listed one of the same name); null without the account data they need.
+    virtual KSmartPtr<KString> hubURL(KDictionary* parameters);
     virtual KSmartPtr<KString> loginURL(KDictionary* parameters);
     virtual KSmartPtr<KString> startPageURL(KDictionary* parameters);
     // The page of an action (its path) on one cloud machine.
-    virtual KSmartPtr<KString> controlsURL(KString* actionPath, KString* machineUID, KDictionary* parameters);
+    virtual KSmartPtr<KString> controlsURL(KString* machineUID, KString* actionPath, KDictionary* parameters);
 
     // Account changes; 0 when queued, kVLCloudNotLoggedIn when no account is signed in.
     int32_t removeMachines(KArray* machineUIDs);

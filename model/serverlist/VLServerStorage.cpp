@@ -407,6 +407,8 @@ void VLServerStorage::loadRDGatewayFile(KString* fileName, bool& loaded) {
     if (!dictionary)
         return;
     KSmartPtr<RDGServerSettings> gateway = RDGServerSettings::initWithDictionary(dictionary, m_cloudKeychain);
+    // A gateway without a UID is skipped like an unreadable file: it could be neither mapped to
+    // its file nor found again, and every load would append another copy of it.
     if (!gateway || !gateway->uid())
         return;
     m_nameMap->setObjectForKey(fileName, gateway->uid());

@@ -683,6 +683,31 @@ TEST(CloudKeychainOffline, LocalItemsGoUpWithoutTheLocalStoresOwnDates) {
     storage->setSyncEnabled(false, nullptr);
 }
 
+// The state update logs one line per storage state; a storage in step logs the same line as one
+// still syncing, and the keychain state then follows the key record.
+TEST(CloudKeychainOffline, AStorageInStepLogsItsStateAsSyncing) {
+    TemporaryDirectory dir;
+    KSmartPtr<InStepStorage> storage = kNew<InStepStorage>();
+    storage->setType(KCloudFileStorageTypeLocal);
+    ASSERT_EQ(storage->setLocalPath(dir.kpath("mirror")), 0);
+    storage->setSyncEnabled(true, nullptr);
+    KSmartPtr<KKeychainCloud> keychain = kNew<KKeychainCloud>(kNew<KKeychainMemory>().get());
+
+    gLogged.clear();
+    const KLogSink previous = setLogSink(keepLogLine);
+    keychain->setCloudStorage(storage, KSTR("/"));
+    setLogSink(previous);
+    EXPECT_EQ(keychain->state(), KCloudKeychainStateNoRecord);
+    int syncing = 0;
+    for (const std::string& line : gLogged) {
+        syncing += line == "cloud storage is now syncing" ? 1 : 0;
+        EXPECT_EQ(line.find("cloud storage is now synced"), std::string::npos) << line;
+    }
+    EXPECT_EQ(syncing, 1);
+    keychain->setCloudStorage(nullptr, nullptr);
+    storage->setSyncEnabled(false, nullptr);
+}
+
 struct KKeychainCloudTestAccess {
     // Starts synchronisation again as if the key record had gone.
     static KResult startWithoutRecord(KKeychainCloud* keychain) {

@@ -179,8 +179,8 @@ public:
 K_CLASS_STATICS(RecordingScanner);
 class RecordingScanner : public KInherits<VLNetScannerInet, RecordingScanner_statics::typeNameVal> {
 public:
-    KSmartPtr<KString> hubURL(KString* page) override {
-        record("scanner.hubURL " + text(page));
+    KSmartPtr<KString> hubURL(KDictionary* parameters) override {
+        record("scanner.hubURL " + (parameters ? text(parameters->description().get()) : std::string("(null)")));
         return KString::constantString("https://hub.example/?sessionid=1");
     }
 };

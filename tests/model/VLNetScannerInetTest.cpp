@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -257,13 +258,13 @@ TEST_F(VLNetScannerInetTest, PageAddressesCarryTheSessionAndTheLogDoesNot) {
     EXPECT_NE(std::string::npos, query.find("client_id=mine"));
     EXPECT_NE(std::string::npos, query.find("sessionid=S123"));
     EXPECT_NE(std::string::npos, query.find("response_type=token"));
-    KSmartPtr<KString> action = scanner->controlsURL(KSTR("reboot"), KSTR("m-1"), nullptr);
+    KSmartPtr<KString> action = scanner->controlsURL(KSTR("m-1"), KSTR("reboot"), nullptr);
     ASSERT_TRUE(action);
     EXPECT_EQ(0u, std::string(action->UTF8String()).find("https://hub.test/controls/reboot/?"));
     // Without an action path the page still ends in "/".
     KSmartPtr<KString> empty = KSTR("");
     for (KString* path : {empty.get(), static_cast<KString*>(nullptr)}) {
-        KSmartPtr<KString> bare = scanner->controlsURL(path, KSTR("m-1"), nullptr);
+        KSmartPtr<KString> bare = scanner->controlsURL(KSTR("m-1"), path, nullptr);
         ASSERT_TRUE(bare);
         EXPECT_EQ(0u, std::string(bare->UTF8String()).find("https://hub.test/controls//?")) << text(bare);
     }
@@ -272,6 +273,53 @@ TEST_F(VLNetScannerInetTest, PageAddressesCarryTheSessionAndTheLogDoesNot) {
     const std::string logged = LogLines::text();
     EXPECT_NE(std::string::npos, logged.find("final auth url: https://cloud.test/signin."));
     EXPECT_EQ(std::string::npos, logged.find("S123")) << logged;
+}
+
+// The hub page and a machine's action page take the caller's query parameters beside the
+// session; the action page names the machine in its query and the action in its path.
+TEST_F(VLNetScannerInetTest, HubAndActionPagesTakeTheCallersParameters) {
+    KSmartPtr<KMutableDictionary> reg = fakecloud::registerReplyDictionary(1);
+    reg->setObjectForKey(
+        dict({{"hub_url", txt("https://hub.test/hub")}, {"controls_url", txt("https://hub.test/controls/")}}),
+        KSTR("hub_info"));
+    service.setReply("/api/register", fakecloud::plistReply(reg));
+    makeScanner();
+    ASSERT_TRUE(signIn());
+    struct Case {
+        const char* name;
+        KSmartPtr<KString> url;
+        const char* prefix;
+        std::vector<const char*> parameters;
+    };
+    const Case cases[] = {
+        {"hub, no parameters", scanner->hubURL(nullptr), "https://hub.test/hub?", {"sessionid=S123"}},
+        {"hub with a language",
+         scanner->hubURL(dict({{"lang", txt("de")}})),
+         "https://hub.test/hub?",
+         {"sessionid=S123", "lang=de"}},
+        {"hub, a parameter of the caller replaces the listed one",
+         scanner->hubURL(dict({{"lang", txt("fr")}, {"sessionid", txt("X9")}})),
+         "https://hub.test/hub?",
+         {"sessionid=X9", "lang=fr"}},
+        {"action with a language",
+         scanner->controlsURL(KSTR("m-9"), KSTR("wake"), dict({{"lang", txt("it")}})),
+         "https://hub.test/controls/wake/?",
+         {"machineuid=m-9", "sessionid=S123", "lang=it"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.url) << c.name;
+        const std::string url = text(c.url);
+        EXPECT_EQ(0u, url.find(c.prefix)) << c.name << ": " << url;
+        KSmartPtr<KURL> parsed = KURL::URLWithString(c.url);
+        ASSERT_TRUE(parsed) << c.name;
+        const std::string query = text(parsed->query());
+        size_t expected = 0;
+        for (const char* parameter : c.parameters) {
+            EXPECT_NE(std::string::npos, query.find(parameter)) << c.name << ": " << url;
+            expected += std::strlen(parameter) + (expected ? 1 : 0);
+        }
+        EXPECT_EQ(expected, query.size()) << c.name << ": " << url;
+    }
 }
 
 TEST(VLNetScannerInetRecords, MachineRecordsBecomeServerInfo) {

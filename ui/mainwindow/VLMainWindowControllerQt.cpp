@@ -754,7 +754,7 @@ KSmartPtr<KString> VLMainWindowControllerQt::cloudControlsURL(KString* actionPat
     if (!cloud)
         return nullptr;
     KSmartPtr<KMutableDictionary> parameters = languageParameters();
-    return cloud->controlsURL(actionPath, machineUID, parameters.get());
+    return cloud->controlsURL(machineUID, actionPath, parameters.get());
 }
 
 void VLMainWindowControllerQt::cloudLogin() {

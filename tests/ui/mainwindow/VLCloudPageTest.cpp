@@ -677,7 +677,7 @@ TEST_F(CloudPageWebTest, ASignInPageThatCannotLoadOffersAReload) {
 K_CLASS_STATICS(ServedCloudScanner);
 class ServedCloudScanner : public KInherits<VLNetScannerInet, ServedCloudScanner_statics::typeNameVal> {
 public:
-    KSmartPtr<KString> hubURL(KString*) override { return nullptr; }
+    KSmartPtr<KString> hubURL(KDictionary*) override { return nullptr; }
     int32_t cloudState() override { return 0; }
     KSmartPtr<KString> loginURL(KDictionary* parameters) override {
         KSmartPtr<KString> nonce = parameters->stringForKey(KSTR(VLCloudPagePolicy::kNonceParameter));

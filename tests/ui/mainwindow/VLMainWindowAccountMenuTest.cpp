@@ -23,7 +23,7 @@ namespace {
 K_CLASS_STATICS(StateCloudScanner);
 class StateCloudScanner : public KInherits<VLNetScannerInet, StateCloudScanner_statics::typeNameVal> {
 public:
-    KSmartPtr<KString> hubURL(KString*) override { return kstr("https://cloud.example/"); }
+    KSmartPtr<KString> hubURL(KDictionary*) override { return kstr("https://cloud.example/"); }
     int32_t cloudState() override { return state.load(); }
     // The pages answer with the parameters in their query, as the cloud builds them.
     KSmartPtr<KString> loginURL(KDictionary* parameters) override {
@@ -32,7 +32,7 @@ public:
     KSmartPtr<KString> startPageURL(KDictionary* parameters) override {
         return page("https://cloud.example/start", parameters);
     }
-    KSmartPtr<KString> controlsURL(KString* actionPath, KString* machineUID, KDictionary* parameters) override {
+    KSmartPtr<KString> controlsURL(KString* machineUID, KString* actionPath, KDictionary* parameters) override {
         return page("https://cloud.example/m/" + stdText(machineUID) + "/" + stdText(actionPath), parameters);
     }
     static KSmartPtr<KString> page(const std::string& base, KDictionary* parameters) {
