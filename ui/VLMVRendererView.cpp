@@ -582,15 +582,15 @@ void VLMVRendererView::setItemIcon(int32_t index, KBitmap* bitmap) {
     if (m_renderer)
         m_renderer->setItemIcon(index, bitmap);
 }
-void VLMVRendererView::setItemSpinnerVisible(bool visible, int32_t index) {
+void VLMVRendererView::setItemSpinnerVisible(int32_t index, bool visible) {
     if (m_renderer)
         m_renderer->setItemSpinnerVisible(index, visible);
 }
-void VLMVRendererView::setItemSmallSpinnerVisible(bool visible, int32_t index) {
+void VLMVRendererView::setItemSmallSpinnerVisible(int32_t index, bool visible) {
     if (m_renderer)
         m_renderer->setItemSmallSpinnerVisible(index, visible);
 }
-void VLMVRendererView::setItemErrorVisible(bool visible, int32_t index) {
+void VLMVRendererView::setItemErrorVisible(int32_t index, bool visible) {
     if (m_renderer)
         m_renderer->setItemErrorVisible(index, visible);
 }

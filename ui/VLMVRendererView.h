@@ -70,9 +70,9 @@ public:
     void setItemTitle(int32_t index, KString* text);
     void setItemStatusText(int32_t index, KString* text);
     void setItemIcon(int32_t index, KBitmap* bitmap);
-    void setItemSpinnerVisible(bool visible, int32_t index);
-    void setItemSmallSpinnerVisible(bool visible, int32_t index);
-    void setItemErrorVisible(bool visible, int32_t index);
+    void setItemSpinnerVisible(int32_t index, bool visible);
+    void setItemSmallSpinnerVisible(int32_t index, bool visible);
+    void setItemErrorVisible(int32_t index, bool visible);
     void setItemWaitingForPicture(int32_t index);
     void setMessage(KString* text);
     void removeSelectedItem();

@@ -187,12 +187,12 @@ void VLQtMultiViewer::setItemStatusText(int32_t index, KString* text) {
 
 void VLQtMultiViewer::setItemSpinnerVisible(int32_t index, bool visible) {
     if (m_rendererView)
-        m_rendererView->setItemSpinnerVisible(visible, index);
+        m_rendererView->setItemSpinnerVisible(index, visible);
 }
 
 void VLQtMultiViewer::setItemErrorVisible(int32_t index, bool visible) {
     if (m_rendererView)
-        m_rendererView->setItemErrorVisible(visible, index);
+        m_rendererView->setItemErrorVisible(index, visible);
 }
 
 void VLQtMultiViewer::setItemWaitingForPicture(int32_t index) {
