@@ -66,7 +66,6 @@ public:
     }
     int64_t jobId() const { return m_jobId; }
     void startJob() { m_client->startJob(this); }
-    std::vector<uint8_t> requestFrame() const { return request ? request->frame() : std::vector<uint8_t>(); }
 
     std::unique_ptr<VLPFileMessage> request;
 
@@ -117,12 +116,19 @@ class VLPFileClientJobReadDir
 public:
     using VLPFileClientKindJob::VLPFileClientKindJob;
 };
-K_CLASS_STATICS(VLPFileClientJobResult);
-class VLPFileClientJobResult
-    : public VLPFileClientKindJob<VLPFileClientJobResult_statics::typeNameVal, MVLPFileJobWithResult> {
-public:
-    using VLPFileClientKindJob::VLPFileClientKindJob;
-};
+// The jobs that a status message ends, one class per request.
+#define VLP_FILE_CLIENT_RESULT_JOB(Name)                                                                               \
+    K_CLASS_STATICS(Name);                                                                                             \
+    class Name : public VLPFileClientKindJob<Name##_statics::typeNameVal, MVLPFileJobWithResult> {                     \
+    public:                                                                                                            \
+        using VLPFileClientKindJob::VLPFileClientKindJob;                                                              \
+    }
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobClose);
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobCloseDir);
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobCreateDir);
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobDelete);
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobMove);
+#undef VLP_FILE_CLIENT_RESULT_JOB
 K_CLASS_STATICS(VLPFileClientJobPathStats);
 class VLPFileClientJobPathStats
     : public VLPFileClientKindJob<VLPFileClientJobPathStats_statics::typeNameVal, MVLPFileJobPathStats> {
@@ -258,7 +264,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::close(int32_t handle) {
     int64_t id = takeJobId();
     auto* message = new VLPFileMessageClose(id);
     message->handle = handle;
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobClose>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobOpenDir> VLPFileClient::openDir(KString* path) {
@@ -283,7 +289,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::closeDir(int32_t handle) {
     int64_t id = takeJobId();
     auto* message = new VLPFileMessageCloseDir(id);
     message->handle = handle;
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobCloseDir>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobWithResult> VLPFileClient::createDir(KString* path, bool withIntermediates) {
@@ -292,7 +298,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::createDir(KString* path, bool wi
     auto* message = new VLPFileMessageCreateDir(id);
     message->path = standardized(path);
     message->withIntermediates = withIntermediates;
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobCreateDir>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobWithResult> VLPFileClient::deleteItem(KString* path) {
@@ -300,7 +306,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::deleteItem(KString* path) {
     int64_t id = takeJobId();
     auto* message = new VLPFileMessageDelete(id);
     message->path = path;
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobDelete>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobWithResult> VLPFileClient::move(KString* source, KString* destination) {
@@ -309,7 +315,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::move(KString* source, KString* d
     auto* message = new VLPFileMessageMove(id);
     message->source = standardized(source);
     message->destination = standardized(destination);
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobMove>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobPathStats> VLPFileClient::pathStats(KString* path) {
@@ -349,22 +355,54 @@ void VLPFileClient::cancel(MVLPFileJob* job) {
         logMessage(kModule, this, kLogDebug, "notifying server we want to cancel job %lld",
                    static_cast<long long>(session->jobId()));
         VLPFileMessageSessionCancel message(session->jobId());
-        std::vector<uint8_t> frame = message.frame();
-        sendMessageData(frame.data(), frame.size());
+        sendMessage(message);
     }
 }
 
-void VLPFileClient::startJob(VLPFileClientJob* job) {
-    std::vector<uint8_t> frame;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
-        if (std::find(m_jobs.begin(), m_jobs.end(), job) != m_jobs.end())
-            return;  // started once
-        m_jobs.emplace_back(job);
-        frame = job->requestFrame();
+KResult VLPFileClient::statusFromWire(int32_t status) {
+    switch (status) {
+    case 0:
+        return KResultOK;
+    case -2:
+        return KResultEndOfStream;
+    case -4:
+        return KResultNoPermission;
+    case -5:
+        return KResultInvalidArguments;
+    case -7:
+        return KResultNotImplemented;
+    case -8:
+        return KResultFileExists;
+    case -9:
+        return KResultFileNoSuchFile;
+    case -10:
+        return KResultFileQuotaExceeded;
+    case -11:
+        return KResultFileNoSpace;
+    default:
+        return KResultFail;
     }
-    // The module sends nothing before the channel opened; the job then waits for stop.
+}
+
+bool VLPFileClient::addJob(VLPFileClientJob* job) {
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    if (std::find(m_jobs.begin(), m_jobs.end(), job) != m_jobs.end())
+        return false;  // started once
+    m_jobs.emplace_back(job);
+    return true;
+}
+
+void VLPFileClient::sendMessage(const VLPFileMessage& message) {
+    const std::vector<uint8_t> frame = message.frame();
     sendMessageData(frame.data(), frame.size());
+}
+
+void VLPFileClient::startJob(VLPFileClientJob* job) {
+    if (!addJob(job))
+        return;
+    // The module sends nothing before the channel opened; the job then waits for stop.
+    if (job->request)
+        sendMessage(*job->request);
     auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job));
     if (!session || !session->isSend)
         return;
@@ -473,8 +511,7 @@ void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channe
         m_awaitingServerCaps = true;
     }
     VLPFileMessageClientHello hello(0);
-    std::vector<uint8_t> frame = hello.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(hello);
 }
 
 KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
@@ -485,7 +522,7 @@ KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
         return KResultOK;
     }
     if (!job->isCancelled()) {
-        KResult result = VLPFileMessage::resultForWireStatus(status.status);
+        KResult result = statusFromWire(status.status);
         KObject* object = job.get();
         if (auto* withResult = kQueryClass<MVLPFileJobWithResult>(object)) {
             VLPFileJobPostCompletion(withResult->completionSelectors, withResult, result, status.errorText.get());
@@ -565,8 +602,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         if (!open->isCancelled()) {
             auto* reply = static_cast<VLPFileMessageOpenReply*>(message.get());
             VLPFileJobPostCompletion(open->completionSelectors, static_cast<MVLPFileJobOpen*>(open),
-                                     VLPFileMessage::resultForWireStatus(reply->status), reply->handle,
-                                     reply->fileSize);
+                                     statusFromWire(reply->status), reply->handle, reply->fileSize);
         }
         endJob(job);
         return KResultOK;
@@ -577,7 +613,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
             break;
         if (!read->isCancelled()) {
             auto* reply = static_cast<VLPFileMessageReadReply*>(message.get());
-            KResult result = VLPFileMessage::resultForWireStatus(reply->status);
+            KResult result = statusFromWire(reply->status);
             uint64_t count = reply->dataLength;
             if (count > read->size) {
                 // The caller's buffer holds only what it asked for: a longer reply fails the read.
@@ -602,8 +638,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
             auto* reply = static_cast<VLPFileMessageWriteReply*>(message.get());
             m_bytesSent += reply->bytesWritten;
             VLPFileJobPostCompletion(write->completionSelectors, static_cast<MVLPFileJobWrite*>(write),
-                                     VLPFileMessage::resultForWireStatus(reply->status),
-                                     static_cast<uint64_t>(reply->bytesWritten));
+                                     statusFromWire(reply->status), static_cast<uint64_t>(reply->bytesWritten));
         }
         endJob(job);
         return KResultOK;
@@ -615,7 +650,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         if (!openDir->isCancelled()) {
             auto* reply = static_cast<VLPFileMessageOpenDirReply*>(message.get());
             VLPFileJobPostCompletion(openDir->completionSelectors, static_cast<MVLPFileJobOpenDir*>(openDir),
-                                     VLPFileMessage::resultForWireStatus(reply->status), reply->handle);
+                                     statusFromWire(reply->status), reply->handle);
         }
         endJob(job);
         return KResultOK;
@@ -627,8 +662,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         if (!readDir->isCancelled()) {
             auto* reply = static_cast<VLPFileMessageReadDirReply*>(message.get());
             VLPFileJobPostCompletion(readDir->completionSelectors, static_cast<MVLPFileJobReadDir*>(readDir),
-                                     VLPFileMessage::resultForWireStatus(reply->status),
-                                     static_cast<KArray*>(reply->entries.get()));
+                                     statusFromWire(reply->status), static_cast<KArray*>(reply->entries.get()));
         }
         endJob(job);
         return KResultOK;
@@ -799,8 +833,7 @@ KResult VLPFileClient::sessionProgress(MVLPFileJob* job, VLPFileSessionProgress&
 void VLPFileClient::sendStatus(int64_t jobId, KResult result) {
     VLPFileMessageStatus status(jobId);
     status.status = VLPFTUtils::wireStatusForResult(result);
-    std::vector<uint8_t> frame = status.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(status);
 }
 
 void VLPFileClient::failSession(int64_t jobId, KResult result, VLPFileClientSessionJob* session) {
@@ -1093,8 +1126,7 @@ void VLPFileClient::runSendSession(VLPFileClientSessionJob* session) {
     }
     VLPFileMessageSessionStatistics statistics(session->jobId());
     statistics.stats = stats;
-    std::vector<uint8_t> frame = statistics.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(statistics);
     {
         KLocker<KRecursiveMutex> progressLock(session->progressLock);
         session->progress.filesTotal = stats.files;
@@ -1129,12 +1161,10 @@ void VLPFileClient::runSendSession(VLPFileClientSessionJob* session) {
     }
     logMessage(kModule, this, kLogDebug, "sending session finish %d", 0);
     VLPFileMessageSessionFinish finishMessage(session->jobId());
-    frame = finishMessage.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(finishMessage);
 }
 
 KResult VLPFileClient::sendChunk(VLPFileClientSessionJob* session, const VLPFileMessage& message) {
-    std::vector<uint8_t> frame = message.frame();
     for (;;) {
         if (session->isCancelled() || KThread::isCurrentThreadCancelled())
             return KResultCancelled;
@@ -1148,7 +1178,7 @@ KResult VLPFileClient::sendChunk(VLPFileClientSessionJob* session, const VLPFile
         if (waited == KResultCancelled)
             return KResultCancelled;
     }
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(message);
     return KResultOK;
 }
 
@@ -1183,8 +1213,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         }
         item.kind = VLPFileMessageSessionCreateItem::KindSymbolicLink;
         item.linkTarget = target;
-        std::vector<uint8_t> frame = item.frame();
-        sendMessageData(frame.data(), frame.size());
+        sendMessage(item);
         KLocker<KRecursiveMutex> progressLock(session->progressLock);
         session->progress.symlinksDone++;
         return KResultOK;
@@ -1193,8 +1222,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, name.get());
         logMessage(kModule, this, kLogDebug, "sending dir %K", static_cast<KObject*>(full.get()));
         item.kind = VLPFileMessageSessionCreateItem::KindFolder;
-        std::vector<uint8_t> frame = item.frame();
-        sendMessageData(frame.data(), frame.size());
+        sendMessage(item);
         {
             KLocker<KRecursiveMutex> progressLock(session->progressLock);
             session->progress.foldersDone++;
@@ -1219,8 +1247,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         }
         logMessage(kModule, this, kLogDebug, "levelup");
         VLPFileMessageSessionLevelUp up(session->jobId());
-        frame = up.frame();
-        sendMessageData(frame.data(), frame.size());
+        sendMessage(up);
         return KResultOK;
     }
     VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, name.get());
@@ -1236,8 +1263,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         return KResultFail;
     item.kind = VLPFileMessageSessionCreateItem::KindFile;
     item.fileSize = size;
-    std::vector<uint8_t> frame = item.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(item);
     {
         KLocker<KRecursiveMutex> progressLock(session->progressLock);
         session->progress.filesDone++;

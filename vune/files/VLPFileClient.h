@@ -124,9 +124,15 @@ public:
 
     // start of every job: registers it and sends its request.
     void startJob(VLPFileClientJob* job);
+    // The KResult a wire status of the service stands for.
+    static KResult statusFromWire(int32_t status);
 
 private:
     int64_t takeJobId();
+    // Enters a job in the started jobs; false when it is there already.
+    bool addJob(VLPFileClientJob* job);
+    // Type, job id and body as one channel message.
+    void sendMessage(const VLPFileMessage& message);
     KSmartPtr<VLPFileClientJob> findJob(int64_t jobId);
     void endJob(VLPFileClientJob* job);
     KResult handleStatus(const VLPFileMessageStatus& status);
