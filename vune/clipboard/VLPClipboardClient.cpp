@@ -580,7 +580,7 @@ void VLPClipboardClient::indexingFinished(KData* data, KResult) {
     showAlert(AlertFilesSent);
     if (!isReady())
         return;
-    m_pendingFileClipboard->setDataForType(KSTR(kFileContract).get(), data);
+    m_pendingFileClipboard->setFileContract(data);
     ++m_transactionCounter;
     sendPromisesMessage(m_pendingFileClipboard.get());
 }
