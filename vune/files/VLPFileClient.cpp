@@ -398,15 +398,24 @@ void VLPFileClient::sendMessage(const VLPFileMessage& message) {
 }
 
 void VLPFileClient::startJob(VLPFileClientJob* job) {
+    auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job));
+    if (session && session->isSend) {
+        startSendSession(session);
+        return;
+    }
     if (!addJob(job))
         return;
     // The module sends nothing before the channel opened; the job then waits for stop.
     if (job->request)
         sendMessage(*job->request);
-    auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job));
-    if (!session || !session->isSend)
-        return;
+}
+
+void VLPFileClient::startSendSession(VLPFileClientSessionJob* session) {
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    if (!addJob(session))
+        return;
+    if (session->request)
+        sendMessage(*session->request);
     m_sendQueue.emplace_back(session);
     if (!m_worker) {
         m_worker = KThread::threadWithSelector(kBind(this, &VLPFileClient::runWorker), kModule, true);

@@ -139,6 +139,8 @@ private:
     KResult handleSessionMessage(VLPFileMessage* message);
     void failSession(int64_t jobId, KResult result, VLPFileClientSessionJob* session);
     void sendStatus(int64_t jobId, KResult result);
+    // Enters a send session, announces it and queues it for the worker, which it starts first.
+    void startSendSession(VLPFileClientSessionJob* session);
     void runWorker();
     void runSendSession(VLPFileClientSessionJob* session);
     KResult sendItem(KString* top, KString* relative, VLPFileClientSessionJob* session);
