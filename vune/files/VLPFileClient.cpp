@@ -865,220 +865,244 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     if (session && session->isSend && message->type() != VLPFileMessageTypeSessionFinish &&
         message->type() != VLPFileMessageTypeSessionCancel)
         session = nullptr;
-    auto* kind = static_cast<MVLPFileJobSession*>(session);
     switch (message->type()) {
-    case VLPFileMessageTypeSessionStatistics: {
-        auto* stats = static_cast<VLPFileMessageSessionStatistics*>(message);
-        logMessage(kModule, this, kLogDebug, "Got stats: files %lld, folders %lld, forks %lld",
-                   static_cast<long long>(stats->stats.files), static_cast<long long>(stats->stats.folders),
-                   static_cast<long long>(stats->forks));
-        if (!session) {
-            logMessage(kModule, this, kLogDebug, "bad session from server");
-            failSession(id, KResultBadDescriptor, nullptr);
-        } else if (session->isCancelled()) {
-            logMessage(kModule, this, kLogDebug, "handleSessionStatistics: session %lld is already cancelled",
-                       static_cast<long long>(id));
-        } else {
-            KLocker<KRecursiveMutex> lock(session->progressLock);
-            session->progress.filesTotal = stats->stats.files;
-            session->progress.foldersTotal = stats->stats.folders;
-            session->progress.symlinksTotal = stats->stats.symlinks;
-            session->progress.bytesTotal = stats->stats.bytes;
-            session->progress.totalsKnown = 1;
-        }
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionCreateItem: {
-        auto* item = static_cast<VLPFileMessageSessionCreateItem*>(message);
-        if (!session) {
-            logMessage(kModule, this, kLogDebug, "bad session from server");
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        if (session->isCancelled()) {
-            logMessage(kModule, this, kLogDebug, "handleSessionCreateItem: session %lld is already cancelled",
-                       static_cast<long long>(id));
-            return KResultOK;
-        }
-        if (!VLPFTUtils::isValidFileName(item->name) || !KString::UTF8String(item->name)) {
-            logMessage(kModule, this, kLogDebug, "bad file name %K", static_cast<KObject*>(item->name.get()));
-            failSession(id, KResultFileInvalidName, session);
-            return KResultOK;
-        }
-        if (session->fileDescriptor >= 0) {
-            // The previous file ended short of its announced size.
-            failSession(id, KResultIncomplete, session);
-            return KResultOK;
-        }
-        const std::string name = KString::UTF8String(item->name);
-        const std::string relative = joinPath(session->currentDirectory, name);
-        const std::string folder = joinPath(session->localFolder, session->currentDirectory);
-        const std::string full = joinPath(folder, name);
-        {
-            KLocker<KRecursiveMutex> lock(session->progressLock);
-            session->progress.currentItem = KString::stringWithUTF8String(relative.c_str());
-        }
-        struct stat existing;
-        if (::lstat(full.c_str(), &existing) == 0) {
-            failSession(id, KResultFileExists, session);
-            return KResultOK;
-        }
-        KSmartPtr<KString> relativeText = KString::stringWithUTF8String(relative.c_str());
-        KResult result = KResultOK;
-        if (item->kind == VLPFileMessageSessionCreateItem::KindFolder) {
-            logMessage(kModule, this, kLogDebug, "create folder %s", full.c_str());
-            VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, relativeText.get());
-            // The folder takes the peer's (masked) mode as it is made, and the owner keeps the right to
-            // fill and empty it. Its dates are not set: the items that arrive in it change them again.
-            if (::mkdir(full.c_str(), maskedMode(item->attributes, 0777) | 0700) != 0) {
-                result = resultFromLastErrno();
-                logMessage(kModule, this, kLogDebug, "error creating folder %d", result);
-            } else {
-                KLocker<KRecursiveMutex> lock(session->progressLock);
-                session->progress.foldersDone++;
-                session->depth++;
-                session->currentDirectory = relative;
-            }
-        } else if (item->kind == VLPFileMessageSessionCreateItem::KindSymbolicLink) {
-            logMessage(kModule, this, kLogDebug, "create symlink %s", full.c_str());
-            VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, relativeText.get());
-            const char* target = item->linkTarget ? KString::UTF8String(item->linkTarget) : nullptr;
-            // A link's attributes would be applied to whatever it points to: it takes none.
-            if (!target || ::symlink(target, full.c_str()) != 0) {
-                result = target ? resultFromLastErrno() : KResultInvalidArguments;
-                logMessage(kModule, this, kLogDebug, "error creating symlink %d", result);
-            } else {
-                KLocker<KRecursiveMutex> lock(session->progressLock);
-                session->progress.symlinksDone++;
-            }
-        } else if (item->kind == VLPFileMessageSessionCreateItem::KindFile) {
-            logMessage(kModule, this, kLogDebug, "create file %s len %lld", full.c_str(),
-                       static_cast<long long>(item->fileSize));
-            VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, relativeText.get());
-            std::string pattern = joinPath(folder, ".vlpart-XXXXXX");
-            int descriptor = item->fileSize < 0 ? -1 : ::mkostemp(&pattern[0], O_CLOEXEC);
-            if (descriptor < 0) {
-                result = item->fileSize < 0 ? KResultInvalidArguments : resultFromLastErrno();
-                logMessage(kModule, this, kLogDebug, "error creating fh for write %d", result);
-            } else {
-                session->fileDescriptor = descriptor;
-                session->temporaryPath = pattern;
-                session->finalPath = full;
-                session->written = 0;
-                session->size = item->fileSize;
-                session->mode = maskedMode(item->attributes, 0644);
-                session->modificationDate =
-                    item->attributes
-                        ? item->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerFileModificationDate))
-                        : nullptr;
-                {
-                    KLocker<KRecursiveMutex> lock(session->progressLock);
-                    session->progress.filesDone++;
-                }
-                if (item->fileSize == 0)
-                    result = completeFile(session);
-            }
-        }
-        if (result < 0)
-            failSession(id, result, session);
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionFileData: {
-        auto* data = static_cast<VLPFileMessageSessionFileData*>(message);
-        if (!session) {
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        if (session->isCancelled()) {
-            logMessage(kModule, this, kLogDebug, "handleSessionFileData: session %lld is already cancelled",
-                       static_cast<long long>(id));
-            return KResultOK;
-        }
-        if (session->fileDescriptor < 0) {
-            failSession(id, KResultFileNoSuchFile, session);
-            return KResultOK;
-        }
-        m_bytesReceived += static_cast<int64_t>(data->dataLength);
-        if (data->dataLength > static_cast<uint64_t>(session->size - session->written)) {
-            logMessage(kModule, this, kLogDebug, "Mismated written file size, fail");
-            failSession(id, KResultIncomplete, session);
-            return KResultOK;
-        }
-        uint64_t done = 0;
-        while (done < data->dataLength) {
-            ssize_t n = ::write(session->fileDescriptor, data->data + done, data->dataLength - done);
-            if (n <= 0) {
-                failSession(id, n < 0 ? resultFromLastErrno() : KResultFail, session);
-                return KResultOK;
-            }
-            done += static_cast<uint64_t>(n);
-        }
-        session->written += static_cast<int64_t>(done);
-        session->addBytes(static_cast<int64_t>(done));
-        if (session->written == session->size) {
-            logMessage(kModule, this, kLogDebug, "file finished");
-            KResult result = completeFile(session);
-            if (result < 0)
-                failSession(id, result, session);
-        }
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionLevelUp: {
-        if (!session) {
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        if (session->isCancelled()) {
-            logMessage(kModule, this, kLogDebug, "handleSessionLevelUp: session %lld is already cancelled",
-                       static_cast<long long>(id));
-            return KResultOK;
-        }
-        if (session->depth <= 0) {
-            failSession(id, KResultNoPermission, session);
-            return KResultOK;
-        }
-        session->depth--;
-        size_t slash = session->currentDirectory.rfind('/');
-        session->currentDirectory = slash == std::string::npos ? "" : session->currentDirectory.substr(0, slash);
-        logMessage(kModule, this, kLogDebug, "level up to %s",
-                   session->currentDirectory.empty() ? "(null)" : session->currentDirectory.c_str());
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionFinish: {
-        if (!session) {
-            logMessage(kModule, this, kLogDebug, "Bad session for finish %lld", static_cast<long long>(id));
-            // Another job of that id is no session: it stays and waits for its own answer.
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        logMessage(kModule, this, kLogDebug, "Session finish %lld", static_cast<long long>(id));
-        if (session->fileDescriptor >= 0) {
-            // The last file never got all its bytes: it is not left looking complete.
-            failSession(id, KResultIncomplete, session);
-        } else {
-            sendStatus(id, KResultOK);
-            if (session->markCancelled())
-                VLPFileJobPostCompletion(static_cast<MVLPFileJobWithResult*>(kind)->completionSelectors,
-                                         static_cast<MVLPFileJobWithResult*>(kind), KResultOK,
-                                         static_cast<KString*>(nullptr));
-        }
-        endJob(job);
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionCancel: {
-        if (!session) {
-            logMessage(kModule, this, kLogDebug, "Bad session for cancel %lld", static_cast<long long>(id));
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        sendStatus(id, KResultCancelled);
-        session->discardFile();
-        endJob(job);
-        return KResultOK;
-    }
+    case VLPFileMessageTypeSessionStatistics:
+        return handleSessionStatistics(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionCreateItem:
+        return handleSessionCreateItem(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionFileData:
+        return handleSessionFileData(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionLevelUp:
+        return handleSessionLevelUp(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionFinish:
+        return handleSessionFinish(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionCancel:
+        return handleSessionCancel(id, job.get(), session, message);
     default:
         return KResultFail;
     }
+}
+
+KResult VLPFileClient::handleSessionStatistics(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                               VLPFileMessage* message) {
+    auto* stats = static_cast<VLPFileMessageSessionStatistics*>(message);
+    logMessage(kModule, this, kLogDebug, "Got stats: files %lld, folders %lld, forks %lld",
+               static_cast<long long>(stats->stats.files), static_cast<long long>(stats->stats.folders),
+               static_cast<long long>(stats->forks));
+    if (!session) {
+        logMessage(kModule, this, kLogDebug, "bad session from server");
+        failSession(id, KResultBadDescriptor, nullptr);
+    } else if (session->isCancelled()) {
+        logMessage(kModule, this, kLogDebug, "handleSessionStatistics: session %lld is already cancelled",
+                   static_cast<long long>(id));
+    } else {
+        KLocker<KRecursiveMutex> lock(session->progressLock);
+        session->progress.filesTotal = stats->stats.files;
+        session->progress.foldersTotal = stats->stats.folders;
+        session->progress.symlinksTotal = stats->stats.symlinks;
+        session->progress.bytesTotal = stats->stats.bytes;
+        session->progress.totalsKnown = 1;
+    }
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionCreateItem(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                               VLPFileMessage* message) {
+    auto* kind = static_cast<MVLPFileJobSession*>(session);
+    auto* item = static_cast<VLPFileMessageSessionCreateItem*>(message);
+    if (!session) {
+        logMessage(kModule, this, kLogDebug, "bad session from server");
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    if (session->isCancelled()) {
+        logMessage(kModule, this, kLogDebug, "handleSessionCreateItem: session %lld is already cancelled",
+                   static_cast<long long>(id));
+        return KResultOK;
+    }
+    if (!VLPFTUtils::isValidFileName(item->name) || !KString::UTF8String(item->name)) {
+        logMessage(kModule, this, kLogDebug, "bad file name %K", static_cast<KObject*>(item->name.get()));
+        failSession(id, KResultFileInvalidName, session);
+        return KResultOK;
+    }
+    if (session->fileDescriptor >= 0) {
+        // The previous file ended short of its announced size.
+        failSession(id, KResultIncomplete, session);
+        return KResultOK;
+    }
+    const std::string name = KString::UTF8String(item->name);
+    const std::string relative = joinPath(session->currentDirectory, name);
+    const std::string folder = joinPath(session->localFolder, session->currentDirectory);
+    const std::string full = joinPath(folder, name);
+    {
+        KLocker<KRecursiveMutex> lock(session->progressLock);
+        session->progress.currentItem = KString::stringWithUTF8String(relative.c_str());
+    }
+    struct stat existing;
+    if (::lstat(full.c_str(), &existing) == 0) {
+        failSession(id, KResultFileExists, session);
+        return KResultOK;
+    }
+    KSmartPtr<KString> relativeText = KString::stringWithUTF8String(relative.c_str());
+    KResult result = KResultOK;
+    if (item->kind == VLPFileMessageSessionCreateItem::KindFolder) {
+        logMessage(kModule, this, kLogDebug, "create folder %s", full.c_str());
+        VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, relativeText.get());
+        // The folder takes the peer's (masked) mode as it is made, and the owner keeps the right to
+        // fill and empty it. Its dates are not set: the items that arrive in it change them again.
+        if (::mkdir(full.c_str(), maskedMode(item->attributes, 0777) | 0700) != 0) {
+            result = resultFromLastErrno();
+            logMessage(kModule, this, kLogDebug, "error creating folder %d", result);
+        } else {
+            KLocker<KRecursiveMutex> lock(session->progressLock);
+            session->progress.foldersDone++;
+            session->depth++;
+            session->currentDirectory = relative;
+        }
+    } else if (item->kind == VLPFileMessageSessionCreateItem::KindSymbolicLink) {
+        logMessage(kModule, this, kLogDebug, "create symlink %s", full.c_str());
+        VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, relativeText.get());
+        const char* target = item->linkTarget ? KString::UTF8String(item->linkTarget) : nullptr;
+        // A link's attributes would be applied to whatever it points to: it takes none.
+        if (!target || ::symlink(target, full.c_str()) != 0) {
+            result = target ? resultFromLastErrno() : KResultInvalidArguments;
+            logMessage(kModule, this, kLogDebug, "error creating symlink %d", result);
+        } else {
+            KLocker<KRecursiveMutex> lock(session->progressLock);
+            session->progress.symlinksDone++;
+        }
+    } else if (item->kind == VLPFileMessageSessionCreateItem::KindFile) {
+        logMessage(kModule, this, kLogDebug, "create file %s len %lld", full.c_str(),
+                   static_cast<long long>(item->fileSize));
+        VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, relativeText.get());
+        std::string pattern = joinPath(folder, ".vlpart-XXXXXX");
+        int descriptor = item->fileSize < 0 ? -1 : ::mkostemp(&pattern[0], O_CLOEXEC);
+        if (descriptor < 0) {
+            result = item->fileSize < 0 ? KResultInvalidArguments : resultFromLastErrno();
+            logMessage(kModule, this, kLogDebug, "error creating fh for write %d", result);
+        } else {
+            session->fileDescriptor = descriptor;
+            session->temporaryPath = pattern;
+            session->finalPath = full;
+            session->written = 0;
+            session->size = item->fileSize;
+            session->mode = maskedMode(item->attributes, 0644);
+            session->modificationDate =
+                item->attributes ? item->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerFileModificationDate))
+                                 : nullptr;
+            {
+                KLocker<KRecursiveMutex> lock(session->progressLock);
+                session->progress.filesDone++;
+            }
+            if (item->fileSize == 0)
+                result = completeFile(session);
+        }
+    }
+    if (result < 0)
+        failSession(id, result, session);
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionFileData(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                             VLPFileMessage* message) {
+    auto* data = static_cast<VLPFileMessageSessionFileData*>(message);
+    if (!session) {
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    if (session->isCancelled()) {
+        logMessage(kModule, this, kLogDebug, "handleSessionFileData: session %lld is already cancelled",
+                   static_cast<long long>(id));
+        return KResultOK;
+    }
+    if (session->fileDescriptor < 0) {
+        failSession(id, KResultFileNoSuchFile, session);
+        return KResultOK;
+    }
+    m_bytesReceived += static_cast<int64_t>(data->dataLength);
+    if (data->dataLength > static_cast<uint64_t>(session->size - session->written)) {
+        logMessage(kModule, this, kLogDebug, "Mismated written file size, fail");
+        failSession(id, KResultIncomplete, session);
+        return KResultOK;
+    }
+    uint64_t done = 0;
+    while (done < data->dataLength) {
+        ssize_t n = ::write(session->fileDescriptor, data->data + done, data->dataLength - done);
+        if (n <= 0) {
+            failSession(id, n < 0 ? resultFromLastErrno() : KResultFail, session);
+            return KResultOK;
+        }
+        done += static_cast<uint64_t>(n);
+    }
+    session->written += static_cast<int64_t>(done);
+    session->addBytes(static_cast<int64_t>(done));
+    if (session->written == session->size) {
+        logMessage(kModule, this, kLogDebug, "file finished");
+        KResult result = completeFile(session);
+        if (result < 0)
+            failSession(id, result, session);
+    }
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionLevelUp(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                            VLPFileMessage* message) {
+    if (!session) {
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    if (session->isCancelled()) {
+        logMessage(kModule, this, kLogDebug, "handleSessionLevelUp: session %lld is already cancelled",
+                   static_cast<long long>(id));
+        return KResultOK;
+    }
+    if (session->depth <= 0) {
+        failSession(id, KResultNoPermission, session);
+        return KResultOK;
+    }
+    session->depth--;
+    size_t slash = session->currentDirectory.rfind('/');
+    session->currentDirectory = slash == std::string::npos ? "" : session->currentDirectory.substr(0, slash);
+    logMessage(kModule, this, kLogDebug, "level up to %s",
+               session->currentDirectory.empty() ? "(null)" : session->currentDirectory.c_str());
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionFinish(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                           VLPFileMessage* message) {
+    auto* kind = static_cast<MVLPFileJobSession*>(session);
+    if (!session) {
+        logMessage(kModule, this, kLogDebug, "Bad session for finish %lld", static_cast<long long>(id));
+        // Another job of that id is no session: it stays and waits for its own answer.
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    logMessage(kModule, this, kLogDebug, "Session finish %lld", static_cast<long long>(id));
+    if (session->fileDescriptor >= 0) {
+        // The last file never got all its bytes: it is not left looking complete.
+        failSession(id, KResultIncomplete, session);
+    } else {
+        sendStatus(id, KResultOK);
+        if (session->markCancelled())
+            VLPFileJobPostCompletion(static_cast<MVLPFileJobWithResult*>(kind)->completionSelectors,
+                                     static_cast<MVLPFileJobWithResult*>(kind), KResultOK,
+                                     static_cast<KString*>(nullptr));
+    }
+    endJob(job);
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionCancel(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                           VLPFileMessage* message) {
+    if (!session) {
+        logMessage(kModule, this, kLogDebug, "Bad session for cancel %lld", static_cast<long long>(id));
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    sendStatus(id, KResultCancelled);
+    session->discardFile();
+    endJob(job);
+    return KResultOK;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -137,6 +137,19 @@ private:
     void endJob(VLPFileClientJob* job);
     KResult handleStatus(const VLPFileMessageStatus& status);
     KResult handleSessionMessage(VLPFileMessage* message);
+    // The session messages, for the session of `id` (`session`, null when no receive session has it).
+    KResult handleSessionStatistics(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                    VLPFileMessage* message);
+    KResult handleSessionCreateItem(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                    VLPFileMessage* message);
+    KResult handleSessionFileData(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                  VLPFileMessage* message);
+    KResult handleSessionLevelUp(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                 VLPFileMessage* message);
+    KResult handleSessionFinish(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                VLPFileMessage* message);
+    KResult handleSessionCancel(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                VLPFileMessage* message);
     void failSession(int64_t jobId, KResult result, VLPFileClientSessionJob* session);
     void sendStatus(int64_t jobId, KResult result);
     // Enters a send session, announces it and queues it for the worker, which it starts first.
