@@ -165,9 +165,9 @@ public:
         if (!temporaryPath.empty())
             ::unlink(temporaryPath.c_str());
         temporaryPath.clear();
-        finalPath.clear();
-        written = 0;
-        size = 0;
+        currentFilePath.clear();
+        currentFileWritten = 0;
+        currentFileSize = 0;
     }
 
     void addBytes(int64_t count) {
@@ -192,11 +192,13 @@ public:
     std::string localFolder;
     std::string currentDirectory;  // relative to the local folder, "" at the top
     int32_t depth = 0;
+    // The file being received: written under a temporary name beside its own, which it takes once
+    // complete, so that a half-written file never stands under the name the peer gave.
     int fileDescriptor = -1;
     std::string temporaryPath;
-    std::string finalPath;
-    int64_t written = 0;
-    int64_t size = 0;
+    std::string currentFilePath;
+    int64_t currentFileWritten = 0;
+    int64_t currentFileSize = 0;
     mode_t mode = 0600;
     KSmartPtr<KDate> modificationDate;
     KRecursiveMutex progressLock;
@@ -349,8 +351,9 @@ void VLPFileClient::cancel(MVLPFileJob* job) {
     // remote side itself.
     auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(ours));
     if (session && !session->isSend) {
-        if (!session->finalPath.empty())
-            logMessage(kModule, this, kLogDebug, "removing last job incomplete file %s", session->finalPath.c_str());
+        if (!session->currentFilePath.empty())
+            logMessage(kModule, this, kLogDebug, "removing last job incomplete file %s",
+                       session->currentFilePath.c_str());
         session->discardFile();
         logMessage(kModule, this, kLogDebug, "notifying server we want to cancel job %lld",
                    static_cast<long long>(session->jobId()));
@@ -788,17 +791,18 @@ KResult completeFile(VLPFileClientSessionJob* session) {
         attributesSet = ::futimens(session->fileDescriptor, times) == 0 && attributesSet;
     }
     if (!attributesSet)
-        logMessage(kModule, nullptr, kLogDebug, "failed to set attributes to file %s", session->finalPath.c_str());
+        logMessage(kModule, nullptr, kLogDebug, "failed to set attributes to file %s",
+                   session->currentFilePath.c_str());
     if (::close(session->fileDescriptor) != 0 && result >= 0)
         result = resultFromLastErrno();
     session->fileDescriptor = -1;
-    if (result >= 0 && ::link(session->temporaryPath.c_str(), session->finalPath.c_str()) != 0)
+    if (result >= 0 && ::link(session->temporaryPath.c_str(), session->currentFilePath.c_str()) != 0)
         result = errno == EEXIST ? KResultFileExists : resultFromLastErrno();
     ::unlink(session->temporaryPath.c_str());
     session->temporaryPath.clear();
-    session->finalPath.clear();
-    session->written = 0;
-    session->size = 0;
+    session->currentFilePath.clear();
+    session->currentFileWritten = 0;
+    session->currentFileSize = 0;
     return result;
 }
 
@@ -983,9 +987,9 @@ KResult VLPFileClient::handleSessionCreateItem(int64_t id, VLPFileClientJob* job
         } else {
             session->fileDescriptor = descriptor;
             session->temporaryPath = pattern;
-            session->finalPath = full;
-            session->written = 0;
-            session->size = item->fileSize;
+            session->currentFilePath = full;
+            session->currentFileWritten = 0;
+            session->currentFileSize = item->fileSize;
             session->mode = maskedMode(item->attributes, 0644);
             session->modificationDate =
                 item->attributes ? item->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerFileModificationDate))
@@ -1020,7 +1024,7 @@ KResult VLPFileClient::handleSessionFileData(int64_t id, VLPFileClientJob* job, 
         return KResultOK;
     }
     m_bytesReceived += static_cast<int64_t>(data->dataLength);
-    if (data->dataLength > static_cast<uint64_t>(session->size - session->written)) {
+    if (data->dataLength > static_cast<uint64_t>(session->currentFileSize - session->currentFileWritten)) {
         logMessage(kModule, this, kLogDebug, "Mismated written file size, fail");
         failSession(id, KResultIncomplete, session);
         return KResultOK;
@@ -1034,9 +1038,9 @@ KResult VLPFileClient::handleSessionFileData(int64_t id, VLPFileClientJob* job, 
         }
         done += static_cast<uint64_t>(n);
     }
-    session->written += static_cast<int64_t>(done);
+    session->currentFileWritten += static_cast<int64_t>(done);
     session->addBytes(static_cast<int64_t>(done));
-    if (session->written == session->size) {
+    if (session->currentFileWritten == session->currentFileSize) {
         logMessage(kModule, this, kLogDebug, "file finished");
         KResult result = completeFile(session);
         if (result < 0)
