@@ -1998,9 +1998,19 @@ void VLRemoteConnectionVLP::openSound(VLPTransportSrc* source, VLPTransportDest*
     KSmartPtr<VLPTransportSrc> heldSource(source);
     KSmartPtr<VLPTransportDest> heldDestination(destination);
     KSmartPtr<VLPRecording> recording = m_recordingPart.recording();
+    // The stored speed is in place before the first sample can arrive (a played recording's
+    // sound is muted unless it plays at 1/1), and so is a played recording's volume.
+    const int64_t numerator = m_playback.speedNumerator(), denominator = m_playback.speedDenominator();
+    const double volume = m_playback.storedVolume();
     // The module's lock comes before this connection's.
     m_mutex.unlock();
-    sound->startWithTransport(heldSource.get(), heldDestination.get(), recording.get(), recordedChannel);
+    sound->setPlaybackRate(numerator, denominator);
+    if (recordedChannel >= 0) {
+        sound->setVolume(volume);
+        sound->startRecordedPlayback(heldSource.get(), recordedChannel);
+    } else {
+        sound->startWithTransport(heldSource.get(), heldDestination.get(), recording.get());
+    }
     m_mutex.lock();
 }
 

@@ -202,14 +202,6 @@ void VLVUNEConnectionPlayback::onRecordedChannelOpen(uint64_t channel, const uin
             return;
         m_playedSoundChannel = int64_t(channel);
         c.openSound(source.get(), nullptr, int64_t(channel));
-        if (KSmartPtr<VLPSoundClient> sound = c.m_sound) {
-            const int64_t numerator = m_numerator, denominator = m_denominator;
-            const double volume = m_volume;
-            c.m_mutex.unlock();
-            sound->setPlaybackRate(numerator, denominator);
-            sound->setVolume(volume);
-            c.m_mutex.lock();
-        }
     }
 }
 

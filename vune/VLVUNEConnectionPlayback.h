@@ -42,6 +42,10 @@ public:
     // ---- With the mutex held.
     // The connection plays a recording.
     bool isPlayer() const { return m_source != nullptr; }
+    // The speed and volume a sound module takes before it starts (1/1 and 1.0 until set).
+    int64_t speedNumerator() const { return m_numerator; }
+    int64_t speedDenominator() const { return m_denominator; }
+    double storedVolume() const { return m_volume; }
     // A recording to start again from replaces the one playing; false when none waits.
     bool takeRestart();
     // Opens the recording as the session's transport, in place of a connection.

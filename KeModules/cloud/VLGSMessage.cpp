@@ -185,6 +185,7 @@ KSmartPtr<KObject> VLGSMessage::decodeReply(KString* contentType, KMutableData* 
         KSmartPtr<KString> text = KString::stringWithData(body, KStringEncodingUTF8);
         KSmartPtr<KObject> value;
         if (!text || KJSON::parseString(text, value) < 0) {
+            // The body itself may carry tokens: its length stands in for it.
             logMessage(kModule, nullptr, kLogDebug, "Failed to parse json of %llu bytes",
                        (unsigned long long)body->length());
             return nullptr;

@@ -213,7 +213,7 @@ TEST_F(VLPFileClientTest, StatusEndsAJobWithItsResultAndText) {
     EXPECT_EQ(m_receiver->calls[0].result, KResultNoPermission);
     EXPECT_EQ(m_receiver->calls[0].text, "Permission denied");
     EXPECT_EQ(m_receiver->calls[1].kind, "open");
-    EXPECT_EQ(m_receiver->calls[1].result, VLPFileMessage::resultForWireStatus(-9));
+    EXPECT_EQ(m_receiver->calls[1].result, VLPFileClient::statusFromWire(-9));
     EXPECT_EQ(m_receiver->calls[1].value, 0);
     EXPECT_FALSE(m_client->hasActiveJobs());
 }

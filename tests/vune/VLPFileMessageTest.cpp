@@ -1,5 +1,6 @@
 // The file service's messages against hand-written bytes of the wire layout.
 #include "files/VLPFileMessage.h"
+#include "files/VLPFileClient.h"
 
 #include "core/KNumber.h"
 #include "system/KFileManager.h"
@@ -74,7 +75,7 @@ TEST(VLPFileMessage, DecodesFieldsInWireOrder) {
     EXPECT_EQ(status->status, -9);
     EXPECT_EQ(status->note, nullptr);
     EXPECT_EQ(utf8(status->errorText), "gone");
-    EXPECT_EQ(VLPFileMessage::resultForWireStatus(status->status), KResultFileNoSuchFile);
+    EXPECT_EQ(VLPFileClient::statusFromWire(status->status), KResultFileNoSuchFile);
 
     auto* caps = decodeAs<VLPFileMessageServerCaps>(msg(2, 0, cat({i32(1), zz(2), zz(0x101), zz(7)})), holder);
     ASSERT_NE(caps, nullptr);

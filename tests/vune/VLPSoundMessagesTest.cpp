@@ -226,7 +226,7 @@ TEST(VLPSoundClient, AACIsChosenOnlyLiveAndUnrecorded) {
         KSmartPtr<TestSoundClient> module = kNew<TestSoundClient>(c.recorded);
         KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
         if (c.playback) {
-            ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr, 3));
+            ASSERT_EQ(KResultOK, module->startRecordedPlayback(source.get(), 3));
         }
         ASSERT_EQ(0, module->receive(formats.get()));
         EXPECT_EQ(formatsChosen(module.get()), c.chosen);

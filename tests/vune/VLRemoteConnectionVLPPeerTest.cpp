@@ -51,6 +51,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -3927,10 +3928,17 @@ TEST_F(VUNEClipboardFilesTest, AHostileOrBrokenServerCannotWriteOutsideOrLeaveHa
     cs.forgetAlerts();
     writeWhole(peer.runDirectory() + "/clipboard-files-offer.json", head + "\"items\": [\"ok.txt\"], \"hold\": true}");
     ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertRemoteFilesCopied); }, 20));
+    const size_t logFrom = programLog().text().size();
     cs.module->alertFinished(0);
     EXPECT_EQ(VLPClipboardClient::FileRemoteIndexing, cs.module->fileContractState());
     cs.module->alertFinished(KResultCancelled);
     EXPECT_TRUE(cs.sawAlert(VLPClipboardClient::AlertRemoteIndexingCancelled));
+    // The accept and the cancel of the server's proposal log the number of the last transaction.
+    const std::string answered = programLog().text().substr(logFrom);
+    EXPECT_TRUE(std::regex_search(answered, std::regex(R"(sending: \[\d+\] Receive processin for FC indexing\.)")))
+        << answered;
+    EXPECT_TRUE(std::regex_search(answered, std::regex(R"(sending: \[\d+\] Receive cancel for FC indexing\.)")))
+        << answered;
     EXPECT_TRUE(peer.waitForLine("clipboard-cancel", 20)) << peer.logText();
     EXPECT_EQ(1u, peer.lines("clipboard-accept").size());
     EXPECT_EQ(0u, cs.module->receiveContractCount());

@@ -580,7 +580,7 @@ void VLPClipboardClient::indexingFinished(KData* data, KResult) {
     showAlert(AlertFilesSent);
     if (!isReady())
         return;
-    m_pendingFileClipboard->setDataForType(KSTR(kFileContract).get(), data);
+    m_pendingFileClipboard->setFileContract(data);
     ++m_transactionCounter;
     sendPromisesMessage(m_pendingFileClipboard.get());
 }
@@ -606,8 +606,9 @@ void VLPClipboardClient::alertFinished(KResult result) {
         showAlert(AlertIndexing);
     } else if (result == 0 && m_fileState == FileAskReceive) {
         m_fileState = FileRemoteIndexing;
-        // These two lines name no transaction: the proposal answers carry none.
-        logMessage(kModule, this, kLogDebug, "sending: Receive processin for FC indexing.");
+        // The proposal answers carry no transaction of their own: the lines name the last one sent.
+        logMessage(kModule, this, kLogDebug, "sending: [%d] Receive processin for FC indexing.",
+                   int(m_transactionCounter));
         sendMessage(kNew<VLPClipboardMessageFileContractProposalAccept>().get());
         showAlert(AlertRemoteIndexing);
     } else if (result == KResultCancelled && m_fileState == FileIndexing) {
@@ -622,7 +623,8 @@ void VLPClipboardClient::alertFinished(KResult result) {
         showAlert(AlertIndexingCancelled);
     } else if (result == KResultCancelled && m_fileState == FileRemoteIndexing) {
         m_fileState = FileIdle;
-        logMessage(kModule, this, kLogDebug, "sending: Receive cancel for FC indexing.");
+        logMessage(kModule, this, kLogDebug, "sending: [%d] Receive cancel for FC indexing.",
+                   int(m_transactionCounter));
         sendMessage(kNew<VLPClipboardMessageFileContractProposalCancel>().get());
         showAlert(AlertRemoteIndexingCancelled);
     }

@@ -419,7 +419,7 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
             m_firstFrameOfStream = true;
             return KResultOK;
         }
-        logMessage(kModule, this, kLogDebug, "but renderer does not support %d", output ? int(output->format()) : -1);
+        logMessage(kModule, this, kLogDebug, "but renderer does not support %K", static_cast<KObject*>(output.get()));
     }
     KSmartPtr<VLPDecoder> chosen = reusable && reusable->setInputType(type.get()) >= 0 ? reusable : nullptr;
     if (!chosen) {
@@ -914,8 +914,7 @@ KSmartPtr<KVideoDecoder> VLPVideoClient::videoDecoderFor(KMediaType* type) {
     }
     KSmartPtr<KVideoDecoder> chosen = hardware ? hardware : software;
     if (chosen) {
-        KSmartPtr<KString> name = chosen->name();
-        logMessage(kModule, this, kLogDebug, "video decoder found %s", name ? name->UTF8String() : "(unnamed)");
+        logMessage(kModule, this, kLogDebug, "video decoder found %K", static_cast<KObject*>(chosen.get()));
     }
     return chosen;
 }

@@ -66,7 +66,6 @@ public:
     }
     int64_t jobId() const { return m_jobId; }
     void startJob() { m_client->startJob(this); }
-    std::vector<uint8_t> requestFrame() const { return request ? request->frame() : std::vector<uint8_t>(); }
 
     std::unique_ptr<VLPFileMessage> request;
 
@@ -117,12 +116,19 @@ class VLPFileClientJobReadDir
 public:
     using VLPFileClientKindJob::VLPFileClientKindJob;
 };
-K_CLASS_STATICS(VLPFileClientJobResult);
-class VLPFileClientJobResult
-    : public VLPFileClientKindJob<VLPFileClientJobResult_statics::typeNameVal, MVLPFileJobWithResult> {
-public:
-    using VLPFileClientKindJob::VLPFileClientKindJob;
-};
+// The jobs that a status message ends, one class per request.
+#define VLP_FILE_CLIENT_RESULT_JOB(Name)                                                                               \
+    K_CLASS_STATICS(Name);                                                                                             \
+    class Name : public VLPFileClientKindJob<Name##_statics::typeNameVal, MVLPFileJobWithResult> {                     \
+    public:                                                                                                            \
+        using VLPFileClientKindJob::VLPFileClientKindJob;                                                              \
+    }
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobClose);
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobCloseDir);
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobCreateDir);
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobDelete);
+VLP_FILE_CLIENT_RESULT_JOB(VLPFileClientJobMove);
+#undef VLP_FILE_CLIENT_RESULT_JOB
 K_CLASS_STATICS(VLPFileClientJobPathStats);
 class VLPFileClientJobPathStats
     : public VLPFileClientKindJob<VLPFileClientJobPathStats_statics::typeNameVal, MVLPFileJobPathStats> {
@@ -159,9 +165,9 @@ public:
         if (!temporaryPath.empty())
             ::unlink(temporaryPath.c_str());
         temporaryPath.clear();
-        finalPath.clear();
-        written = 0;
-        size = 0;
+        currentFilePath.clear();
+        currentFileWritten = 0;
+        currentFileSize = 0;
     }
 
     void addBytes(int64_t count) {
@@ -186,11 +192,13 @@ public:
     std::string localFolder;
     std::string currentDirectory;  // relative to the local folder, "" at the top
     int32_t depth = 0;
+    // The file being received: written under a temporary name beside its own, which it takes once
+    // complete, so that a half-written file never stands under the name the peer gave.
     int fileDescriptor = -1;
     std::string temporaryPath;
-    std::string finalPath;
-    int64_t written = 0;
-    int64_t size = 0;
+    std::string currentFilePath;
+    int64_t currentFileWritten = 0;
+    int64_t currentFileSize = 0;
     mode_t mode = 0600;
     KSmartPtr<KDate> modificationDate;
     KRecursiveMutex progressLock;
@@ -258,7 +266,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::close(int32_t handle) {
     int64_t id = takeJobId();
     auto* message = new VLPFileMessageClose(id);
     message->handle = handle;
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobClose>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobOpenDir> VLPFileClient::openDir(KString* path) {
@@ -283,7 +291,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::closeDir(int32_t handle) {
     int64_t id = takeJobId();
     auto* message = new VLPFileMessageCloseDir(id);
     message->handle = handle;
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobCloseDir>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobWithResult> VLPFileClient::createDir(KString* path, bool withIntermediates) {
@@ -292,7 +300,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::createDir(KString* path, bool wi
     auto* message = new VLPFileMessageCreateDir(id);
     message->path = standardized(path);
     message->withIntermediates = withIntermediates;
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobCreateDir>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobWithResult> VLPFileClient::deleteItem(KString* path) {
@@ -300,7 +308,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::deleteItem(KString* path) {
     int64_t id = takeJobId();
     auto* message = new VLPFileMessageDelete(id);
     message->path = path;
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobDelete>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobWithResult> VLPFileClient::move(KString* source, KString* destination) {
@@ -309,7 +317,7 @@ KSmartPtr<MVLPFileJobWithResult> VLPFileClient::move(KString* source, KString* d
     auto* message = new VLPFileMessageMove(id);
     message->source = standardized(source);
     message->destination = standardized(destination);
-    return makeJob<VLPFileClientJobResult>(this, id, message);
+    return makeJob<VLPFileClientJobMove>(this, id, message);
 }
 
 KSmartPtr<MVLPFileJobPathStats> VLPFileClient::pathStats(KString* path) {
@@ -343,32 +351,74 @@ void VLPFileClient::cancel(MVLPFileJob* job) {
     // remote side itself.
     auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(ours));
     if (session && !session->isSend) {
-        if (!session->finalPath.empty())
-            logMessage(kModule, this, kLogDebug, "removing last job incomplete file %s", session->finalPath.c_str());
+        if (!session->currentFilePath.empty())
+            logMessage(kModule, this, kLogDebug, "removing last job incomplete file %s",
+                       session->currentFilePath.c_str());
         session->discardFile();
         logMessage(kModule, this, kLogDebug, "notifying server we want to cancel job %lld",
                    static_cast<long long>(session->jobId()));
         VLPFileMessageSessionCancel message(session->jobId());
-        std::vector<uint8_t> frame = message.frame();
-        sendMessageData(frame.data(), frame.size());
+        sendMessage(message);
     }
 }
 
-void VLPFileClient::startJob(VLPFileClientJob* job) {
-    std::vector<uint8_t> frame;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
-        if (std::find(m_jobs.begin(), m_jobs.end(), job) != m_jobs.end())
-            return;  // started once
-        m_jobs.emplace_back(job);
-        frame = job->requestFrame();
+KResult VLPFileClient::statusFromWire(int32_t status) {
+    switch (status) {
+    case 0:
+        return KResultOK;
+    case -2:
+        return KResultEndOfStream;
+    case -4:
+        return KResultNoPermission;
+    case -5:
+        return KResultInvalidArguments;
+    case -7:
+        return KResultNotImplemented;
+    case -8:
+        return KResultFileExists;
+    case -9:
+        return KResultFileNoSuchFile;
+    case -10:
+        return KResultFileQuotaExceeded;
+    case -11:
+        return KResultFileNoSpace;
+    default:
+        return KResultFail;
     }
-    // The module sends nothing before the channel opened; the job then waits for stop.
-    sendMessageData(frame.data(), frame.size());
-    auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job));
-    if (!session || !session->isSend)
-        return;
+}
+
+bool VLPFileClient::addJob(VLPFileClientJob* job) {
     std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    if (std::find(m_jobs.begin(), m_jobs.end(), job) != m_jobs.end())
+        return false;  // started once
+    m_jobs.emplace_back(job);
+    return true;
+}
+
+void VLPFileClient::sendMessage(const VLPFileMessage& message) {
+    const std::vector<uint8_t> frame = message.frame();
+    sendMessageData(frame.data(), frame.size());
+}
+
+void VLPFileClient::startJob(VLPFileClientJob* job) {
+    auto* session = kQueryClass<VLPFileClientSessionJob>(static_cast<KObject*>(job));
+    if (session && session->isSend) {
+        startSendSession(session);
+        return;
+    }
+    if (!addJob(job))
+        return;
+    // The module sends nothing before the channel opened; the job then waits for stop.
+    if (job->request)
+        sendMessage(*job->request);
+}
+
+void VLPFileClient::startSendSession(VLPFileClientSessionJob* session) {
+    std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
+    if (!addJob(session))
+        return;
+    if (session->request)
+        sendMessage(*session->request);
     m_sendQueue.emplace_back(session);
     if (!m_worker) {
         m_worker = KThread::threadWithSelector(kBind(this, &VLPFileClient::runWorker), kModule, true);
@@ -473,8 +523,7 @@ void VLPFileClient::channelOpened(VLPTransportDest* destination, uint64_t channe
         m_awaitingServerCaps = true;
     }
     VLPFileMessageClientHello hello(0);
-    std::vector<uint8_t> frame = hello.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(hello);
 }
 
 KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
@@ -485,7 +534,7 @@ KResult VLPFileClient::handleStatus(const VLPFileMessageStatus& status) {
         return KResultOK;
     }
     if (!job->isCancelled()) {
-        KResult result = VLPFileMessage::resultForWireStatus(status.status);
+        KResult result = statusFromWire(status.status);
         KObject* object = job.get();
         if (auto* withResult = kQueryClass<MVLPFileJobWithResult>(object)) {
             VLPFileJobPostCompletion(withResult->completionSelectors, withResult, result, status.errorText.get());
@@ -565,8 +614,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         if (!open->isCancelled()) {
             auto* reply = static_cast<VLPFileMessageOpenReply*>(message.get());
             VLPFileJobPostCompletion(open->completionSelectors, static_cast<MVLPFileJobOpen*>(open),
-                                     VLPFileMessage::resultForWireStatus(reply->status), reply->handle,
-                                     reply->fileSize);
+                                     statusFromWire(reply->status), reply->handle, reply->fileSize);
         }
         endJob(job);
         return KResultOK;
@@ -577,7 +625,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
             break;
         if (!read->isCancelled()) {
             auto* reply = static_cast<VLPFileMessageReadReply*>(message.get());
-            KResult result = VLPFileMessage::resultForWireStatus(reply->status);
+            KResult result = statusFromWire(reply->status);
             uint64_t count = reply->dataLength;
             if (count > read->size) {
                 // The caller's buffer holds only what it asked for: a longer reply fails the read.
@@ -602,8 +650,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
             auto* reply = static_cast<VLPFileMessageWriteReply*>(message.get());
             m_bytesSent += reply->bytesWritten;
             VLPFileJobPostCompletion(write->completionSelectors, static_cast<MVLPFileJobWrite*>(write),
-                                     VLPFileMessage::resultForWireStatus(reply->status),
-                                     static_cast<uint64_t>(reply->bytesWritten));
+                                     statusFromWire(reply->status), static_cast<uint64_t>(reply->bytesWritten));
         }
         endJob(job);
         return KResultOK;
@@ -615,7 +662,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         if (!openDir->isCancelled()) {
             auto* reply = static_cast<VLPFileMessageOpenDirReply*>(message.get());
             VLPFileJobPostCompletion(openDir->completionSelectors, static_cast<MVLPFileJobOpenDir*>(openDir),
-                                     VLPFileMessage::resultForWireStatus(reply->status), reply->handle);
+                                     statusFromWire(reply->status), reply->handle);
         }
         endJob(job);
         return KResultOK;
@@ -627,8 +674,7 @@ KResult VLPFileClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         if (!readDir->isCancelled()) {
             auto* reply = static_cast<VLPFileMessageReadDirReply*>(message.get());
             VLPFileJobPostCompletion(readDir->completionSelectors, static_cast<MVLPFileJobReadDir*>(readDir),
-                                     VLPFileMessage::resultForWireStatus(reply->status),
-                                     static_cast<KArray*>(reply->entries.get()));
+                                     statusFromWire(reply->status), static_cast<KArray*>(reply->entries.get()));
         }
         endJob(job);
         return KResultOK;
@@ -745,17 +791,18 @@ KResult completeFile(VLPFileClientSessionJob* session) {
         attributesSet = ::futimens(session->fileDescriptor, times) == 0 && attributesSet;
     }
     if (!attributesSet)
-        logMessage(kModule, nullptr, kLogDebug, "failed to set attributes to file %s", session->finalPath.c_str());
+        logMessage(kModule, nullptr, kLogDebug, "failed to set attributes to file %s",
+                   session->currentFilePath.c_str());
     if (::close(session->fileDescriptor) != 0 && result >= 0)
         result = resultFromLastErrno();
     session->fileDescriptor = -1;
-    if (result >= 0 && ::link(session->temporaryPath.c_str(), session->finalPath.c_str()) != 0)
+    if (result >= 0 && ::link(session->temporaryPath.c_str(), session->currentFilePath.c_str()) != 0)
         result = errno == EEXIST ? KResultFileExists : resultFromLastErrno();
     ::unlink(session->temporaryPath.c_str());
     session->temporaryPath.clear();
-    session->finalPath.clear();
-    session->written = 0;
-    session->size = 0;
+    session->currentFilePath.clear();
+    session->currentFileWritten = 0;
+    session->currentFileSize = 0;
     return result;
 }
 
@@ -799,8 +846,7 @@ KResult VLPFileClient::sessionProgress(MVLPFileJob* job, VLPFileSessionProgress&
 void VLPFileClient::sendStatus(int64_t jobId, KResult result) {
     VLPFileMessageStatus status(jobId);
     status.status = VLPFTUtils::wireStatusForResult(result);
-    std::vector<uint8_t> frame = status.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(status);
 }
 
 void VLPFileClient::failSession(int64_t jobId, KResult result, VLPFileClientSessionJob* session) {
@@ -823,220 +869,244 @@ KResult VLPFileClient::handleSessionMessage(VLPFileMessage* message) {
     if (session && session->isSend && message->type() != VLPFileMessageTypeSessionFinish &&
         message->type() != VLPFileMessageTypeSessionCancel)
         session = nullptr;
-    auto* kind = static_cast<MVLPFileJobSession*>(session);
     switch (message->type()) {
-    case VLPFileMessageTypeSessionStatistics: {
-        auto* stats = static_cast<VLPFileMessageSessionStatistics*>(message);
-        logMessage(kModule, this, kLogDebug, "Got stats: files %lld, folders %lld, forks %lld",
-                   static_cast<long long>(stats->stats.files), static_cast<long long>(stats->stats.folders),
-                   static_cast<long long>(stats->forks));
-        if (!session) {
-            logMessage(kModule, this, kLogDebug, "bad session from server");
-            failSession(id, KResultBadDescriptor, nullptr);
-        } else if (session->isCancelled()) {
-            logMessage(kModule, this, kLogDebug, "handleSessionStatistics: session %lld is already cancelled",
-                       static_cast<long long>(id));
-        } else {
-            KLocker<KRecursiveMutex> lock(session->progressLock);
-            session->progress.filesTotal = stats->stats.files;
-            session->progress.foldersTotal = stats->stats.folders;
-            session->progress.symlinksTotal = stats->stats.symlinks;
-            session->progress.bytesTotal = stats->stats.bytes;
-            session->progress.totalsKnown = 1;
-        }
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionCreateItem: {
-        auto* item = static_cast<VLPFileMessageSessionCreateItem*>(message);
-        if (!session) {
-            logMessage(kModule, this, kLogDebug, "bad session from server");
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        if (session->isCancelled()) {
-            logMessage(kModule, this, kLogDebug, "handleSessionCreateItem: session %lld is already cancelled",
-                       static_cast<long long>(id));
-            return KResultOK;
-        }
-        if (!VLPFTUtils::isValidFileName(item->name) || !KString::UTF8String(item->name)) {
-            logMessage(kModule, this, kLogDebug, "bad file name %K", static_cast<KObject*>(item->name.get()));
-            failSession(id, KResultFileInvalidName, session);
-            return KResultOK;
-        }
-        if (session->fileDescriptor >= 0) {
-            // The previous file ended short of its announced size.
-            failSession(id, KResultIncomplete, session);
-            return KResultOK;
-        }
-        const std::string name = KString::UTF8String(item->name);
-        const std::string relative = joinPath(session->currentDirectory, name);
-        const std::string folder = joinPath(session->localFolder, session->currentDirectory);
-        const std::string full = joinPath(folder, name);
-        {
-            KLocker<KRecursiveMutex> lock(session->progressLock);
-            session->progress.currentItem = KString::stringWithUTF8String(relative.c_str());
-        }
-        struct stat existing;
-        if (::lstat(full.c_str(), &existing) == 0) {
-            failSession(id, KResultFileExists, session);
-            return KResultOK;
-        }
-        KSmartPtr<KString> relativeText = KString::stringWithUTF8String(relative.c_str());
-        KResult result = KResultOK;
-        if (item->kind == VLPFileMessageSessionCreateItem::KindFolder) {
-            logMessage(kModule, this, kLogDebug, "create folder %s", full.c_str());
-            VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, relativeText.get());
-            // The folder takes the peer's (masked) mode as it is made, and the owner keeps the right to
-            // fill and empty it. Its dates are not set: the items that arrive in it change them again.
-            if (::mkdir(full.c_str(), maskedMode(item->attributes, 0777) | 0700) != 0) {
-                result = resultFromLastErrno();
-                logMessage(kModule, this, kLogDebug, "error creating folder %d", result);
-            } else {
-                KLocker<KRecursiveMutex> lock(session->progressLock);
-                session->progress.foldersDone++;
-                session->depth++;
-                session->currentDirectory = relative;
-            }
-        } else if (item->kind == VLPFileMessageSessionCreateItem::KindSymbolicLink) {
-            logMessage(kModule, this, kLogDebug, "create symlink %s", full.c_str());
-            VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, relativeText.get());
-            const char* target = item->linkTarget ? KString::UTF8String(item->linkTarget) : nullptr;
-            // A link's attributes would be applied to whatever it points to: it takes none.
-            if (!target || ::symlink(target, full.c_str()) != 0) {
-                result = target ? resultFromLastErrno() : KResultInvalidArguments;
-                logMessage(kModule, this, kLogDebug, "error creating symlink %d", result);
-            } else {
-                KLocker<KRecursiveMutex> lock(session->progressLock);
-                session->progress.symlinksDone++;
-            }
-        } else if (item->kind == VLPFileMessageSessionCreateItem::KindFile) {
-            logMessage(kModule, this, kLogDebug, "create file %s len %lld", full.c_str(),
-                       static_cast<long long>(item->fileSize));
-            VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, relativeText.get());
-            std::string pattern = joinPath(folder, ".vlpart-XXXXXX");
-            int descriptor = item->fileSize < 0 ? -1 : ::mkostemp(&pattern[0], O_CLOEXEC);
-            if (descriptor < 0) {
-                result = item->fileSize < 0 ? KResultInvalidArguments : resultFromLastErrno();
-                logMessage(kModule, this, kLogDebug, "error creating fh for write %d", result);
-            } else {
-                session->fileDescriptor = descriptor;
-                session->temporaryPath = pattern;
-                session->finalPath = full;
-                session->written = 0;
-                session->size = item->fileSize;
-                session->mode = maskedMode(item->attributes, 0644);
-                session->modificationDate =
-                    item->attributes
-                        ? item->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerFileModificationDate))
-                        : nullptr;
-                {
-                    KLocker<KRecursiveMutex> lock(session->progressLock);
-                    session->progress.filesDone++;
-                }
-                if (item->fileSize == 0)
-                    result = completeFile(session);
-            }
-        }
-        if (result < 0)
-            failSession(id, result, session);
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionFileData: {
-        auto* data = static_cast<VLPFileMessageSessionFileData*>(message);
-        if (!session) {
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        if (session->isCancelled()) {
-            logMessage(kModule, this, kLogDebug, "handleSessionFileData: session %lld is already cancelled",
-                       static_cast<long long>(id));
-            return KResultOK;
-        }
-        if (session->fileDescriptor < 0) {
-            failSession(id, KResultFileNoSuchFile, session);
-            return KResultOK;
-        }
-        m_bytesReceived += static_cast<int64_t>(data->dataLength);
-        if (data->dataLength > static_cast<uint64_t>(session->size - session->written)) {
-            logMessage(kModule, this, kLogDebug, "Mismated written file size, fail");
-            failSession(id, KResultIncomplete, session);
-            return KResultOK;
-        }
-        uint64_t done = 0;
-        while (done < data->dataLength) {
-            ssize_t n = ::write(session->fileDescriptor, data->data + done, data->dataLength - done);
-            if (n <= 0) {
-                failSession(id, n < 0 ? resultFromLastErrno() : KResultFail, session);
-                return KResultOK;
-            }
-            done += static_cast<uint64_t>(n);
-        }
-        session->written += static_cast<int64_t>(done);
-        session->addBytes(static_cast<int64_t>(done));
-        if (session->written == session->size) {
-            logMessage(kModule, this, kLogDebug, "file finished");
-            KResult result = completeFile(session);
-            if (result < 0)
-                failSession(id, result, session);
-        }
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionLevelUp: {
-        if (!session) {
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        if (session->isCancelled()) {
-            logMessage(kModule, this, kLogDebug, "handleSessionLevelUp: session %lld is already cancelled",
-                       static_cast<long long>(id));
-            return KResultOK;
-        }
-        if (session->depth <= 0) {
-            failSession(id, KResultNoPermission, session);
-            return KResultOK;
-        }
-        session->depth--;
-        size_t slash = session->currentDirectory.rfind('/');
-        session->currentDirectory = slash == std::string::npos ? "" : session->currentDirectory.substr(0, slash);
-        logMessage(kModule, this, kLogDebug, "level up to %s",
-                   session->currentDirectory.empty() ? "(null)" : session->currentDirectory.c_str());
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionFinish: {
-        if (!session) {
-            logMessage(kModule, this, kLogDebug, "Bad session for finish %lld", static_cast<long long>(id));
-            // Another job of that id is no session: it stays and waits for its own answer.
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        logMessage(kModule, this, kLogDebug, "Session finish %lld", static_cast<long long>(id));
-        if (session->fileDescriptor >= 0) {
-            // The last file never got all its bytes: it is not left looking complete.
-            failSession(id, KResultIncomplete, session);
-        } else {
-            sendStatus(id, KResultOK);
-            if (session->markCancelled())
-                VLPFileJobPostCompletion(static_cast<MVLPFileJobWithResult*>(kind)->completionSelectors,
-                                         static_cast<MVLPFileJobWithResult*>(kind), KResultOK,
-                                         static_cast<KString*>(nullptr));
-        }
-        endJob(job);
-        return KResultOK;
-    }
-    case VLPFileMessageTypeSessionCancel: {
-        if (!session) {
-            logMessage(kModule, this, kLogDebug, "Bad session for cancel %lld", static_cast<long long>(id));
-            failSession(id, KResultNotFound, nullptr);
-            return KResultOK;
-        }
-        sendStatus(id, KResultCancelled);
-        session->discardFile();
-        endJob(job);
-        return KResultOK;
-    }
+    case VLPFileMessageTypeSessionStatistics:
+        return handleSessionStatistics(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionCreateItem:
+        return handleSessionCreateItem(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionFileData:
+        return handleSessionFileData(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionLevelUp:
+        return handleSessionLevelUp(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionFinish:
+        return handleSessionFinish(id, job.get(), session, message);
+    case VLPFileMessageTypeSessionCancel:
+        return handleSessionCancel(id, job.get(), session, message);
     default:
         return KResultFail;
     }
+}
+
+KResult VLPFileClient::handleSessionStatistics(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                               VLPFileMessage* message) {
+    auto* stats = static_cast<VLPFileMessageSessionStatistics*>(message);
+    logMessage(kModule, this, kLogDebug, "Got stats: files %lld, folders %lld, forks %lld",
+               static_cast<long long>(stats->stats.files), static_cast<long long>(stats->stats.folders),
+               static_cast<long long>(stats->forks));
+    if (!session) {
+        logMessage(kModule, this, kLogDebug, "bad session from server");
+        failSession(id, KResultBadDescriptor, nullptr);
+    } else if (session->isCancelled()) {
+        logMessage(kModule, this, kLogDebug, "handleSessionStatistics: session %lld is already cancelled",
+                   static_cast<long long>(id));
+    } else {
+        KLocker<KRecursiveMutex> lock(session->progressLock);
+        session->progress.filesTotal = stats->stats.files;
+        session->progress.foldersTotal = stats->stats.folders;
+        session->progress.symlinksTotal = stats->stats.symlinks;
+        session->progress.bytesTotal = stats->stats.bytes;
+        session->progress.totalsKnown = 1;
+    }
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionCreateItem(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                               VLPFileMessage* message) {
+    auto* kind = static_cast<MVLPFileJobSession*>(session);
+    auto* item = static_cast<VLPFileMessageSessionCreateItem*>(message);
+    if (!session) {
+        logMessage(kModule, this, kLogDebug, "bad session from server");
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    if (session->isCancelled()) {
+        logMessage(kModule, this, kLogDebug, "handleSessionCreateItem: session %lld is already cancelled",
+                   static_cast<long long>(id));
+        return KResultOK;
+    }
+    if (!VLPFTUtils::isValidFileName(item->name) || !KString::UTF8String(item->name)) {
+        logMessage(kModule, this, kLogDebug, "bad file name %K", static_cast<KObject*>(item->name.get()));
+        failSession(id, KResultFileInvalidName, session);
+        return KResultOK;
+    }
+    if (session->fileDescriptor >= 0) {
+        // The previous file ended short of its announced size.
+        failSession(id, KResultIncomplete, session);
+        return KResultOK;
+    }
+    const std::string name = KString::UTF8String(item->name);
+    const std::string relative = joinPath(session->currentDirectory, name);
+    const std::string folder = joinPath(session->localFolder, session->currentDirectory);
+    const std::string full = joinPath(folder, name);
+    {
+        KLocker<KRecursiveMutex> lock(session->progressLock);
+        session->progress.currentItem = KString::stringWithUTF8String(relative.c_str());
+    }
+    struct stat existing;
+    if (::lstat(full.c_str(), &existing) == 0) {
+        failSession(id, KResultFileExists, session);
+        return KResultOK;
+    }
+    KSmartPtr<KString> relativeText = KString::stringWithUTF8String(relative.c_str());
+    KResult result = KResultOK;
+    if (item->kind == VLPFileMessageSessionCreateItem::KindFolder) {
+        logMessage(kModule, this, kLogDebug, "create folder %s", full.c_str());
+        VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, relativeText.get());
+        // The folder takes the peer's (masked) mode as it is made, and the owner keeps the right to
+        // fill and empty it. Its dates are not set: the items that arrive in it change them again.
+        if (::mkdir(full.c_str(), maskedMode(item->attributes, 0777) | 0700) != 0) {
+            result = resultFromLastErrno();
+            logMessage(kModule, this, kLogDebug, "error creating folder %d", result);
+        } else {
+            KLocker<KRecursiveMutex> lock(session->progressLock);
+            session->progress.foldersDone++;
+            session->depth++;
+            session->currentDirectory = relative;
+        }
+    } else if (item->kind == VLPFileMessageSessionCreateItem::KindSymbolicLink) {
+        logMessage(kModule, this, kLogDebug, "create symlink %s", full.c_str());
+        VLPFileJobPostCompletion(kind->itemSelectors, kind, 2, relativeText.get());
+        const char* target = item->linkTarget ? KString::UTF8String(item->linkTarget) : nullptr;
+        // A link's attributes would be applied to whatever it points to: it takes none.
+        if (!target || ::symlink(target, full.c_str()) != 0) {
+            result = target ? resultFromLastErrno() : KResultInvalidArguments;
+            logMessage(kModule, this, kLogDebug, "error creating symlink %d", result);
+        } else {
+            KLocker<KRecursiveMutex> lock(session->progressLock);
+            session->progress.symlinksDone++;
+        }
+    } else if (item->kind == VLPFileMessageSessionCreateItem::KindFile) {
+        logMessage(kModule, this, kLogDebug, "create file %s len %lld", full.c_str(),
+                   static_cast<long long>(item->fileSize));
+        VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, relativeText.get());
+        std::string pattern = joinPath(folder, ".vlpart-XXXXXX");
+        int descriptor = item->fileSize < 0 ? -1 : ::mkostemp(&pattern[0], O_CLOEXEC);
+        if (descriptor < 0) {
+            result = item->fileSize < 0 ? KResultInvalidArguments : resultFromLastErrno();
+            logMessage(kModule, this, kLogDebug, "error creating fh for write %d", result);
+        } else {
+            session->fileDescriptor = descriptor;
+            session->temporaryPath = pattern;
+            session->currentFilePath = full;
+            session->currentFileWritten = 0;
+            session->currentFileSize = item->fileSize;
+            session->mode = maskedMode(item->attributes, 0644);
+            session->modificationDate =
+                item->attributes ? item->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerFileModificationDate))
+                                 : nullptr;
+            {
+                KLocker<KRecursiveMutex> lock(session->progressLock);
+                session->progress.filesDone++;
+            }
+            if (item->fileSize == 0)
+                result = completeFile(session);
+        }
+    }
+    if (result < 0)
+        failSession(id, result, session);
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionFileData(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                             VLPFileMessage* message) {
+    auto* data = static_cast<VLPFileMessageSessionFileData*>(message);
+    if (!session) {
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    if (session->isCancelled()) {
+        logMessage(kModule, this, kLogDebug, "handleSessionFileData: session %lld is already cancelled",
+                   static_cast<long long>(id));
+        return KResultOK;
+    }
+    if (session->fileDescriptor < 0) {
+        failSession(id, KResultFileNoSuchFile, session);
+        return KResultOK;
+    }
+    m_bytesReceived += static_cast<int64_t>(data->dataLength);
+    if (data->dataLength > static_cast<uint64_t>(session->currentFileSize - session->currentFileWritten)) {
+        logMessage(kModule, this, kLogDebug, "Mismated written file size, fail");
+        failSession(id, KResultIncomplete, session);
+        return KResultOK;
+    }
+    uint64_t done = 0;
+    while (done < data->dataLength) {
+        ssize_t n = ::write(session->fileDescriptor, data->data + done, data->dataLength - done);
+        if (n <= 0) {
+            failSession(id, n < 0 ? resultFromLastErrno() : KResultFail, session);
+            return KResultOK;
+        }
+        done += static_cast<uint64_t>(n);
+    }
+    session->currentFileWritten += static_cast<int64_t>(done);
+    session->addBytes(static_cast<int64_t>(done));
+    if (session->currentFileWritten == session->currentFileSize) {
+        logMessage(kModule, this, kLogDebug, "file finished");
+        KResult result = completeFile(session);
+        if (result < 0)
+            failSession(id, result, session);
+    }
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionLevelUp(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                            VLPFileMessage* message) {
+    if (!session) {
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    if (session->isCancelled()) {
+        logMessage(kModule, this, kLogDebug, "handleSessionLevelUp: session %lld is already cancelled",
+                   static_cast<long long>(id));
+        return KResultOK;
+    }
+    if (session->depth <= 0) {
+        failSession(id, KResultNoPermission, session);
+        return KResultOK;
+    }
+    session->depth--;
+    size_t slash = session->currentDirectory.rfind('/');
+    session->currentDirectory = slash == std::string::npos ? "" : session->currentDirectory.substr(0, slash);
+    logMessage(kModule, this, kLogDebug, "level up to %s",
+               session->currentDirectory.empty() ? "(null)" : session->currentDirectory.c_str());
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionFinish(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                           VLPFileMessage* message) {
+    auto* kind = static_cast<MVLPFileJobSession*>(session);
+    if (!session) {
+        logMessage(kModule, this, kLogDebug, "Bad session for finish %lld", static_cast<long long>(id));
+        // Another job of that id is no session: it stays and waits for its own answer.
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    logMessage(kModule, this, kLogDebug, "Session finish %lld", static_cast<long long>(id));
+    if (session->fileDescriptor >= 0) {
+        // The last file never got all its bytes: it is not left looking complete.
+        failSession(id, KResultIncomplete, session);
+    } else {
+        sendStatus(id, KResultOK);
+        if (session->markCancelled())
+            VLPFileJobPostCompletion(static_cast<MVLPFileJobWithResult*>(kind)->completionSelectors,
+                                     static_cast<MVLPFileJobWithResult*>(kind), KResultOK,
+                                     static_cast<KString*>(nullptr));
+    }
+    endJob(job);
+    return KResultOK;
+}
+
+KResult VLPFileClient::handleSessionCancel(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                           VLPFileMessage* message) {
+    if (!session) {
+        logMessage(kModule, this, kLogDebug, "Bad session for cancel %lld", static_cast<long long>(id));
+        failSession(id, KResultNotFound, nullptr);
+        return KResultOK;
+    }
+    sendStatus(id, KResultCancelled);
+    session->discardFile();
+    endJob(job);
+    return KResultOK;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1093,8 +1163,7 @@ void VLPFileClient::runSendSession(VLPFileClientSessionJob* session) {
     }
     VLPFileMessageSessionStatistics statistics(session->jobId());
     statistics.stats = stats;
-    std::vector<uint8_t> frame = statistics.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(statistics);
     {
         KLocker<KRecursiveMutex> progressLock(session->progressLock);
         session->progress.filesTotal = stats.files;
@@ -1129,12 +1198,10 @@ void VLPFileClient::runSendSession(VLPFileClientSessionJob* session) {
     }
     logMessage(kModule, this, kLogDebug, "sending session finish %d", 0);
     VLPFileMessageSessionFinish finishMessage(session->jobId());
-    frame = finishMessage.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(finishMessage);
 }
 
 KResult VLPFileClient::sendChunk(VLPFileClientSessionJob* session, const VLPFileMessage& message) {
-    std::vector<uint8_t> frame = message.frame();
     for (;;) {
         if (session->isCancelled() || KThread::isCurrentThreadCancelled())
             return KResultCancelled;
@@ -1148,7 +1215,7 @@ KResult VLPFileClient::sendChunk(VLPFileClientSessionJob* session, const VLPFile
         if (waited == KResultCancelled)
             return KResultCancelled;
     }
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(message);
     return KResultOK;
 }
 
@@ -1183,8 +1250,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         }
         item.kind = VLPFileMessageSessionCreateItem::KindSymbolicLink;
         item.linkTarget = target;
-        std::vector<uint8_t> frame = item.frame();
-        sendMessageData(frame.data(), frame.size());
+        sendMessage(item);
         KLocker<KRecursiveMutex> progressLock(session->progressLock);
         session->progress.symlinksDone++;
         return KResultOK;
@@ -1193,8 +1259,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         VLPFileJobPostCompletion(kind->itemSelectors, kind, 0, name.get());
         logMessage(kModule, this, kLogDebug, "sending dir %K", static_cast<KObject*>(full.get()));
         item.kind = VLPFileMessageSessionCreateItem::KindFolder;
-        std::vector<uint8_t> frame = item.frame();
-        sendMessageData(frame.data(), frame.size());
+        sendMessage(item);
         {
             KLocker<KRecursiveMutex> progressLock(session->progressLock);
             session->progress.foldersDone++;
@@ -1219,8 +1284,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         }
         logMessage(kModule, this, kLogDebug, "levelup");
         VLPFileMessageSessionLevelUp up(session->jobId());
-        frame = up.frame();
-        sendMessageData(frame.data(), frame.size());
+        sendMessage(up);
         return KResultOK;
     }
     VLPFileJobPostCompletion(kind->itemSelectors, kind, 1, name.get());
@@ -1236,8 +1300,7 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
         return KResultFail;
     item.kind = VLPFileMessageSessionCreateItem::KindFile;
     item.fileSize = size;
-    std::vector<uint8_t> frame = item.frame();
-    sendMessageData(frame.data(), frame.size());
+    sendMessage(item);
     {
         KLocker<KRecursiveMutex> progressLock(session->progressLock);
         session->progress.filesDone++;

@@ -124,15 +124,36 @@ public:
 
     // start of every job: registers it and sends its request.
     void startJob(VLPFileClientJob* job);
+    // The KResult a wire status of the service stands for.
+    static KResult statusFromWire(int32_t status);
 
 private:
     int64_t takeJobId();
+    // Enters a job in the started jobs; false when it is there already.
+    bool addJob(VLPFileClientJob* job);
+    // Type, job id and body as one channel message.
+    void sendMessage(const VLPFileMessage& message);
     KSmartPtr<VLPFileClientJob> findJob(int64_t jobId);
     void endJob(VLPFileClientJob* job);
     KResult handleStatus(const VLPFileMessageStatus& status);
     KResult handleSessionMessage(VLPFileMessage* message);
+    // The session messages, for the session of `id` (`session`, null when no receive session has it).
+    KResult handleSessionStatistics(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                    VLPFileMessage* message);
+    KResult handleSessionCreateItem(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                    VLPFileMessage* message);
+    KResult handleSessionFileData(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                  VLPFileMessage* message);
+    KResult handleSessionLevelUp(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                 VLPFileMessage* message);
+    KResult handleSessionFinish(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                VLPFileMessage* message);
+    KResult handleSessionCancel(int64_t id, VLPFileClientJob* job, VLPFileClientSessionJob* session,
+                                VLPFileMessage* message);
     void failSession(int64_t jobId, KResult result, VLPFileClientSessionJob* session);
     void sendStatus(int64_t jobId, KResult result);
+    // Enters a send session, announces it and queues it for the worker, which it starts first.
+    void startSendSession(VLPFileClientSessionJob* session);
     void runWorker();
     void runSendSession(VLPFileClientSessionJob* session);
     KResult sendItem(KString* top, KString* relative, VLPFileClientSessionJob* session);

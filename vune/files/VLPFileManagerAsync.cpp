@@ -344,8 +344,8 @@ void VLPFileManagerAsync::workerLoop() {
     m_lock.unlock();
 }
 
-VLPFileManagerAsync::Handle* VLPFileManagerAsync::handleWithId(int32_t number) {
-    for (Handle& handle : m_handles) {
+VLPFileManagerAsyncHandle* VLPFileManagerAsync::handleWithId(int32_t number) {
+    for (VLPFileManagerAsyncHandle& handle : m_handles) {
         if (handle.number == number)
             return &handle;
     }
@@ -353,9 +353,10 @@ VLPFileManagerAsync::Handle* VLPFileManagerAsync::handleWithId(int32_t number) {
 }
 
 void VLPFileManagerAsync::removeHandle(int32_t number) {
-    m_handles.erase(std::remove_if(m_handles.begin(), m_handles.end(),
-                                   [number](const Handle& handle) { return handle.number == number; }),
-                    m_handles.end());
+    m_handles.erase(
+        std::remove_if(m_handles.begin(), m_handles.end(),
+                       [number](const VLPFileManagerAsyncHandle& handle) { return handle.number == number; }),
+        m_handles.end());
 }
 
 namespace {
@@ -399,26 +400,29 @@ KSmartPtr<VLPFileDirEntry> entryFromEnumerator(KFileManager* fileManager, KDirec
 }
 }  // namespace
 
+KResult VLPFileManagerAsync::openFileForJob(VLPFileManagerAsyncOpen* open, KSmartPtr<KFileHandle>& file) {
+    const uint8_t disposition = open->disposition & 7;
+    const bool exists = open->path && m_fileManager->fileExistsAtPath(open->path, nullptr);
+    if (!open->path)
+        return KResultInvalidArguments;
+    if (open->access == AccessRead)
+        return m_fileManager->openForReadingAtPath(open->path, file);
+    if (open->access != AccessWrite || disposition > 4)
+        return KResultInvalidArguments;
+    if (disposition == 0 && exists)
+        return KResultFileExists;
+    if ((disposition == 2 || disposition == 4) && !exists)
+        return KResultFileNoSuchFile;
+    return m_fileManager->openForWritingAtPath(open->path, file);
+}
+
 void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
     if (auto* open = kQueryClass<VLPFileManagerAsyncOpen>(static_cast<KObject*>(job))) {
         KSmartPtr<KFileHandle> file;
         KResult result = KResultOK;
         {
             KUnlocker unlocked(m_lock);
-            uint8_t disposition = open->disposition & 7;
-            bool exists = open->path && m_fileManager->fileExistsAtPath(open->path, nullptr);
-            if (!open->path)
-                result = KResultInvalidArguments;
-            else if (open->access == AccessRead)
-                result = m_fileManager->openForReadingAtPath(open->path, file);
-            else if (open->access != AccessWrite || disposition > 4)
-                result = KResultInvalidArguments;
-            else if (disposition == 0 && exists)
-                result = KResultFileExists;
-            else if ((disposition == 2 || disposition == 4) && !exists)
-                result = KResultFileNoSuchFile;
-            else
-                result = m_fileManager->openForWritingAtPath(open->path, file);
+            result = openFileForJob(open, file);
         }
         if (open->isCancelled())
             return;
@@ -427,7 +431,7 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
                                      result < 0 ? result : KResultFail, 0, int64_t(0));
             return;
         }
-        Handle handle;
+        VLPFileManagerAsyncHandle handle;
         handle.number = m_nextHandleNumber++;
         handle.file = file;
         m_handles.push_back(handle);
@@ -444,7 +448,7 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
         return;
     }
     if (auto* read = kQueryClass<VLPFileManagerAsyncRead>(static_cast<KObject*>(job))) {
-        Handle* handle = handleWithId(read->handle);
+        VLPFileManagerAsyncHandle* handle = handleWithId(read->handle);
         KSmartPtr<KFileHandle> file = handle ? handle->file : nullptr;
         if (!file) {
             VLPFileJobPostCompletion(read->completionSelectors, static_cast<MVLPFileJobRead*>(read),
@@ -469,7 +473,7 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
         return;
     }
     if (auto* write = kQueryClass<VLPFileManagerAsyncWrite>(static_cast<KObject*>(job))) {
-        Handle* handle = handleWithId(write->handle);
+        VLPFileManagerAsyncHandle* handle = handleWithId(write->handle);
         KSmartPtr<KFileHandle> file = handle ? handle->file : nullptr;
         if (!file) {
             VLPFileJobPostCompletion(write->completionSelectors, static_cast<MVLPFileJobWrite*>(write),
@@ -512,7 +516,7 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
                                      result < 0 ? result : KResultFail, 0);
             return;
         }
-        Handle handle;
+        VLPFileManagerAsyncHandle handle;
         handle.number = m_nextHandleNumber++;
         handle.enumerator = enumerator;
         handle.directoryPath = openDir->path;
@@ -523,7 +527,7 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
     }
     if (auto* readDir = kQueryClass<VLPFileManagerAsyncReadDir>(static_cast<KObject*>(job))) {
         auto* kind = static_cast<MVLPFileJobReadDir*>(readDir);
-        Handle* handle = handleWithId(readDir->handle);
+        VLPFileManagerAsyncHandle* handle = handleWithId(readDir->handle);
         if (!handle || !handle->enumerator) {
             VLPFileJobPostCompletion(readDir->completionSelectors, kind, KResultBadDescriptor,
                                      static_cast<KArray*>(nullptr));
@@ -585,7 +589,7 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
         KString* text = nullptr;
         switch (op->kind) {
         case VLPFileManagerAsyncOp::Close: {
-            Handle* handle = handleWithId(op->handle);
+            VLPFileManagerAsyncHandle* handle = handleWithId(op->handle);
             if (!handle || !handle->file) {
                 result = KResultBadDescriptor;
                 break;
@@ -595,7 +599,7 @@ void VLPFileManagerAsync::performJob(VLPFileManagerAsyncJob* job) {
             break;
         }
         case VLPFileManagerAsyncOp::CloseDir: {
-            Handle* handle = handleWithId(op->handle);
+            VLPFileManagerAsyncHandle* handle = handleWithId(op->handle);
             if (!handle || !handle->enumerator) {
                 result = KResultBadDescriptor;
                 break;

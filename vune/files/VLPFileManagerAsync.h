@@ -19,6 +19,16 @@ class KFileIconExtractor;
 class KFileManager;
 class KThread;
 class VLPFileManagerAsyncJob;
+class VLPFileManagerAsyncOpen;
+
+// An open file (with its file) or directory (with its enumerator and path). Files and directories
+// take their numbers from one counter.
+struct VLPFileManagerAsyncHandle {
+    int32_t number = 0;
+    KSmartPtr<KFileHandle> file;
+    KSmartPtr<KDirectoryEnumerator> enumerator;
+    KSmartPtr<KString> directoryPath;
+};
 
 K_CLASS_STATICS(VLPFileManagerAsync);
 class VLPFileManagerAsync
@@ -51,17 +61,12 @@ public:
     void enqueueJob(VLPFileManagerAsyncJob* job);
 
 private:
-    struct Handle {
-        int32_t number = 0;
-        KSmartPtr<KFileHandle> file;
-        KSmartPtr<KDirectoryEnumerator> enumerator;
-        KSmartPtr<KString> directoryPath;
-    };
-
     explicit VLPFileManagerAsync(KFileManager* fileManager);
     void workerLoop();
     void performJob(VLPFileManagerAsyncJob* job);
-    Handle* handleWithId(int32_t number);
+    // Opens the file of an open job by its access and disposition; called with the lock released.
+    KResult openFileForJob(VLPFileManagerAsyncOpen* open, KSmartPtr<KFileHandle>& file);
+    VLPFileManagerAsyncHandle* handleWithId(int32_t number);
     // The desktop's file icons at the panes' size; made with the first icon job.
     static KSmartPtr<KFileIconExtractor> createIconExtractor();
     int64_t nextJobNumber();
@@ -74,7 +79,7 @@ private:
     std::deque<KSmartPtr<VLPFileManagerAsyncJob>> m_queue;
     KSmartPtr<KThread> m_worker;
     int64_t m_nextJobNumber = 1;
-    std::vector<Handle> m_handles;
+    std::vector<VLPFileManagerAsyncHandle> m_handles;
     int32_t m_nextHandleNumber = 1;
     KSmartPtr<KFileIconExtractor> m_iconExtractor;
 

@@ -10,31 +10,6 @@ std::vector<uint8_t> VLPFileMessage::frame() const {
     return std::move(writer.bytes);
 }
 
-KResult VLPFileMessage::resultForWireStatus(int32_t status) {
-    switch (status) {
-    case 0:
-        return KResultOK;
-    case -2:
-        return KResultEndOfStream;
-    case -4:
-        return KResultNoPermission;
-    case -5:
-        return KResultInvalidArguments;
-    case -7:
-        return KResultNotImplemented;
-    case -8:
-        return KResultFileExists;
-    case -9:
-        return KResultFileNoSuchFile;
-    case -10:
-        return KResultFileQuotaExceeded;
-    case -11:
-        return KResultFileNoSpace;
-    default:
-        return KResultFail;
-    }
-}
-
 namespace {
 
 // The message of the first of `Messages` whose type is `type`, or none.

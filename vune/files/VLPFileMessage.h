@@ -66,8 +66,6 @@ public:
     // -1 for a type that is not one of the service's, or the body's decode failure. A decoded
     // message may refer into `bytes` (read and file data), which must outlive it.
     static std::unique_ptr<VLPFileMessage> decodeMessage(const uint8_t* bytes, uint64_t length, KResult* result);
-    // The KResult a wire status stands for.
-    static KResult resultForWireStatus(int32_t status);
 
     int64_t jobId;
 };

@@ -39,21 +39,31 @@ VLPSoundClient::~VLPSoundClient() {
 }
 
 KResult VLPSoundClient::startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination,
-                                           VLPRecording* recording, int64_t recordedChannel) {
+                                           VLPRecording* recording) {
     Lock lock(m_moduleMutex);
     if (m_stopped)
         return KResultCancelled;
-    if (recordedChannel >= 0)
-        logMessage(kModule, this, kLogDebug, "starting recorded audio");
     KSmartPtr<KData> name = KData::dataWithBytes("SOUND", 5);
     int64_t channel = -1;
-    const KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel, recordedChannel);
+    const KResult r = VLPClientModule::startWithTransport(source, destination, name.get(), &channel);
     if (r < 0)
         return r;
-    m_recordedPlayback = recordedChannel >= 0;
     m_recording = recording;
     if (m_recording && channel >= 0)
         return m_recording->openChannel(uint64_t(channel), name.get());
+    return KResultOK;
+}
+
+KResult VLPSoundClient::startRecordedPlayback(VLPTransportSrc* source, int64_t channel) {
+    Lock lock(m_moduleMutex);
+    if (m_stopped)
+        return KResultCancelled;
+    logMessage(kModule, this, kLogDebug, "starting recorded audio");
+    KSmartPtr<KData> name = KData::dataWithBytes("SOUND", 5);
+    const KResult r = VLPClientModule::startWithTransport(source, nullptr, name.get(), nullptr, channel);
+    if (r < 0)
+        return r;
+    m_recordedPlayback = true;
     return KResultOK;
 }
 
@@ -253,13 +263,14 @@ void VLPSoundClient::onSample(VLPSoundMessageSample* message) {
     const int64_t arrival = monotonicMicroseconds();
     const int64_t sampleTime = int64_t(sample->timestamp() * 1000000.0);
     int64_t jitter = 0;
-    if (!m_timing.empty())
-        jitter = std::abs((arrival - m_timing.back().arrivalTime) - (sampleTime - m_timing.back().sampleTime));
-    m_timing.push_back(Timing{arrival, sampleTime, jitter});
-    while (m_timing.size() > 1 && arrival - m_timing.front().arrivalTime > 5000000)
-        m_timing.pop_front();
+    if (!m_timingRecords.empty())
+        jitter =
+            std::abs((arrival - m_timingRecords.back().arrivalTime) - (sampleTime - m_timingRecords.back().sampleTime));
+    m_timingRecords.push_back(Timing{arrival, sampleTime, jitter});
+    while (m_timingRecords.size() > 1 && arrival - m_timingRecords.front().arrivalTime > 5000000)
+        m_timingRecords.pop_front();
     int64_t largest = 0;
-    for (const Timing& t : m_timing)
+    for (const Timing& t : m_timingRecords)
         largest = std::max(largest, t.jitter);
     m_targetDelay = std::min<int64_t>(std::max<int64_t>(largest, 20000), 2000000);
     if (m_muted) {

@@ -35,9 +35,11 @@ public:
     explicit VLPSoundClient(bool recordClientFormats);
     ~VLPSoundClient() override;
 
-    // A played channel keeps its number from the recording (`recordedChannel`).
-    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, VLPRecording* recording,
-                               int64_t recordedChannel = -1);
+    // A live session: opens the "SOUND" channel; with a recording, the channel is opened in it too.
+    KResult startWithTransport(VLPTransportSrc* source, VLPTransportDest* destination, VLPRecording* recording);
+    // A played recording's sound channel: it keeps its number from the recording, no channel is
+    // opened and nothing goes to a server.
+    KResult startRecordedPlayback(VLPTransportSrc* source, int64_t channel);
     void stop();
 
     double volume();
@@ -101,7 +103,7 @@ private:
     KSmartPtr<KMediaSamplesBuffer> m_samplesBuffer;
     bool m_playing = false;
     bool m_pausedForSilence = false;
-    std::deque<Timing> m_timing;
+    std::deque<Timing> m_timingRecords;
     int64_t m_lastEncodingDelay = 0;
     int64_t m_lastBufferedTime = 0;
     int64_t m_targetDelay = 100000;
