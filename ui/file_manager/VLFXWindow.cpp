@@ -1220,6 +1220,16 @@ void VLFXWindow::openPaths(KArray* paths) {
     }
 }
 
+void VLFXWindow::revealLocalPath(KString* path) {
+    if (!m_controller)
+        return;
+    // The desktop's answer changes nothing here.
+    if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
+        helper->revealInFileManager(path, nullptr);
+}
+
+KSmartPtr<KArray> VLFXWindow::driveList() { return KMutableArray::array(); }
+
 void VLFXWindow::showTransferError(KString* text) {
     if (!m_controller)
         return;
@@ -1376,8 +1386,8 @@ void VLFXWindowController::attach(MVLFXController* controller) {
     if (m_window || !controller)
         return;
     m_window = new VLFXWindow(controller);
-    m_window->updateListing(true, nullptr);
-    m_window->updateListing(false, nullptr);
+    m_window->updateLocalListing(nullptr);
+    m_window->updateRemoteListing(nullptr);
     m_window->updateEvents();
     m_window->updateTasks();
 }
@@ -1420,7 +1430,7 @@ void VLFXWindowController::reloadLocalList(KIndexSet* rows) {
         m_localSelection = rows;
     }
     KSmartPtr<VLFXWindowController> self(this);
-    post([self](VLFXWindow* window) { window->updateListing(true, self->m_localSelection); });
+    post([self](VLFXWindow* window) { window->updateLocalListing(self->m_localSelection); });
 }
 
 void VLFXWindowController::reloadRemoteList(KIndexSet* rows) {
@@ -1429,19 +1439,19 @@ void VLFXWindowController::reloadRemoteList(KIndexSet* rows) {
         m_remoteSelection = rows;
     }
     KSmartPtr<VLFXWindowController> self(this);
-    post([self](VLFXWindow* window) { window->updateListing(false, self->m_remoteSelection); });
+    post([self](VLFXWindow* window) { window->updateRemoteListing(self->m_remoteSelection); });
 }
 
 void VLFXWindowController::localRowChanged(uint64_t row) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_window)
-        m_window->rowChanged(true, row);
+        m_window->localRowChanged(row);
 }
 
 void VLFXWindowController::remoteRowChanged(uint64_t row) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_window)
-        m_window->rowChanged(false, row);
+        m_window->remoteRowChanged(row);
 }
 
 void VLFXWindowController::reloadEvents() {
@@ -1458,19 +1468,16 @@ void VLFXWindowController::setIcon(KData* image, int64_t cacheID, bool isLocal) 
         m_window->setIcon(image, cacheID, isLocal);
 }
 
-void VLFXWindowController::openFiles(KArray* paths) {
+void VLFXWindowController::openFiles(KArray* paths, void (VLFXWindow::*open)(KArray*)) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_window)
-        m_window->openPaths(paths);
+        (m_window->*open)(paths);
 }
 
 void VLFXWindowController::revealLocalPath(KString* path) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_window)
-        return;
-    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    if (helper)
-        helper->revealInFileManager(path, nullptr);
+    if (m_window)
+        m_window->revealLocalPath(path);
 }
 
 void VLFXWindowController::showErrorAndClose(KString* text) {
@@ -1479,4 +1486,7 @@ void VLFXWindowController::showErrorAndClose(KString* text) {
         m_window->showTransferError(text);
 }
 
-KSmartPtr<KArray> VLFXWindowController::localDrives() { return KMutableArray::array(); }
+KSmartPtr<KArray> VLFXWindowController::localDrives() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_window ? m_window->driveList() : KSmartPtr<KArray>(KMutableArray::array());
+}

@@ -138,13 +138,24 @@ public:
     bool wantsToCancelTermination() override;
 
     void setConfirmsClose(bool confirms) { m_confirmsClose = confirms; }
-    void updateListing(bool isLocal, KIndexSet* selection);
-    void rowChanged(bool isLocal, uint64_t row);
+    // A pane shows the file manager's entries again and selects `selection`.
+    void updateLocalListing(KIndexSet* selection) { updateListing(true, selection); }
+    void updateRemoteListing(KIndexSet* selection) { updateListing(false, selection); }
+    void localRowChanged(uint64_t row) { rowChanged(true, row); }
+    void remoteRowChanged(uint64_t row) { rowChanged(false, row); }
     void updateEvents();
     void updateTasks();
     void setIcon(KData* png, int64_t cacheID, bool isLocal);
+    // Each path goes to the desktop's default application; the four callers open alike.
     void openPaths(KArray* paths);
+    void openLocalPaths(KArray* paths) { openPaths(paths); }
+    void quickLookLocalPaths(KArray* paths) { openPaths(paths); }
+    void quickLookRemotePaths(KArray* paths) { openPaths(paths); }
+    // The desktop's file manager shows the local path.
+    void revealLocalPath(KString* path);
     void showTransferError(KString* text);
+    // This platform lists no drives: always a new empty array.
+    KSmartPtr<KArray> driveList();
     // Enables the panes' controls and the menu items for the controller's state; the items follow
     // the file table with keyboard focus and are all disabled while neither has it.
     void refreshControls();
@@ -185,6 +196,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateListing(bool isLocal, KIndexSet* selection);
+    void rowChanged(bool isLocal, uint64_t row);
     QWidget* buildPane(bool isLocal, QWidget* parent);
     // A new position picked in a pane's path selector goes to that location.
     void pathSelectorIndexChanged(bool isLocal, int index);
@@ -290,16 +303,16 @@ public:
     void reloadEvents() override;
     void reloadTasks() override;
     void setIcon(KData* image, int64_t cacheID, bool isLocal) override;
-    void quickLookLocalFiles(KArray* paths) override { openFiles(paths); }
-    void quickLookRemoteFiles(KArray* paths) override { openFiles(paths); }
-    void openLocalFiles(KArray* paths) override { openFiles(paths); }
-    void openRemoteFiles(KArray* paths) override { openFiles(paths); }
+    void quickLookLocalFiles(KArray* paths) override { openFiles(paths, &VLFXWindow::quickLookLocalPaths); }
+    void quickLookRemoteFiles(KArray* paths) override { openFiles(paths, &VLFXWindow::quickLookRemotePaths); }
+    void openLocalFiles(KArray* paths) override { openFiles(paths, &VLFXWindow::openLocalPaths); }
+    void openRemoteFiles(KArray* paths) override { openFiles(paths, &VLFXWindow::openPaths); }
     void revealLocalPath(KString* path) override;
     void showErrorAndClose(KString* text) override;
     KSmartPtr<KArray> localDrives() override;
 
 private:
-    void openFiles(KArray* paths);
+    void openFiles(KArray* paths, void (VLFXWindow::*open)(KArray*));
     void post(const std::function<void(VLFXWindow*)>& call);
 
     std::recursive_mutex m_mutex;
