@@ -350,7 +350,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     for (QAction* item : {m_dateCreatedItem, m_dateModifiedItem}) {
         item->setCheckable(true);
         dates->addAction(item);
-        connect(item, &QAction::triggered, this, &VLFXWindow::dateItemTriggered);
+        connect(item, &QAction::triggered, this, &VLFXWindow::contextMenuAction);
     }
     (showsModificationDate() ? m_dateModifiedItem : m_dateCreatedItem)->setChecked(true);
     auto* panes = new QHBoxLayout();
@@ -384,26 +384,15 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_tasksModel = new VLFXTasksModel(m_taskTable);
     m_taskTable->setModel(m_tasksModel);
     m_taskTable->horizontalHeader()->setStretchLastSection(false);
-    connect(m_taskTable, &VLFXTaskTableView::leftButtonPressed, this, [this](QPoint p) {
-        if (!m_taskTable->indexAt(p).isValid())
-            m_tasksModel->pressCancel(QModelIndex());
-    });
-    connect(m_taskTable, &VLFXTaskTableView::leftButtonReleased, this, [this](QPoint p) {
-        if (!m_taskTable->indexAt(p).isValid())
-            m_tasksModel->releaseCancel(QModelIndex());
-    });
-    connect(m_taskTable, &VLFXTaskTableView::mouseLeave, this, [this] { m_tasksModel->clearHover(); });
+    connect(m_taskTable, &VLFXTaskTableView::leftButtonPressed, this, &VLFXWindow::taskTableLeftButtonPressed);
+    connect(m_taskTable, &VLFXTaskTableView::leftButtonReleased, this, &VLFXWindow::taskTableLeftButtonReleased);
+    connect(m_taskTable, &VLFXTaskTableView::mouseLeave, this, &VLFXWindow::taskTableMouseLeaveAction);
     taskLayout->addWidget(m_taskTable);
     auto* taskButtons = new QHBoxLayout();
     m_clearFinishedButton = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
     m_clearFinishedButton->setObjectName("clearFinishedButton");
     m_clearFinishedButton->setFocusPolicy(Qt::NoFocus);
-    connect(m_clearFinishedButton, &QPushButton::clicked, this, [this] {
-        if (!m_controller)
-            return;
-        logAction(kModule, this, "clear finished ops.");
-        m_controller->clearFinishedTasks();
-    });
+    connect(m_clearFinishedButton, &QPushButton::clicked, this, &VLFXWindow::clearFinishedTasksAction);
     taskButtons->addWidget(m_clearFinishedButton);
     taskButtons->addStretch();
     taskLayout->addLayout(taskButtons);
@@ -433,12 +422,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     auto* eventButtons = new QHBoxLayout();
     auto* copy = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
     copy->setFocusPolicy(Qt::NoFocus);
-    connect(copy, &QPushButton::clicked, this, [this] {
-        if (!m_controller)
-            return;
-        logAction(kModule, this, "copy events log.");
-        QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
-    });
+    connect(copy, &QPushButton::clicked, this, &VLFXWindow::copyEventsLogAction);
     eventButtons->addWidget(copy);
     eventButtons->addStretch();
     eventLayout->addLayout(eventButtons);
@@ -450,50 +434,42 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     QMenu* file = bar->addMenu(klocalizeQString("File", itemComment));
     // The items act on the pane whose table has keyboard focus.
     auto add = [&](QMenu* menu, const char* itemName, const char* text, const QKeySequence& keys,
-                   std::function<void()> handler) {
+                   void (VLFXWindow::*handler)()) {
         auto* action = new QAction(klocalizeQString(text, itemComment), this);
         menu->addAction(action);
         action->setObjectName(QString::fromLatin1(itemName));
         action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, std::move(handler));
+        if (handler)
+            connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    auto forPane = [this](void (VLFXWindow::*handler)(bool)) {
-        return [this, handler] { forFocusedPane([this, handler](bool isLocal) { (this->*handler)(isLocal); }); };
-    };
-    auto forStep = [this](Step step) {
-        return [this, step] { forFocusedPane([this, step](bool isLocal) { navigate(isLocal, step); }); };
-    };
-    m_newFolderItem = add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"),
-                          [this] { forFocusedPane([this](bool isLocal) { askForFolder(isLocal); }); });
+    m_newFolderItem =
+        add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"), &VLFXWindow::menuCreateDirAction);
     file->addSeparator();
-    add(file, "closeWindowItem", "Close window", QKeySequence(), [this] { close(); });
+    QAction* closeItem = add(file, "closeWindowItem", "Close window", QKeySequence(), nullptr);
+    connect(closeItem, &QAction::triggered, this, [this] { close(); });
     QMenu* edit = bar->addMenu(klocalizeQString("Edit", itemComment));
-    m_renameItem = add(edit, "renameItem", "Rename", QKeySequence(Qt::Key_F2), forPane(&VLFXWindow::renameSelection));
-    m_deleteItem =
-        add(edit, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), forPane(&VLFXWindow::deleteSelection));
+    m_renameItem = add(edit, "renameItem", "Rename", QKeySequence(Qt::Key_F2), &VLFXWindow::menuRenameAction);
+    m_deleteItem = add(edit, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), &VLFXWindow::menuDeleteAction);
     QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
-    QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."), [this] {
-        const HandlerScope scope(this);
-        if (scope.entered())
-            m_controller->toggleShowHiddenFiles();
-    });
+    QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."),
+                          &VLFXWindow::menuShowHiddenFilesAction);
     hidden->setCheckable(true);
     m_inHandler = true;
     hidden->setChecked(m_controller->showHiddenFiles());
     m_inHandler = false;
     QMenu* actions = bar->addMenu(klocalizeQString("Actions", "[qt] File Transfer - menu item"));
-    m_openItem = add(actions, "openItem", "Open", QKeySequence(Qt::Key_Return),
-                     [this] { forFocusedPane([this](bool isLocal) { openRows(isLocal, selectedRows(isLocal)); }); });
-    m_quickLookItem = add(actions, "quickLookItem", "Quick Look", QKeySequence(Qt::Key_Space),
-                          forPane(&VLFXWindow::quickLookSelection));
+    m_openItem = add(actions, "openItem", "Open", QKeySequence(Qt::Key_Return), &VLFXWindow::menuOpenAction);
+    m_quickLookItem =
+        add(actions, "quickLookItem", "Quick Look", QKeySequence(Qt::Key_Space), &VLFXWindow::menuQuickLookAction);
     actions->addSeparator();
-    m_backItem = add(actions, "backItem", "Back", QKeySequence("Alt+Left"), forStep(Step::Back));
-    m_upItem = add(actions, "enclosingFolderItem", "Enclosing folder", QKeySequence("Alt+Up"), forStep(Step::Up));
-    m_homeItem = add(actions, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"), forStep(Step::Home));
-    m_reloadItem = add(actions, "reloadItem", "Reload", QKeySequence("Ctrl+R"), forStep(Step::Reload));
+    m_backItem = add(actions, "backItem", "Back", QKeySequence("Alt+Left"), &VLFXWindow::menuBackAction);
+    m_upItem =
+        add(actions, "enclosingFolderItem", "Enclosing folder", QKeySequence("Alt+Up"), &VLFXWindow::menuDirUpAction);
+    m_homeItem = add(actions, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"), &VLFXWindow::menuHomeAction);
+    m_reloadItem = add(actions, "reloadItem", "Reload", QKeySequence("Ctrl+R"), &VLFXWindow::menuReloadAction);
     actions->addSeparator();
-    m_sendItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence(), forPane(&VLFXWindow::sendSelection));
+    m_sendItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence(), &VLFXWindow::menuSendAction);
     vertical->setMenuBar(bar);
     setCentralWidget(central);
 
@@ -603,7 +579,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* grid = new QGridLayout();
     grid->setSpacing(10);
     const char* tip = "[qt] File Manager - tooltip";
-    auto button = [&](const char* name, const char* tooltip, int row, int column, const std::function<void()>& slot) {
+    auto button = [&](const char* name, const char* tooltip, int row, int column, void (VLFXWindow::*slot)()) {
         auto* b = new VLPushButtonWithCenteredIcon(pane);
         b->setObjectName(QString::fromLatin1(name));
         b->setCenteredIcon(
@@ -612,30 +588,30 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         b->setFixedWidth(25);
         b->setToolTip(klocalizeQString(tooltip, tip));
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, slot] {
-            if (!m_inHandler && m_controller)
-                slot();
-        });
+        connect(b, &QPushButton::clicked, this, slot);
         grid->addWidget(b, row, column);
         return b;
     };
-    button("home", "Home", 0, 0, [this, isLocal] { navigate(isLocal, Step::Home); });
-    button("back", "Back", 0, 1, [this, isLocal] { navigate(isLocal, Step::Back); });
-    button("up", "Directory up", 0, 2, [this, isLocal] { navigate(isLocal, Step::Up); });
+    button("home", "Home", 0, 0, isLocal ? &VLFXWindow::localHomeAction : &VLFXWindow::remoteHomeAction);
+    button("back", "Back", 0, 1, isLocal ? &VLFXWindow::localBackAction : &VLFXWindow::remoteBackAction);
+    button("up", "Directory up", 0, 2, isLocal ? &VLFXWindow::localDirUpAction : &VLFXWindow::remoteDirUpAction);
     auto* selector = new QComboBox(pane);
     selector->setFocusPolicy(Qt::NoFocus);
     selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this, isLocal](int index) { pathSelectorIndexChanged(isLocal, index); });
+    connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VLFXWindow::pathSelectorIndexChanged);
     grid->addWidget(selector, 0, 3);
-    button("refresh", isLocal ? "Reload" : "Update", 0, 4, [this, isLocal] { navigate(isLocal, Step::Reload); });
+    button("refresh", isLocal ? "Reload" : "Update", 0, 4,
+           isLocal ? &VLFXWindow::localReloadAction : &VLFXWindow::remoteReloadAction);
     VLPushButtonWithCenteredIcon* trash =
-        button("trash", "Delete", 1, isLocal ? 0 : 3, [this, isLocal] { deleteSelection(isLocal); });
+        button("trash", "Delete", 1, isLocal ? 0 : 3,
+               isLocal ? &VLFXWindow::localDeleteAction : &VLFXWindow::remoteDeleteAction);
     button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
-           [this, isLocal] { askForFolder(isLocal); });
-    button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0, [this, isLocal] { sendSelection(isLocal); });
+           isLocal ? &VLFXWindow::localCreateDirAction : &VLFXWindow::remoteCreateDirAction);
+    button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0,
+           isLocal ? &VLFXWindow::localSendAction : &VLFXWindow::remoteSendAction);
     VLPushButtonWithCenteredIcon* look =
-        button("quicklook", "Quick Look", 1, isLocal ? 3 : 1, [this, isLocal] { quickLookSelection(isLocal); });
+        button("quicklook", "Quick Look", 1, isLocal ? 3 : 1,
+               isLocal ? &VLFXWindow::localQuickLookAction : &VLFXWindow::remoteQuickLookAction);
     // The second row's button under the path selector keeps to the selector's right end.
     grid->setAlignment(isLocal ? look : trash, Qt::AlignRight);
     layout->addLayout(grid);
@@ -653,22 +629,10 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
-            [this, table](const QPoint& pos) {
-                QMenu::exec({m_dateCreatedItem, m_dateModifiedItem}, table->horizontalHeader()->mapToGlobal(pos));
-            });
+            &VLFXWindow::tableHeaderContextMenuAction);
     if (isLocal) {
         table->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& pos) {
-            if (!m_controller || !table->indexAt(pos).isValid())
-                return;
-            auto* menu = new QMenu();
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            QAction* reveal =
-                menu->addAction(klocalizeQString("Open in Explorer", "[qt] File Manager - context menu item"));
-            reveal->setObjectName("revealItem");
-            connect(reveal, &QAction::triggered, this, [this] { revealLocalSelection(); });
-            menu->popup(QCursor::pos());
-        });
+        connect(table, &QWidget::customContextMenuRequested, this, &VLFXWindow::localContextMenuRequested);
     }
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideMiddle);
@@ -692,75 +656,17 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     // Files dragged from the desktop go to the remote computer only.
     table->setAcceptsUrlDrops(!isLocal);
     // The folder under a drag is highlighted by the pane's model.
-    connect(table, &VLFXTableView::updateRequested, files,
-            [files](const QModelIndex& index) { files->setDropTargetRow(index.isValid() ? index.row() : -1); });
-    connect(files, &VLFXModel::sortRequested, this,
-            [this, isLocal](int column, bool ascending) { sortRequested(isLocal, column, ascending); });
-    connect(files, &VLFXModel::iconRequested, this, [this, isLocal](quint64 row) {
-        // Asked while painting: the request goes after it.
-        QTimer::singleShot(0, this, [this, isLocal, row] {
-            if (m_controller)
-                m_controller->requestIcon(row, isLocal);
-        });
-    });
-    connect(files, &VLFXModel::renameRequested, this, [this, isLocal](quint64 row, const QString& name) {
-        // Not held back while another action runs: a name being edited is also committed when the
-        // question of a button clicked meanwhile takes the focus, and the user's new name must
-        // not be lost.
-        if (!m_controller)
-            return;
-        isLocal ? m_controller->localRename(row, kText(name)) : m_controller->remoteRename(row, kText(name));
-    });
-    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, isLocal] {
-        const HandlerScope scope(this);
-        if (!scope.entered())
-            return;
-        auto rows = kNew<KMutableIndexSet>();
-        for (const QModelIndex& index : this->table(isLocal)->selectionModel()->selectedRows())
-            rows->addIndex(static_cast<uint64_t>(index.row()));
-        isLocal ? m_controller->setLocalSelection(rows) : m_controller->setRemoteSelection(rows);
-    });
-    connect(table, &QAbstractItemView::doubleClicked, this, [this, isLocal](const QModelIndex& index) {
-        if (index.row() < 0)
-            return;
-        logAction(kModule, this,
-                  isLocal ? "local tableView doubleClick at row [%d]." : "remote tableView doubleClick at row [%d].",
-                  index.row());
-        openRows(isLocal, KArray::arrayWithObject(KNumber::numberWithLongLong(index.row())));
-    });
+    connect(table, &VLFXTableView::updateRequested, this, &VLFXWindow::updateItemAction);
+    connect(files, &VLFXModel::sortRequested, this, &VLFXWindow::sortAction);
+    connect(files, &VLFXModel::iconRequested, this, &VLFXWindow::iconAction);
+    connect(files, &VLFXModel::renameRequested, this, &VLFXWindow::renameAction);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &VLFXWindow::tableSelectionChanged);
+    connect(table, &QAbstractItemView::doubleClicked, this, &VLFXWindow::tableDoubleClicked);
     connect(table, qOverload<int, QSet<int>>(&VLFXTableView::dataDropped), this,
-            [this, isLocal](int row, const QSet<int>& rows) {
-                auto list = KMutableArray::array();
-                // A set has no order of its own: the rows go in table order, so the tasks follow the listing.
-                QList<int> sorted = rows.values();
-                std::sort(sorted.begin(), sorted.end());
-                for (int r : sorted)
-                    list->addObject(KNumber::numberWithLongLong(r));
-                if (!m_controller)
-                    return;
-                // Rows of the other pane: onto the remote table they are sent, onto the local received.
-                // A drop over a row (the table gives -1 for the space below the rows) goes only while
-                // sending is possible: into that row's folder, or into the pane's own folder over a file.
-                if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
-                    return;
-                const int target = folderRow(isLocal, row);
-                isLocal ? m_controller->remoteSend(list, target) : m_controller->localSend(list, target);
-            });
-    connect(table, qOverload<int, QList<QUrl>>(&VLFXTableView::dataDropped), this,
-            [this](int dropRow, const QList<QUrl>& urls) {
-                if (!m_controller)
-                    return;
-                // A busy remote pane, or one without a folder to take them, takes no files.
-                const int row = folderRow(false, dropRow);
-                if (!m_controller->canDropOnRemoteRow(row))
-                    return;
-                auto paths = KMutableArray::array();
-                for (const QUrl& url : urls)
-                    if (url.isLocalFile())
-                        paths->addObject(kText(url.toLocalFile()));
-                if (paths->count() > 0)
-                    m_controller->sendDroppedPaths(paths, row);
-            });
+            qOverload<int, const QSet<int>&>(&VLFXWindow::dataDroppedAction));
+    if (!isLocal)
+        connect(table, qOverload<int, QList<QUrl>>(&VLFXTableView::dataDropped), this,
+                qOverload<int, const QList<QUrl>&>(&VLFXWindow::dataDroppedAction));
     return pane;
 }
 
@@ -776,29 +682,6 @@ VLFXWindow::HandlerScope::~HandlerScope() {
     m_window->m_inHandler = false;
     if (m_window->m_refreshPending)
         m_window->refreshControls();
-}
-
-void VLFXWindow::pathSelectorIndexChanged(bool isLocal, int index) {
-    // The window's own refills of the selector change its index too: they go nowhere.
-    const HandlerScope scope(this);
-    if (!scope.entered())
-        return;
-    const int count = pathSelector(isLocal)->count();
-    if (index < 0 || index >= count)
-        return;
-    // The selector shows the controller's list upside down.
-    const auto item = static_cast<uint64_t>(count - 1 - index);
-    isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
-}
-
-void VLFXWindow::sortRequested(bool isLocal, int column, bool ascending) {
-    const HandlerScope scope(this);
-    if (!scope.entered())
-        return;
-    const char* key = column == 2   ? "size"
-                      : column == 3 ? (model(isLocal)->showsCreationDate() ? "cDate" : "mDate")
-                                    : "name";
-    isLocal ? m_controller->setLocalSort(KSTR(key), ascending) : m_controller->setRemoteSort(KSTR(key), ascending);
 }
 
 bool VLFXWindow::focusedPane(bool* isLocal) const {
@@ -946,16 +829,6 @@ bool VLFXWindow::showsModificationDate() {
     return settings->boolForKey(KSTR("ftShowMDate"));
 }
 
-void VLFXWindow::dateItemTriggered(bool checked) {
-    if (!checked)
-        return;
-    if (KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings()) {
-        settings->setBoolForKey(m_dateModifiedItem->isChecked(), KSTR("ftShowMDate"));
-        settings->synchronize();
-    }
-    applyDateColumn();
-}
-
 void VLFXWindow::applyDateColumn() {
     const bool creation = !showsModificationDate();
     for (bool isLocal : {true, false}) {
@@ -980,18 +853,6 @@ void VLFXWindow::renameSelection(bool isLocal) {
     // The first selected row's name; whether the cell opens for editing is the model's: the
     // pane's state decides it.
     table(isLocal)->edit(rows.front());
-}
-
-void VLFXWindow::revealLocalSelection() {
-    const HandlerScope scope(this);
-    if (!scope.entered())
-        return;
-    if (!m_controller)
-        return;
-    QModelIndexList rows = m_localTable->selectionModel()->selectedRows();
-    if (rows.size() != 1)
-        return;
-    m_controller->localReveal(static_cast<uint64_t>(rows.front().row()));
 }
 
 bool VLFXWindow::confirmLargeTransfer(const QString& title) {
@@ -1370,6 +1231,276 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
         m_controller = nullptr;
         m_controllerObject = nullptr;
     }
+}
+
+// ---- The slots.
+
+bool VLFXWindow::senderPane(bool* isLocal) const {
+    const QObject* from = sender();
+    if (!from)
+        return false;
+    for (bool local : {true, false}) {
+        if (from == table(local) || from == table(local)->selectionModel() || from == model(local) ||
+            from == pathSelector(local)) {
+            *isLocal = local;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VLFXWindow::localHomeAction() { navigate(true, Step::Home); }
+void VLFXWindow::localBackAction() { navigate(true, Step::Back); }
+void VLFXWindow::localDirUpAction() { navigate(true, Step::Up); }
+void VLFXWindow::localReloadAction() { navigate(true, Step::Reload); }
+void VLFXWindow::remoteHomeAction() { navigate(false, Step::Home); }
+void VLFXWindow::remoteBackAction() { navigate(false, Step::Back); }
+void VLFXWindow::remoteDirUpAction() { navigate(false, Step::Up); }
+void VLFXWindow::remoteReloadAction() { navigate(false, Step::Reload); }
+
+void VLFXWindow::localOpenAction(int row) {
+    openRows(true, row >= 0 ? KArray::arrayWithObject(KNumber::numberWithLongLong(row)) : selectedRows(true));
+}
+
+void VLFXWindow::remoteOpenAction(int row) {
+    openRows(false, row >= 0 ? KArray::arrayWithObject(KNumber::numberWithLongLong(row)) : selectedRows(false));
+}
+
+void VLFXWindow::localQuickLookAction() { quickLookSelection(true); }
+void VLFXWindow::remoteQuickLookAction() { quickLookSelection(false); }
+void VLFXWindow::localSendAction() { sendSelection(true); }
+void VLFXWindow::remoteSendAction() { sendSelection(false); }
+void VLFXWindow::localDeleteAction() { deleteSelection(true); }
+void VLFXWindow::remoteDeleteAction() { deleteSelection(false); }
+void VLFXWindow::localCreateDirAction() { askForFolder(true); }
+void VLFXWindow::remoteCreateDirAction() { askForFolder(false); }
+
+void VLFXWindow::menuHomeAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localHomeAction() : remoteHomeAction(); });
+}
+
+void VLFXWindow::menuOpenAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localOpenAction(-1) : remoteOpenAction(-1); });
+}
+
+void VLFXWindow::menuQuickLookAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localQuickLookAction() : remoteQuickLookAction(); });
+}
+
+void VLFXWindow::menuBackAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localBackAction() : remoteBackAction(); });
+}
+
+void VLFXWindow::menuDirUpAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localDirUpAction() : remoteDirUpAction(); });
+}
+
+void VLFXWindow::menuReloadAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localReloadAction() : remoteReloadAction(); });
+}
+
+void VLFXWindow::menuCreateDirAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localCreateDirAction() : remoteCreateDirAction(); });
+}
+
+void VLFXWindow::menuDeleteAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localDeleteAction() : remoteDeleteAction(); });
+}
+
+void VLFXWindow::menuSendAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localSendAction() : remoteSendAction(); });
+}
+
+void VLFXWindow::menuRenameAction() {
+    forFocusedPane([this](bool isLocal) { renameSelection(isLocal); });
+}
+
+void VLFXWindow::menuShowHiddenFilesAction() {
+    const HandlerScope scope(this);
+    if (scope.entered())
+        m_controller->toggleShowHiddenFiles();
+}
+
+void VLFXWindow::tableSelectionChanged(const QItemSelection& /*selected*/, const QItemSelection& /*deselected*/) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal))
+        return;
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    auto rows = kNew<KMutableIndexSet>();
+    for (const QModelIndex& index : table(isLocal)->selectionModel()->selectedRows())
+        rows->addIndex(static_cast<uint64_t>(index.row()));
+    isLocal ? m_controller->setLocalSelection(rows) : m_controller->setRemoteSelection(rows);
+}
+
+void VLFXWindow::tableDoubleClicked(const QModelIndex& index) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal) || index.row() < 0)
+        return;
+    logAction(kModule, this,
+              isLocal ? "local tableView doubleClick at row [%d]." : "remote tableView doubleClick at row [%d].",
+              index.row());
+    isLocal ? localOpenAction(index.row()) : remoteOpenAction(index.row());
+}
+
+void VLFXWindow::dataDroppedAction(int row, const QSet<int>& rows) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal) || !m_controller)
+        return;
+    auto list = KMutableArray::array();
+    // A set has no order of its own: the rows go in table order, so the tasks follow the listing.
+    QList<int> sorted = rows.values();
+    std::sort(sorted.begin(), sorted.end());
+    for (int r : sorted)
+        list->addObject(KNumber::numberWithLongLong(r));
+    // Rows of the other pane: onto the remote table they are sent, onto the local received.
+    // A drop over a row (the table gives -1 for the space below the rows) goes only while
+    // sending is possible: into that row's folder, or into the pane's own folder over a file.
+    if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
+        return;
+    const int target = folderRow(isLocal, row);
+    isLocal ? m_controller->remoteSend(list, target) : m_controller->localSend(list, target);
+}
+
+void VLFXWindow::dataDroppedAction(int row, const QList<QUrl>& urls) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal) || isLocal || !m_controller)
+        return;
+    // A busy remote pane, or one without a folder to take them, takes no files.
+    const int target = folderRow(false, row);
+    if (!m_controller->canDropOnRemoteRow(target))
+        return;
+    auto paths = KMutableArray::array();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            paths->addObject(kText(url.toLocalFile()));
+    if (paths->count() > 0)
+        m_controller->sendDroppedPaths(paths, target);
+}
+
+void VLFXWindow::updateItemAction(const QModelIndex& index) {
+    bool isLocal = true;
+    if (senderPane(&isLocal))
+        model(isLocal)->setDropTargetRow(index.isValid() ? index.row() : -1);
+}
+
+void VLFXWindow::sortAction(int columnIndex, bool ascending) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal))
+        return;
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    const char* key = columnIndex == 2   ? "size"
+                      : columnIndex == 3 ? (model(isLocal)->showsCreationDate() ? "cDate" : "mDate")
+                                         : "name";
+    isLocal ? m_controller->setLocalSort(KSTR(key), ascending) : m_controller->setRemoteSort(KSTR(key), ascending);
+}
+
+void VLFXWindow::iconAction(quint64 row) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal))
+        return;
+    // Asked while painting: the request goes after it.
+    QTimer::singleShot(0, this, [this, isLocal, row] {
+        if (m_controller)
+            m_controller->requestIcon(row, isLocal);
+    });
+}
+
+void VLFXWindow::renameAction(quint64 row, const QString& name) {
+    bool isLocal = true;
+    // Not held back while another action runs: a name being edited is also committed when the
+    // question of a button clicked meanwhile takes the focus, and the user's new name must not
+    // be lost.
+    if (!senderPane(&isLocal) || !m_controller)
+        return;
+    isLocal ? m_controller->localRename(row, kText(name)) : m_controller->remoteRename(row, kText(name));
+}
+
+void VLFXWindow::localContextMenuRequested(const QPoint& pos) {
+    if (!m_controller || !m_localTable->indexAt(pos).isValid())
+        return;
+    auto* menu = new QMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* reveal = menu->addAction(klocalizeQString("Open in Explorer", "[qt] File Manager - context menu item"));
+    reveal->setObjectName("revealItem");
+    connect(reveal, &QAction::triggered, this, &VLFXWindow::localRevealActionRequested);
+    menu->popup(QCursor::pos());
+}
+
+void VLFXWindow::localRevealActionRequested() {
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    QModelIndexList rows = m_localTable->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return;
+    m_controller->localReveal(static_cast<uint64_t>(rows.front().row()));
+}
+
+void VLFXWindow::clearFinishedTasksAction() {
+    if (!m_controller)
+        return;
+    logAction(kModule, this, "clear finished ops.");
+    m_controller->clearFinishedTasks();
+}
+
+void VLFXWindow::copyEventsLogAction() {
+    if (!m_controller)
+        return;
+    logAction(kModule, this, "copy events log.");
+    QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
+}
+
+void VLFXWindow::taskTableLeftButtonPressed(QPoint pos) {
+    // A press on a cell is the delegate's; one outside every cell forgets a pressed button.
+    if (m_controller && !m_taskTable->indexAt(pos).isValid())
+        m_tasksModel->pressCancel(QModelIndex());
+}
+
+void VLFXWindow::taskTableLeftButtonReleased(QPoint pos) {
+    if (m_controller && !m_taskTable->indexAt(pos).isValid())
+        m_tasksModel->releaseCancel(QModelIndex());
+}
+
+void VLFXWindow::taskTableMouseLeaveAction() {
+    if (m_controller)
+        m_tasksModel->clearHover();
+}
+
+void VLFXWindow::tableHeaderContextMenuAction(const QPoint& pos) {
+    auto* header = qobject_cast<QHeaderView*>(sender());
+    if (!header)
+        return;
+    QMenu::exec({m_dateCreatedItem, m_dateModifiedItem}, header->mapToGlobal(pos));
+}
+
+void VLFXWindow::contextMenuAction(bool checked) {
+    if (!checked)
+        return;
+    if (KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings()) {
+        settings->setBoolForKey(m_dateModifiedItem->isChecked(), KSTR("ftShowMDate"));
+        settings->synchronize();
+    }
+    applyDateColumn();
+}
+
+void VLFXWindow::pathSelectorIndexChanged(int index) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal))
+        return;
+    // The window's own refills of the selector change its index too: they go nowhere.
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    const int count = pathSelector(isLocal)->count();
+    if (index < 0 || index >= count)
+        return;
+    // The selector shows the controller's list upside down.
+    const auto item = static_cast<uint64_t>(count - 1 - index);
+    isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
 }
 
 // ---- The window controller.

@@ -176,8 +176,6 @@ public:
     void askForFolder(bool isLocal);
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
-    // "Open in Explorer": the desktop's file manager shows the one selected local row.
-    void revealLocalSelection();
     void sendSelection(bool isLocal);
     // Home, back, up a folder or reload, in one pane, with the user's action logged.
     enum class Step { Home, Back, Up, Reload };
@@ -190,6 +188,63 @@ public:
     static bool showsModificationDate();
     QAction* dateItem(bool modified) const { return modified ? m_dateModifiedItem : m_dateCreatedItem; }
 
+public Q_SLOTS:
+    // The panes' tool buttons.
+    void localHomeAction();
+    void localBackAction();
+    void localDirUpAction();
+    void localReloadAction();
+    void remoteHomeAction();
+    void remoteBackAction();
+    void remoteDirUpAction();
+    void remoteReloadAction();
+    // `row` -1: the selected rows.
+    void localOpenAction(int row = -1);
+    void remoteOpenAction(int row = -1);
+    void localQuickLookAction();
+    void remoteQuickLookAction();
+    void localSendAction();
+    void remoteSendAction();
+    void localDeleteAction();
+    void remoteDeleteAction();
+    void localCreateDirAction();
+    void remoteCreateDirAction();
+    // The menu items act on the pane whose table has keyboard focus.
+    void menuHomeAction();
+    void menuOpenAction();
+    void menuQuickLookAction();
+    void menuBackAction();
+    void menuDirUpAction();
+    void menuReloadAction();
+    void menuCreateDirAction();
+    void menuDeleteAction();
+    void menuSendAction();
+    void menuRenameAction();
+    void menuShowHiddenFilesAction();
+    // The slots below that serve both panes tell them apart by the signal's sender.
+    void tableSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void tableDoubleClicked(const QModelIndex& index);
+    // Rows of the other pane dropped over `row` of the sending table.
+    void dataDroppedAction(int row, const QSet<int>& rows);
+    // Files from outside dropped over `row` of the remote table.
+    void dataDroppedAction(int row, const QList<QUrl>& urls);
+    void updateItemAction(const QModelIndex& index);
+    void sortAction(int columnIndex, bool ascending);
+    void iconAction(quint64 row);
+    void renameAction(quint64 row, const QString& name);
+    void localContextMenuRequested(const QPoint& pos);
+    void localRevealActionRequested();
+    void clearFinishedTasksAction();
+    void copyEventsLogAction();
+    void taskTableLeftButtonPressed(QPoint pos);
+    void taskTableLeftButtonReleased(QPoint pos);
+    void taskTableMouseLeaveAction();
+    // The column headers' menu of the date column.
+    void tableHeaderContextMenuAction(const QPoint& pos);
+    void contextMenuAction(bool checked);
+    // A new position picked in a pane's path selector goes to that location.
+    void pathSelectorIndexChanged(int index);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -199,9 +254,6 @@ private:
     void updateListing(bool isLocal, KIndexSet* selection);
     void rowChanged(bool isLocal, uint64_t row);
     QWidget* buildPane(bool isLocal, QWidget* parent);
-    // A new position picked in a pane's path selector goes to that location.
-    void pathSelectorIndexChanged(bool isLocal, int index);
-    void sortRequested(bool isLocal, int column, bool ascending);
     // The pane whose table has keyboard focus; false when neither has it. The menu bar taking
     // focus to be run from the keyboard leaves it with the table it took it from.
     bool focusedPane(bool* isLocal) const;
@@ -219,10 +271,12 @@ private:
     int folderRow(bool isLocal, int row) const;
     // Asks before a download of the large remote selection; true when there is none to ask about.
     bool confirmLargeTransfer(const QString& title);
-    void dateItemTriggered(bool checked);
     void applyDateColumn();
     // Tells the main window that the window is shown or gone.
     void setListed(bool listed);
+    // The pane a signal's sender (a table, its selection model or model, a path selector)
+    // belongs to; false for any other sender.
+    bool senderPane(bool* isLocal) const;
     // Held by a user's action while it runs, a question it asks included: the window's own
     // signals meanwhile (selector refills, model resets) and other actions do nothing. Not
     // entered while another action runs or once the window has let go of its file manager; a
