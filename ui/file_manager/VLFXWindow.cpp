@@ -362,32 +362,32 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     vertical->addSpacing(10);
     applyDateColumn();
 
-    auto* tabs = new QTabWidget(central);
-    tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabWidget = new QTabWidget(central);
+    m_tabWidget->setFocusPolicy(Qt::NoFocus);
     const char* buttonComment = "[qt] File Manager - button";
-    auto* taskTab = new QWidget(tabs);
+    auto* taskTab = new QWidget(m_tabWidget);
     auto* taskLayout = new QVBoxLayout(taskTab);
-    m_taskTable = new VLFXTaskTableView(taskTab);
-    m_taskTable->setFocusPolicy(Qt::NoFocus);
-    m_taskTable->setMouseTracking(true);
-    m_taskTable->setFixedHeight(150);
-    m_taskTable->setSelectionMode(QAbstractItemView::NoSelection);
-    m_taskTable->setShowGrid(false);
-    m_taskTable->setTextElideMode(Qt::ElideMiddle);
-    m_taskTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_taskTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_taskTable->verticalHeader()->hide();
-    m_taskTable->verticalHeader()->setDefaultSectionSize(20);
-    m_taskTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_taskTable->horizontalHeader()->hide();
-    m_taskTable->setItemDelegate(new VLFXTasksDelegate(m_taskTable));
-    m_tasksModel = new VLFXTasksModel(m_taskTable);
-    m_taskTable->setModel(m_tasksModel);
-    m_taskTable->horizontalHeader()->setStretchLastSection(false);
-    connect(m_taskTable, &VLFXTaskTableView::leftButtonPressed, this, &VLFXWindow::taskTableLeftButtonPressed);
-    connect(m_taskTable, &VLFXTaskTableView::leftButtonReleased, this, &VLFXWindow::taskTableLeftButtonReleased);
-    connect(m_taskTable, &VLFXTaskTableView::mouseLeave, this, &VLFXWindow::taskTableMouseLeaveAction);
-    taskLayout->addWidget(m_taskTable);
+    m_taskTableView = new VLFXTaskTableView(taskTab);
+    m_taskTableView->setFocusPolicy(Qt::NoFocus);
+    m_taskTableView->setMouseTracking(true);
+    m_taskTableView->setFixedHeight(150);
+    m_taskTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_taskTableView->setShowGrid(false);
+    m_taskTableView->setTextElideMode(Qt::ElideMiddle);
+    m_taskTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_taskTableView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_taskTableView->verticalHeader()->hide();
+    m_taskTableView->verticalHeader()->setDefaultSectionSize(20);
+    m_taskTableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_taskTableView->horizontalHeader()->hide();
+    m_taskTableView->setItemDelegate(new VLFXTasksDelegate(m_taskTableView));
+    m_tasksModel = new VLFXTasksModel(m_taskTableView);
+    m_taskTableView->setModel(m_tasksModel);
+    m_taskTableView->horizontalHeader()->setStretchLastSection(false);
+    connect(m_taskTableView, &VLFXTaskTableView::leftButtonPressed, this, &VLFXWindow::taskTableLeftButtonPressed);
+    connect(m_taskTableView, &VLFXTaskTableView::leftButtonReleased, this, &VLFXWindow::taskTableLeftButtonReleased);
+    connect(m_taskTableView, &VLFXTaskTableView::mouseLeave, this, &VLFXWindow::taskTableMouseLeaveAction);
+    taskLayout->addWidget(m_taskTableView);
     auto* taskButtons = new QHBoxLayout();
     m_clearFinishedButton = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
     m_clearFinishedButton->setObjectName("clearFinishedButton");
@@ -396,38 +396,38 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     taskButtons->addWidget(m_clearFinishedButton);
     taskButtons->addStretch();
     taskLayout->addLayout(taskButtons);
-    tabs->addTab(taskTab, klocalizeQString("Tasks", "[qt] File Transfer - tab label"));
+    m_tabWidget->addTab(taskTab, klocalizeQString("Tasks", "[qt] File Transfer - tab label"));
 
-    auto* eventTab = new QWidget(tabs);
+    auto* eventTab = new QWidget(m_tabWidget);
     auto* eventLayout = new QVBoxLayout(eventTab);
-    m_eventsTable = new QTableView(eventTab);
-    m_eventsTable->setObjectName("eventsTable");
-    m_eventsTable->setFocusPolicy(Qt::NoFocus);
-    m_eventsTable->setFixedHeight(150);
-    m_eventsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_eventsTable->setSelectionMode(QAbstractItemView::NoSelection);
-    m_eventsTable->setShowGrid(false);
-    m_eventsTable->setTextElideMode(Qt::ElideMiddle);
-    m_eventsTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_eventsTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_eventsTable->verticalHeader()->hide();
-    m_eventsTable->verticalHeader()->setDefaultSectionSize(20);
-    m_eventsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_eventsTable->horizontalHeader()->hide();
-    m_eventsTable->horizontalHeader()->setStretchLastSection(true);
-    m_eventsTable->setItemDelegate(new VLNoFocusItemDelegate(m_eventsTable));
-    m_eventsModel = new VLFXEventsModel(m_eventsTable);
-    m_eventsTable->setModel(m_eventsModel);
-    eventLayout->addWidget(m_eventsTable);
+    m_eventsTableView = new QTableView(eventTab);
+    m_eventsTableView->setObjectName("eventsTable");
+    m_eventsTableView->setFocusPolicy(Qt::NoFocus);
+    m_eventsTableView->setFixedHeight(150);
+    m_eventsTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_eventsTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_eventsTableView->setShowGrid(false);
+    m_eventsTableView->setTextElideMode(Qt::ElideMiddle);
+    m_eventsTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_eventsTableView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_eventsTableView->verticalHeader()->hide();
+    m_eventsTableView->verticalHeader()->setDefaultSectionSize(20);
+    m_eventsTableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_eventsTableView->horizontalHeader()->hide();
+    m_eventsTableView->horizontalHeader()->setStretchLastSection(true);
+    m_eventsTableView->setItemDelegate(new VLNoFocusItemDelegate(m_eventsTableView));
+    m_eventsModel = new VLFXEventsModel(m_eventsTableView);
+    m_eventsTableView->setModel(m_eventsModel);
+    eventLayout->addWidget(m_eventsTableView);
     auto* eventButtons = new QHBoxLayout();
-    auto* copy = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
-    copy->setFocusPolicy(Qt::NoFocus);
-    connect(copy, &QPushButton::clicked, this, &VLFXWindow::copyEventsLogAction);
-    eventButtons->addWidget(copy);
+    m_copyToClipboardButton = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
+    m_copyToClipboardButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_copyToClipboardButton, &QPushButton::clicked, this, &VLFXWindow::copyEventsLogAction);
+    eventButtons->addWidget(m_copyToClipboardButton);
     eventButtons->addStretch();
     eventLayout->addLayout(eventButtons);
-    tabs->addTab(eventTab, klocalizeQString("Events", "[qt] File Transfer - tab label"));
-    vertical->addWidget(tabs);
+    m_tabWidget->addTab(eventTab, klocalizeQString("Events", "[qt] File Transfer - tab label"));
+    vertical->addWidget(m_tabWidget);
 
     const char* itemComment = "[qt] File Manager - menu item";
     auto* bar = new QMenuBar(central);
@@ -446,17 +446,17 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     m_newFolderItem =
         add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"), &VLFXWindow::menuCreateDirAction);
     file->addSeparator();
-    QAction* closeItem = add(file, "closeWindowItem", "Close window", QKeySequence(), nullptr);
-    connect(closeItem, &QAction::triggered, this, [this] { close(); });
+    m_closeWindowItem = add(file, "closeWindowItem", "Close window", QKeySequence(), nullptr);
+    connect(m_closeWindowItem, &QAction::triggered, this, [this] { close(); });
     QMenu* edit = bar->addMenu(klocalizeQString("Edit", itemComment));
     m_renameItem = add(edit, "renameItem", "Rename", QKeySequence(Qt::Key_F2), &VLFXWindow::menuRenameAction);
     m_deleteItem = add(edit, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), &VLFXWindow::menuDeleteAction);
     QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
-    QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."),
-                          &VLFXWindow::menuShowHiddenFilesAction);
-    hidden->setCheckable(true);
+    m_showHiddenFilesItem = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."),
+                                &VLFXWindow::menuShowHiddenFilesAction);
+    m_showHiddenFilesItem->setCheckable(true);
     m_inHandler = true;
-    hidden->setChecked(m_controller->showHiddenFiles());
+    m_showHiddenFilesItem->setChecked(m_controller->showHiddenFiles());
     m_inHandler = false;
     QMenu* actions = bar->addMenu(klocalizeQString("Actions", "[qt] File Transfer - menu item"));
     m_openItem = add(actions, "openItem", "Open", QKeySequence(Qt::Key_Return), &VLFXWindow::menuOpenAction);
@@ -464,20 +464,20 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
         add(actions, "quickLookItem", "Quick Look", QKeySequence(Qt::Key_Space), &VLFXWindow::menuQuickLookAction);
     actions->addSeparator();
     m_backItem = add(actions, "backItem", "Back", QKeySequence("Alt+Left"), &VLFXWindow::menuBackAction);
-    m_upItem =
+    m_enclosingFolderItem =
         add(actions, "enclosingFolderItem", "Enclosing folder", QKeySequence("Alt+Up"), &VLFXWindow::menuDirUpAction);
     m_homeItem = add(actions, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"), &VLFXWindow::menuHomeAction);
     m_reloadItem = add(actions, "reloadItem", "Reload", QKeySequence("Ctrl+R"), &VLFXWindow::menuReloadAction);
     actions->addSeparator();
-    m_sendItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence(), &VLFXWindow::menuSendAction);
+    m_sendSelectedItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence(), &VLFXWindow::menuSendAction);
     vertical->setMenuBar(bar);
     setCentralWidget(central);
 
-    m_localTable->sortByColumn(1, Qt::AscendingOrder);
-    m_remoteTable->sortByColumn(1, Qt::AscendingOrder);
-    setTabOrder(m_localTable, m_remoteTable);
-    setTabOrder(m_remoteTable, m_localTable);
-    m_localTable->setFocus(Qt::OtherFocusReason);
+    m_localTableView->sortByColumn(1, Qt::AscendingOrder);
+    m_remoteTableView->sortByColumn(1, Qt::AscendingOrder);
+    setTabOrder(m_localTableView, m_remoteTableView);
+    setTabOrder(m_remoteTableView, m_localTableView);
+    m_localTableView->setFocus(Qt::OtherFocusReason);
     resize(900, 600);
     refreshMenuItems();
 }
@@ -536,8 +536,8 @@ void VLFXWindow::showEvent(QShowEvent* event) {
     setInitialColumns(false);
     m_closed = false;
     // A closed window shown again watches its tables' focus and keys again.
-    m_localTable->installEventFilter(this);
-    m_remoteTable->installEventFilter(this);
+    m_localTableView->installEventFilter(this);
+    m_remoteTableView->installEventFilter(this);
     setListed(true);
 }
 
@@ -649,8 +649,8 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->setSortingEnabled(true);
     table->installEventFilter(this);
     layout->addWidget(table);
-    (isLocal ? m_localPath : m_remotePath) = selector;
-    (isLocal ? m_localTable : m_remoteTable) = table;
+    (isLocal ? m_localPathSelector : m_remotePathSelector) = selector;
+    (isLocal ? m_localTableView : m_remoteTableView) = table;
     (isLocal ? m_localModel : m_remoteModel) = files;
 
     // Files dragged from the desktop go to the remote computer only.
@@ -953,17 +953,17 @@ void VLFXWindow::navigate(bool isLocal, Step step) {
 
 bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        (watched == m_localTable || watched == m_remoteTable)) {
+        (watched == m_localTableView || watched == m_remoteTableView)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (event->type() == QEvent::FocusIn)
-            m_focusedPane = watched == m_localTable ? FocusedPane::Local : FocusedPane::Remote;
+            m_focusedPane = watched == m_localTableView ? FocusedPane::Local : FocusedPane::Remote;
         else if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
             // An open menu, or the menu bar run from the keyboard, acts on the table it came from.
             m_focusedPane = FocusedPane::None;
         refreshMenuItems();
         return QMainWindow::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::ShortcutOverride && (watched == m_localTable || watched == m_remoteTable)) {
+    if (event->type() == QEvent::ShortcutOverride && (watched == m_localTableView || watched == m_remoteTableView)) {
         // Return belongs to a name being edited in place, not to "Open".
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && QApplication::focusWidget() != watched) {
@@ -971,9 +971,9 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && (watched == m_localTable || watched == m_remoteTable)) {
+    if (event->type() == QEvent::KeyPress && (watched == m_localTableView || watched == m_remoteTableView)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        bool isLocal = watched == m_localTable;
+        bool isLocal = watched == m_localTableView;
         // A busy pane's table takes no keys, these neither.
         if (table(isLocal)->isInactive())
             return false;
@@ -1040,11 +1040,11 @@ void VLFXWindow::rowChanged(bool isLocal, uint64_t row) {
 void VLFXWindow::updateEvents() {
     if (!m_controller)
         return;
-    QScrollBar* bar = m_eventsTable->verticalScrollBar();
+    QScrollBar* bar = m_eventsTableView->verticalScrollBar();
     bool atEnd = bar->value() == bar->maximum();
     m_eventsModel->setEvents(m_controller->events());
     if (atEnd)
-        m_eventsTable->scrollToBottom();
+        m_eventsTableView->scrollToBottom();
 }
 
 void VLFXWindow::updateTasks() {
@@ -1054,10 +1054,10 @@ void VLFXWindow::updateTasks() {
     // The first list sets the columns; later ones keep what the user made of them.
     if (m_taskColumnsPending) {
         m_taskColumnsPending = false;
-        m_taskTable->setColumnWidth(0, 30);
-        m_taskTable->setColumnWidth(1, 300);
-        m_taskTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-        m_taskTable->setColumnWidth(3, 30);
+        m_taskTableView->setColumnWidth(0, 30);
+        m_taskTableView->setColumnWidth(1, 300);
+        m_taskTableView->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        m_taskTableView->setColumnWidth(3, 30);
     }
     m_clearFinishedButton->setEnabled(m_tasksModel->rowCount() > 0);
 }
@@ -1176,12 +1176,12 @@ void VLFXWindow::refreshMenuItems() {
     };
     const Rule rules[] = {
         {m_backItem, c->canGoBackLocal(), c->canGoBackRemote()},
-        {m_upItem, c->isLocalAtDirLevel(), c->isRemoteAtDirLevel()},
+        {m_enclosingFolderItem, c->isLocalAtDirLevel(), c->isRemoteAtDirLevel()},
         {m_homeItem, c->isLocalAtDirLevel(), c->isRemoteAtDirLevel()},
         {m_reloadItem, isIdle(true), isIdle(false)},
         {m_newFolderItem, c->localDirActionsEnabled(), c->remoteDirActionsEnabled()},
         {m_deleteItem, c->localSelectionActionsEnabled(), c->remoteDirActionsEnabled()},
-        {m_sendItem, c->localSendEnabled(), c->remoteSendEnabled()},
+        {m_sendSelectedItem, c->localSendEnabled(), c->remoteSendEnabled()},
         {m_renameItem, c->localUpEnabled(), c->isRemoteAtDirLevel()},
         {m_openItem, c->localOpenEnabled(), c->remoteOpenEnabled()},
         {m_quickLookItem, c->localSelectionActionsEnabled(), c->remoteSelectionActionsEnabled()},
@@ -1216,8 +1216,8 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     m_closed = true;
-    m_localTable->removeEventFilter(this);
-    m_remoteTable->removeEventFilter(this);
+    m_localTableView->removeEventFilter(this);
+    m_remoteTableView->removeEventFilter(this);
     setListed(false);
     if (m_controller) {
         if (m_confirmsClose) {
@@ -1226,8 +1226,8 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
         }
         // The window is done with the file manager: its handlers and the updates still on their
         // way do nothing from here on.
-        m_localTable->clearController();
-        m_remoteTable->clearController();
+        m_localTableView->clearController();
+        m_remoteTableView->clearController();
         m_controller = nullptr;
         m_controllerObject = nullptr;
     }
@@ -1420,7 +1420,7 @@ void VLFXWindow::renameAction(quint64 row, const QString& name) {
 }
 
 void VLFXWindow::localContextMenuRequested(const QPoint& pos) {
-    if (!m_controller || !m_localTable->indexAt(pos).isValid())
+    if (!m_controller || !m_localTableView->indexAt(pos).isValid())
         return;
     auto* menu = new QMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -1434,7 +1434,7 @@ void VLFXWindow::localRevealActionRequested() {
     const HandlerScope scope(this);
     if (!scope.entered())
         return;
-    QModelIndexList rows = m_localTable->selectionModel()->selectedRows();
+    QModelIndexList rows = m_localTableView->selectionModel()->selectedRows();
     if (rows.size() != 1)
         return;
     m_controller->localReveal(static_cast<uint64_t>(rows.front().row()));
@@ -1456,12 +1456,12 @@ void VLFXWindow::copyEventsLogAction() {
 
 void VLFXWindow::taskTableLeftButtonPressed(QPoint pos) {
     // A press on a cell is the delegate's; one outside every cell forgets a pressed button.
-    if (m_controller && !m_taskTable->indexAt(pos).isValid())
+    if (m_controller && !m_taskTableView->indexAt(pos).isValid())
         m_tasksModel->pressCancel(QModelIndex());
 }
 
 void VLFXWindow::taskTableLeftButtonReleased(QPoint pos) {
-    if (m_controller && !m_taskTable->indexAt(pos).isValid())
+    if (m_controller && !m_taskTableView->indexAt(pos).isValid())
         m_tasksModel->releaseCancel(QModelIndex());
 }
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
 
@@ -160,9 +161,9 @@ public:
     // the file table with keyboard focus and are all disabled while neither has it.
     void refreshControls();
 
-    VLFXTableView* table(bool isLocal) const { return isLocal ? m_localTable : m_remoteTable; }
+    VLFXTableView* table(bool isLocal) const { return isLocal ? m_localTableView : m_remoteTableView; }
     VLFXModel* model(bool isLocal) const { return isLocal ? m_localModel : m_remoteModel; }
-    QComboBox* pathSelector(bool isLocal) const { return isLocal ? m_localPath : m_remotePath; }
+    QComboBox* pathSelector(bool isLocal) const { return isLocal ? m_localPathSelector : m_remotePathSelector; }
     VLPushButtonWithCenteredIcon* button(bool isLocal, const char* name) const;
     // Whether the window still holds its file manager: a close releases it.
     bool hasController() const { return m_controller != nullptr; }
@@ -307,30 +308,34 @@ private:
     FocusedPane m_focusedPane = FocusedPane::None;
     QAction* m_dateCreatedItem = nullptr;
     QAction* m_dateModifiedItem = nullptr;
+    QAction* m_closeWindowItem = nullptr;
     QAction* m_newFolderItem = nullptr;
     QAction* m_openItem = nullptr;
     QAction* m_quickLookItem = nullptr;
     QAction* m_renameItem = nullptr;
     QAction* m_deleteItem = nullptr;
-    QAction* m_sendItem = nullptr;
+    QAction* m_sendSelectedItem = nullptr;
     QAction* m_backItem = nullptr;
-    QAction* m_upItem = nullptr;
+    QAction* m_enclosingFolderItem = nullptr;
     QAction* m_homeItem = nullptr;
     QAction* m_reloadItem = nullptr;
-    QComboBox* m_localPath = nullptr;
-    QComboBox* m_remotePath = nullptr;
-    VLFXTableView* m_localTable = nullptr;
-    VLFXTableView* m_remoteTable = nullptr;
+    QAction* m_showHiddenFilesItem = nullptr;
+    QTabWidget* m_tabWidget = nullptr;
+    QComboBox* m_localPathSelector = nullptr;
+    QComboBox* m_remotePathSelector = nullptr;
+    VLFXTableView* m_localTableView = nullptr;
+    VLFXTableView* m_remoteTableView = nullptr;
     VLFXModel* m_localModel = nullptr;
     VLFXModel* m_remoteModel = nullptr;
-    VLFXTaskTableView* m_taskTable = nullptr;
+    VLFXTaskTableView* m_taskTableView = nullptr;
     VLFXTasksModel* m_tasksModel = nullptr;
     QPushButton* m_clearFinishedButton = nullptr;
     bool m_taskColumnsPending = true;
     bool m_localColumnsPending = true;
     bool m_remoteColumnsPending = true;
-    QTableView* m_eventsTable = nullptr;
+    QTableView* m_eventsTableView = nullptr;
     VLFXEventsModel* m_eventsModel = nullptr;
+    QPushButton* m_copyToClipboardButton = nullptr;
 };
 
 K_CLASS_STATICS(VLFXWindowController);
