@@ -592,26 +592,34 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         grid->addWidget(b, row, column);
         return b;
     };
-    button("home", "Home", 0, 0, isLocal ? &VLFXWindow::localHomeAction : &VLFXWindow::remoteHomeAction);
-    button("back", "Back", 0, 1, isLocal ? &VLFXWindow::localBackAction : &VLFXWindow::remoteBackAction);
-    button("up", "Directory up", 0, 2, isLocal ? &VLFXWindow::localDirUpAction : &VLFXWindow::remoteDirUpAction);
+    (isLocal ? m_localHomeButton : m_remoteHomeButton) =
+        button("home", "Home", 0, 0, isLocal ? &VLFXWindow::localHomeAction : &VLFXWindow::remoteHomeAction);
+    (isLocal ? m_localBackButton : m_remoteBackButton) =
+        button("back", "Back", 0, 1, isLocal ? &VLFXWindow::localBackAction : &VLFXWindow::remoteBackAction);
+    (isLocal ? m_localUpButton : m_remoteUpButton) =
+        button("up", "Directory up", 0, 2, isLocal ? &VLFXWindow::localDirUpAction : &VLFXWindow::remoteDirUpAction);
     auto* selector = new QComboBox(pane);
     selector->setFocusPolicy(Qt::NoFocus);
     selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VLFXWindow::pathSelectorIndexChanged);
     grid->addWidget(selector, 0, 3);
-    button("refresh", isLocal ? "Reload" : "Update", 0, 4,
-           isLocal ? &VLFXWindow::localReloadAction : &VLFXWindow::remoteReloadAction);
+    (isLocal ? m_localReloadButton : m_remoteReloadButton) =
+        button("refresh", isLocal ? "Reload" : "Update", 0, 4,
+               isLocal ? &VLFXWindow::localReloadAction : &VLFXWindow::remoteReloadAction);
     VLPushButtonWithCenteredIcon* trash =
         button("trash", "Delete", 1, isLocal ? 0 : 3,
                isLocal ? &VLFXWindow::localDeleteAction : &VLFXWindow::remoteDeleteAction);
-    button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
-           isLocal ? &VLFXWindow::localCreateDirAction : &VLFXWindow::remoteCreateDirAction);
-    button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0,
-           isLocal ? &VLFXWindow::localSendAction : &VLFXWindow::remoteSendAction);
+    (isLocal ? m_localCreateDirButton : m_remoteCreateDirButton) =
+        button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
+               isLocal ? &VLFXWindow::localCreateDirAction : &VLFXWindow::remoteCreateDirAction);
+    (isLocal ? m_localSendButton : m_remoteSendButton) =
+        button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0,
+               isLocal ? &VLFXWindow::localSendAction : &VLFXWindow::remoteSendAction);
     VLPushButtonWithCenteredIcon* look =
         button("quicklook", "Quick Look", 1, isLocal ? 3 : 1,
                isLocal ? &VLFXWindow::localQuickLookAction : &VLFXWindow::remoteQuickLookAction);
+    (isLocal ? m_localDeleteButton : m_remoteDeleteButton) = trash;
+    (isLocal ? m_localQuickLookButton : m_remoteQuickLookButton) = look;
     // The second row's button under the path selector keeps to the selector's right end.
     grid->setAlignment(isLocal ? look : trash, Qt::AlignRight);
     layout->addLayout(grid);
@@ -1134,23 +1142,23 @@ void VLFXWindow::refreshPane(bool isLocal) {
     const bool selection = isLocal ? c->localSelectionActionsEnabled() : c->remoteSelectionActionsEnabled();
     const bool dirActions = isLocal ? c->localDirActionsEnabled() : c->remoteDirActionsEnabled();
     struct Rule {
-        const char* name;
+        QPushButton* button;
         bool enabled;
     };
     // The remote Delete needs no selection: it stands with the folder's own actions.
     const Rule rules[] = {
-        {"home", atDir},
-        {"back", isLocal ? c->canGoBackLocal() : c->canGoBackRemote()},
-        {"up", atDir},
-        {"folder", dirActions},
-        {"quicklook", selection},
-        {isLocal ? "send" : "receive", send},
-        {"trash", isLocal ? selection : dirActions},
-        {"refresh", true},
+        {isLocal ? m_localHomeButton : m_remoteHomeButton, atDir},
+        {isLocal ? m_localBackButton : m_remoteBackButton, isLocal ? c->canGoBackLocal() : c->canGoBackRemote()},
+        {isLocal ? m_localUpButton : m_remoteUpButton, atDir},
+        {isLocal ? m_localCreateDirButton : m_remoteCreateDirButton, dirActions},
+        {isLocal ? m_localQuickLookButton : m_remoteQuickLookButton, selection},
+        {isLocal ? m_localSendButton : m_remoteSendButton, send},
+        {isLocal ? m_localDeleteButton : m_remoteDeleteButton, isLocal ? selection : dirActions},
+        {isLocal ? m_localReloadButton : m_remoteReloadButton, true},
     };
     for (const auto& rule : rules)
-        if (QPushButton* b = button(isLocal, rule.name))
-            b->setEnabled(rule.enabled);
+        if (rule.button)
+            rule.button->setEnabled(rule.enabled);
 
     VLFXTableView* files = table(isLocal);
     files->setInactive(!idle);
