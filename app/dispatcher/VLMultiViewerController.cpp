@@ -112,8 +112,8 @@ VLMultiViewerController::~VLMultiViewerController() {
                 kQueryClass<VLMultiViewerConnection>(m_connections->objectPointerAtIndex(i)))
             tile->drop();
     }
-    if (KSmartPtr<VLMultiViewerFront> front = m_front) {
-        m_front = nullptr;
+    if (KSmartPtr<VLMultiViewerFront> front = m_qtFront) {
+        m_qtFront = nullptr;
         // The front may outlive us (its window holds it until deleted): it must not report here.
         front->setDelegate(nullptr);
         front->stop();
@@ -143,19 +143,19 @@ bool VLMultiViewerController::start() {
     }
 
     KSmartPtr<KObject> object = KClassFactory::shared()->createInstance(true, VLQtMultiViewer_statics::typeNameVal, 0);
-    m_front = kQueryClass<VLMultiViewerFront>(object);
-    if (!m_front) {
+    m_qtFront = kQueryClass<VLMultiViewerFront>(object);
+    if (!m_qtFront) {
         logMessage(kModule, this, kLogWarn, "no multi-viewer window.");
         return false;
     }
-    m_front->setDelegate(this);
+    m_qtFront->setDelegate(this);
 
     KSmartPtr<KMutableDictionary> activation = kQueryClass<KMutableDictionary>(m_settings->mutableCopy());
     activation->setObjectForKey(KNumber::numberWithInt(int32_t(m_servers->count())), KSTR("initialItemsCount"));
-    if (!m_front->activate(activation)) {
+    if (!m_qtFront->activate(activation)) {
         logMessage(kModule, this, kLogDebug, "viewer failed to activate.");
-        KSmartPtr<VLMultiViewerFront> front = m_front;
-        m_front = nullptr;
+        KSmartPtr<VLMultiViewerFront> front = m_qtFront;
+        m_qtFront = nullptr;
         front->setDelegate(nullptr);
         front->stop();
         return false;
@@ -168,7 +168,7 @@ bool VLMultiViewerController::start() {
         KSmartPtr<VLMultiViewerConnection> tile = makeTile(entry);
         m_connections->addObject(tile);
         const int32_t index = int32_t(i);
-        m_front->setItemTitle(index, itemTitle(entry));
+        m_qtFront->setItemTitle(index, itemTitle(entry));
         setItemStatus(index, status("Connecting..."), true, false);
     }
     updateEmptyLabel(true);
@@ -200,7 +200,7 @@ KSmartPtr<VLMultiViewerConnection> VLMultiViewerController::makeTile(RFBServerSe
 }
 
 void VLMultiViewerController::attachRenderer(int32_t index, VLMultiViewerConnection* connection) {
-    KSmartPtr<MVLPWindowedRenderer> renderer = m_front ? m_front->rendererAtIndex(index) : nullptr;
+    KSmartPtr<MVLPWindowedRenderer> renderer = m_qtFront ? m_qtFront->rendererAtIndex(index) : nullptr;
     connection->setRenderer(renderer.get());
 }
 
@@ -239,35 +239,35 @@ int32_t VLMultiViewerController::actionOf(VLMultiViewerConnection* connection) {
 }
 
 void VLMultiViewerController::setItemStatus(int32_t index, KString* text, bool busy, bool failed) {
-    if (!m_front)
+    if (!m_qtFront)
         return;
-    m_front->setItemStatusText(index, text);
-    m_front->setItemSpinnerVisible(index, busy);
-    m_front->setItemErrorVisible(index, failed);
+    m_qtFront->setItemStatusText(index, text);
+    m_qtFront->setItemSpinnerVisible(index, busy);
+    m_qtFront->setItemErrorVisible(index, failed);
 }
 
 void VLMultiViewerController::updateItemActions(int32_t index) {
     KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(index);
-    if (!tile || !m_front)
+    if (!tile || !m_qtFront)
         return;
     const bool connected = actionOf(tile) == 1;
     VLRemoteConnection* connection = tile->connection();
     const bool notForced = !connection || !connection->isObserveModeForced();
     KSmartPtr<MVLScreenLocking> locking = tile->screenLocking();
     const bool lockable = locking && locking->isScreenLockingSupported();
-    m_front->setItemActions(connected, connected && notForced, connected && notForced && lockable, index);
+    m_qtFront->setItemActions(connected, connected && notForced, connected && notForced && lockable, index);
 }
 
 void VLMultiViewerController::updateEmptyLabel(bool someRefused) {
-    if (!m_front)
+    if (!m_qtFront)
         return;
     if (m_connections->count() > 0)
-        m_front->setMessage(nullptr);
+        m_qtFront->setMessage(nullptr);
     else
-        m_front->setMessage(klocalize(
+        m_qtFront->setMessage(klocalize(
             someRefused ? "No suitable computers. You can only observe via VUNE or VNC connections." : "No computers",
             "[Desktop] MultiViewer - error label"));
-    m_front->setItemCount(int32_t(m_connections->count()), false);
+    m_qtFront->setItemCount(int32_t(m_connections->count()), false);
 }
 
 KSmartPtr<KString> VLMultiViewerController::itemTitle(RFBServerSettings* settings) {
@@ -525,9 +525,9 @@ void VLMultiViewerController::connectionRequestAnswer(VLMultiViewerConnection* c
 void VLMultiViewerController::connectionFramebufferReloadStarted(VLMultiViewerConnection* connection) {
     logMessage(kModule, this, kLogDebug, "connection: fb reload started.");
     const int32_t index = tileForEvent(connection);
-    if (index < 0 || !m_front)
+    if (index < 0 || !m_qtFront)
         return;
-    m_front->setItemWaitingForPicture(index);
+    m_qtFront->setItemWaitingForPicture(index);
 }
 
 void VLMultiViewerController::connectionAppleUserInfoReceived(VLMultiViewerConnection* connection, KString* userName,
@@ -538,23 +538,23 @@ void VLMultiViewerController::connectionAppleUserInfoReceived(VLMultiViewerConne
         return;
     if (userName)
         connection->info()->setObjectForKey(userName, KSTR("username"));
-    if (m_front)
-        m_front->setItemIcon(index, picture);
+    if (m_qtFront)
+        m_qtFront->setItemIcon(index, picture);
 }
 
 // ---- The window's actions.
 
 void VLMultiViewerController::itemSelectionChanged(int32_t index) {
     logMessage(kModule, this, kLogDebug, "viewer: item selection changed.");
-    if (m_dying || !m_front)
+    if (m_dying || !m_qtFront)
         return;
     if (index < 0) {
-        m_front->setItemActions(false, false, false, -1);
-        m_front->setRemoveButtonEnabled(false);
+        m_qtFront->setItemActions(false, false, false, -1);
+        m_qtFront->setRemoveButtonEnabled(false);
         return;
     }
     updateItemActions(index);
-    m_front->setRemoveButtonEnabled(true);
+    m_qtFront->setRemoveButtonEnabled(true);
 }
 
 void VLMultiViewerController::openSession(int32_t index, bool observe, bool curtain) {
@@ -641,8 +641,8 @@ void VLMultiViewerController::itemDoubleClicked(int32_t index) {
         return;
     switch (actionOf(tile)) {
     case 1:
-        if (m_front)
-            m_front->toggleZoom();
+        if (m_qtFront)
+            m_qtFront->toggleZoom();
         break;
     case 2:
         reconnect(index, false);
@@ -654,10 +654,10 @@ void VLMultiViewerController::itemDoubleClicked(int32_t index) {
 
 void VLMultiViewerController::itemScaleChanged(int32_t index, float scale) {
     logMessage(kModule, this, kLogDebug, "viewer: item scale changed.");
-    if (m_dying || !m_front)
+    if (m_dying || !m_qtFront)
         return;
     KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(index);
-    KSmartPtr<MVLPWindowedRenderer> renderer = tile ? m_front->rendererAtIndex(index) : nullptr;
+    KSmartPtr<MVLPWindowedRenderer> renderer = tile ? m_qtFront->rendererAtIndex(index) : nullptr;
     KSmartPtr<KArray> layers = renderer ? renderer->layers() : nullptr;
     for (uint64_t i = 0; layers && i < layers->count(); ++i) {
         VLPLayer* layer = kQueryClass<VLPLayer>(layers->objectPointerAtIndex(i));
@@ -674,7 +674,7 @@ void VLMultiViewerController::itemScaleChanged(int32_t index, float scale) {
 
 void VLMultiViewerController::droppedServers(KArray* uids) {
     logMessage(kModule, this, kLogDebug, "viewer: dropped servers.");
-    if (m_dying || !m_front)
+    if (m_dying || !m_qtFront)
         return;
     KSmartPtr<KMutableArray> present = KMutableArray::array();
     for (uint64_t i = 0; i < m_connections->count(); ++i) {
@@ -710,8 +710,8 @@ void VLMultiViewerController::droppedServers(KArray* uids) {
         KSmartPtr<VLMultiViewerConnection> tile = makeTile(settings);
         m_connections->addObject(tile);
         const int32_t index = int32_t(m_connections->count() - 1);
-        m_front->setItemCount(int32_t(m_connections->count()), true);
-        m_front->setItemTitle(index, itemTitle(settings));
+        m_qtFront->setItemCount(int32_t(m_connections->count()), true);
+        m_qtFront->setItemTitle(index, itemTitle(settings));
         setItemStatus(index, status("Connecting..."), true, false);
         // The renderer before the start, as in establishConnections.
         attachRenderer(index, tile);
@@ -736,10 +736,10 @@ void VLMultiViewerController::settingChanged(KString* key, KNumber* value) {
     } else if (is("multiViewerServerTitleType")) {
         if (app)
             app->setIntForKey(value->intValue(), key);
-        for (uint64_t i = 0; m_front && i < m_connections->count(); ++i) {
+        for (uint64_t i = 0; m_qtFront && i < m_connections->count(); ++i) {
             KSmartPtr<VLMultiViewerConnection> tile = connectionAtIndex(int32_t(i));
             if (tile && tile->connection())
-                m_front->setItemTitle(int32_t(i), itemTitle(tile->connection()->settings()));
+                m_qtFront->setItemTitle(int32_t(i), itemTitle(tile->connection()->settings()));
         }
     } else if (is("multiViewerImageQuality")) {
         if (app)
@@ -760,8 +760,8 @@ void VLMultiViewerController::viewerWantsToClose() {
     // The dispatcher may hold the last reference.
     KSmartPtr<VLMultiViewerController> self(this);
     m_dying = true;
-    if (KSmartPtr<VLMultiViewerFront> front = m_front) {
-        m_front = nullptr;
+    if (KSmartPtr<VLMultiViewerFront> front = m_qtFront) {
+        m_qtFront = nullptr;
         front->setDelegate(nullptr);
     }
     if (KSmartPtr<VLDispatcher> dispatcher = VLDispatcher::sharedDispatcher())

@@ -134,7 +134,7 @@ public:
     int32_t currentRequestIndex() const { return m_currentRequestIndex; }
     bool useTheseCredentials() const { return m_useTheseCredentials; }
     bool isDying() const { return m_dying; }
-    VLMultiViewerFront* front() const { return m_front; }
+    VLMultiViewerFront* qtFront() const { return m_qtFront; }
 
 private:
     // The settings of the tile's protocol connection, else the entry the tile was made for.
@@ -165,7 +165,7 @@ private:
     KSmartPtr<KMutableArray> m_connections;
     bool m_dying;
     bool m_useTheseCredentials;
-    KSmartPtr<VLMultiViewerFront> m_front;
+    KSmartPtr<VLMultiViewerFront> m_qtFront;
     int32_t m_currentRequestIndex;
     KSmartPtr<KMutableArray> m_pendingRequests;
     KSmartPtr<KMutableDictionary> m_settings;

@@ -50,8 +50,8 @@ VLSessionRequest* VLMultiViewerController::typedRequest(KDictionary* request) {
 }
 
 void VLMultiViewerController::updateManyRequestsPending() {
-    if (m_front)
-        m_front->setManyRequestsPending(m_pendingRequests->count() > 1);
+    if (m_qtFront)
+        m_qtFront->setManyRequestsPending(m_pendingRequests->count() > 1);
 }
 
 void VLMultiViewerController::addPendingRequest(KMutableDictionary* request) {
@@ -73,28 +73,28 @@ void VLMultiViewerController::processPendingRequests() {
     m_currentRequestIndex = intOf(request, "index");
     logMessage(kModule, this, kLogDebug, "processing request for index: %d.", m_currentRequestIndex);
     request->setObjectForKey(KNumber::numberWithBool(m_useTheseCredentials), KSTR("useTheseCredentials"));
-    if (m_front) {
+    if (m_qtFront) {
         switch (intOf(request, "type")) {
         case kMultiViewerRequestSecurity:
-            m_front->showSecurityTypeRequest(request);
+            m_qtFront->showSecurityTypeRequest(request);
             break;
         case kMultiViewerRequestSessionSelect:
-            m_front->showSessionSelectRequest(request);
+            m_qtFront->showSessionSelectRequest(request);
             break;
         case kMultiViewerRequestSSHKeyPassphrase:
-            m_front->showSSHKeyPassphraseRequest(request);
+            m_qtFront->showSSHKeyPassphraseRequest(request);
             break;
         case kMultiViewerRequestSSHPassword:
-            m_front->showSSHPasswordRequest(request);
+            m_qtFront->showSSHPasswordRequest(request);
             break;
         case kMultiViewerRequestVLPAuth:
-            m_front->showVLPAuthTypeRequest(request);
+            m_qtFront->showVLPAuthTypeRequest(request);
             break;
         case kMultiViewerRequestVLPSessionSelect:
-            m_front->showVLPSessionSelectRequest(request);
+            m_qtFront->showVLPSessionSelectRequest(request);
             break;
         default:
-            m_front->showSessionRequest(request);
+            m_qtFront->showSessionRequest(request);
             break;
         }
     }
@@ -150,8 +150,8 @@ void VLMultiViewerController::finalizeAllPendingRequests() {
     logMessage(kModule, this, kLogDebug, "finalizing all pending requests.");
     m_currentRequestIndex = -1;
     m_pendingRequests->removeAllObjects();
-    if (m_front)
-        m_front->setManyRequestsPending(false);
+    if (m_qtFront)
+        m_qtFront->setManyRequestsPending(false);
 }
 
 // ---- The dialog's buttons.

@@ -72,7 +72,7 @@ TEST_F(MultiViewerTest, AWindowThatDoesNotActivateMakesNoTiles) {
     m_controller = kNew<VLMultiViewerController>(arrayOf({entryOfType("connectionTypeVNC", "Alpha").get()}));
     EXPECT_FALSE(m_controller->start());
     EXPECT_EQ(m_controller->connections()->count(), 0u);
-    EXPECT_EQ(m_controller->front(), nullptr);
+    EXPECT_EQ(m_controller->qtFront(), nullptr);
     settle();
     EXPECT_EQ(FakeConnection::liveCount(), 0);
 }
@@ -401,7 +401,7 @@ TEST_F(MultiViewerTest, AfterTheWindowClosedTheControllerIgnoresEveryEvent) {
     KSmartPtr<FakeConnection> fake(fakeOfTile(tile(0)));
     m_controller->viewerWantsToClose();
     EXPECT_TRUE(m_controller->isDying());
-    EXPECT_EQ(m_controller->front(), nullptr);
+    EXPECT_EQ(m_controller->qtFront(), nullptr);
     EXPECT_FALSE(front->delegateSet);
     EXPECT_NE(std::find(appCalls().begin(), appCalls().end(), "dispatcher.removeMultiViewerController"),
               appCalls().end());

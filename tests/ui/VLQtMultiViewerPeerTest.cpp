@@ -182,7 +182,7 @@ TEST(VLQtMultiViewerPeerTest, OnePasswordTypedInTheDialogLetsBothTilesOfAServerI
     entries->addObject(vncSessionEntry("locked two", port).get());
     KSmartPtr<VLMultiViewerController> controller = kNew<VLMultiViewerController>(entries);
     ASSERT_TRUE(controller->start());
-    VLQtMultiViewer* front = kQueryClass<VLQtMultiViewer>(controller->front());
+    VLQtMultiViewer* front = kQueryClass<VLQtMultiViewer>(controller->qtFront());
     ASSERT_TRUE(front && front->authDialogController());
     VLMVAuthDialogController* auth = front->authDialogController();
 

@@ -78,7 +78,7 @@ protected:
         KSmartPtr<VLMultiViewerConnection> tile = m_controller->connectionAtIndex(index);
         return tile ? protoOf(tile->connection()) : nullptr;
     }
-    VLQtMultiViewer* front() const { return kQueryClass<VLQtMultiViewer>(m_controller->front()); }
+    VLQtMultiViewer* front() const { return kQueryClass<VLQtMultiViewer>(m_controller->qtFront()); }
     VLMVAuthDialogController* auth() const { return front() ? front()->authDialogController() : nullptr; }
     QDialog* dialog() const { return auth() ? auth()->dialog() : nullptr; }
     // The dialog shows, with that title.

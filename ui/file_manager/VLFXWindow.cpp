@@ -350,7 +350,7 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     for (QAction* item : {m_dateCreatedItem, m_dateModifiedItem}) {
         item->setCheckable(true);
         dates->addAction(item);
-        connect(item, &QAction::triggered, this, &VLFXWindow::dateItemTriggered);
+        connect(item, &QAction::triggered, this, &VLFXWindow::contextMenuAction);
     }
     (showsModificationDate() ? m_dateModifiedItem : m_dateCreatedItem)->setChecked(true);
     auto* panes = new QHBoxLayout();
@@ -362,146 +362,122 @@ VLFXWindow::VLFXWindow(MVLFXController* controller)
     vertical->addSpacing(10);
     applyDateColumn();
 
-    auto* tabs = new QTabWidget(central);
-    tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabWidget = new QTabWidget(central);
+    m_tabWidget->setFocusPolicy(Qt::NoFocus);
     const char* buttonComment = "[qt] File Manager - button";
-    auto* taskTab = new QWidget(tabs);
+    auto* taskTab = new QWidget(m_tabWidget);
     auto* taskLayout = new QVBoxLayout(taskTab);
-    m_taskTable = new VLFXTaskTableView(taskTab);
-    m_taskTable->setFocusPolicy(Qt::NoFocus);
-    m_taskTable->setMouseTracking(true);
-    m_taskTable->setFixedHeight(150);
-    m_taskTable->setSelectionMode(QAbstractItemView::NoSelection);
-    m_taskTable->setShowGrid(false);
-    m_taskTable->setTextElideMode(Qt::ElideMiddle);
-    m_taskTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_taskTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_taskTable->verticalHeader()->hide();
-    m_taskTable->verticalHeader()->setDefaultSectionSize(20);
-    m_taskTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_taskTable->horizontalHeader()->hide();
-    m_taskTable->setItemDelegate(new VLFXTasksDelegate(m_taskTable));
-    m_tasksModel = new VLFXTasksModel(m_taskTable);
-    m_taskTable->setModel(m_tasksModel);
-    m_taskTable->horizontalHeader()->setStretchLastSection(false);
-    connect(m_taskTable, &VLFXTaskTableView::leftButtonPressed, this, [this](QPoint p) {
-        if (!m_taskTable->indexAt(p).isValid())
-            m_tasksModel->pressCancel(QModelIndex());
-    });
-    connect(m_taskTable, &VLFXTaskTableView::leftButtonReleased, this, [this](QPoint p) {
-        if (!m_taskTable->indexAt(p).isValid())
-            m_tasksModel->releaseCancel(QModelIndex());
-    });
-    connect(m_taskTable, &VLFXTaskTableView::mouseLeave, this, [this] { m_tasksModel->clearHover(); });
-    taskLayout->addWidget(m_taskTable);
+    m_taskTableView = new VLFXTaskTableView(taskTab);
+    m_taskTableView->setFocusPolicy(Qt::NoFocus);
+    m_taskTableView->setMouseTracking(true);
+    m_taskTableView->setFixedHeight(150);
+    m_taskTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_taskTableView->setShowGrid(false);
+    m_taskTableView->setTextElideMode(Qt::ElideMiddle);
+    m_taskTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_taskTableView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_taskTableView->verticalHeader()->hide();
+    m_taskTableView->verticalHeader()->setDefaultSectionSize(20);
+    m_taskTableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_taskTableView->horizontalHeader()->hide();
+    m_taskTableView->setItemDelegate(new VLFXTasksDelegate(m_taskTableView));
+    m_tasksModel = new VLFXTasksModel(m_taskTableView);
+    m_taskTableView->setModel(m_tasksModel);
+    m_taskTableView->horizontalHeader()->setStretchLastSection(false);
+    connect(m_taskTableView, &VLFXTaskTableView::leftButtonPressed, this, &VLFXWindow::taskTableLeftButtonPressed);
+    connect(m_taskTableView, &VLFXTaskTableView::leftButtonReleased, this, &VLFXWindow::taskTableLeftButtonReleased);
+    connect(m_taskTableView, &VLFXTaskTableView::mouseLeave, this, &VLFXWindow::taskTableMouseLeaveAction);
+    taskLayout->addWidget(m_taskTableView);
     auto* taskButtons = new QHBoxLayout();
     m_clearFinishedButton = new QPushButton(klocalizeQString("Clear finished", buttonComment), taskTab);
     m_clearFinishedButton->setObjectName("clearFinishedButton");
     m_clearFinishedButton->setFocusPolicy(Qt::NoFocus);
-    connect(m_clearFinishedButton, &QPushButton::clicked, this, [this] {
-        if (!m_controller)
-            return;
-        logAction(kModule, this, "clear finished ops.");
-        m_controller->clearFinishedTasks();
-    });
+    connect(m_clearFinishedButton, &QPushButton::clicked, this, &VLFXWindow::clearFinishedTasksAction);
     taskButtons->addWidget(m_clearFinishedButton);
     taskButtons->addStretch();
     taskLayout->addLayout(taskButtons);
-    tabs->addTab(taskTab, klocalizeQString("Tasks", "[qt] File Transfer - tab label"));
+    m_tabWidget->addTab(taskTab, klocalizeQString("Tasks", "[qt] File Transfer - tab label"));
 
-    auto* eventTab = new QWidget(tabs);
+    auto* eventTab = new QWidget(m_tabWidget);
     auto* eventLayout = new QVBoxLayout(eventTab);
-    m_eventsTable = new QTableView(eventTab);
-    m_eventsTable->setObjectName("eventsTable");
-    m_eventsTable->setFocusPolicy(Qt::NoFocus);
-    m_eventsTable->setFixedHeight(150);
-    m_eventsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_eventsTable->setSelectionMode(QAbstractItemView::NoSelection);
-    m_eventsTable->setShowGrid(false);
-    m_eventsTable->setTextElideMode(Qt::ElideMiddle);
-    m_eventsTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_eventsTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_eventsTable->verticalHeader()->hide();
-    m_eventsTable->verticalHeader()->setDefaultSectionSize(20);
-    m_eventsTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_eventsTable->horizontalHeader()->hide();
-    m_eventsTable->horizontalHeader()->setStretchLastSection(true);
-    m_eventsTable->setItemDelegate(new VLNoFocusItemDelegate(m_eventsTable));
-    m_eventsModel = new VLFXEventsModel(m_eventsTable);
-    m_eventsTable->setModel(m_eventsModel);
-    eventLayout->addWidget(m_eventsTable);
+    m_eventsTableView = new QTableView(eventTab);
+    m_eventsTableView->setObjectName("eventsTable");
+    m_eventsTableView->setFocusPolicy(Qt::NoFocus);
+    m_eventsTableView->setFixedHeight(150);
+    m_eventsTableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_eventsTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_eventsTableView->setShowGrid(false);
+    m_eventsTableView->setTextElideMode(Qt::ElideMiddle);
+    m_eventsTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_eventsTableView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_eventsTableView->verticalHeader()->hide();
+    m_eventsTableView->verticalHeader()->setDefaultSectionSize(20);
+    m_eventsTableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_eventsTableView->horizontalHeader()->hide();
+    m_eventsTableView->horizontalHeader()->setStretchLastSection(true);
+    m_eventsTableView->setItemDelegate(new VLNoFocusItemDelegate(m_eventsTableView));
+    m_eventsModel = new VLFXEventsModel(m_eventsTableView);
+    m_eventsTableView->setModel(m_eventsModel);
+    eventLayout->addWidget(m_eventsTableView);
     auto* eventButtons = new QHBoxLayout();
-    auto* copy = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
-    copy->setFocusPolicy(Qt::NoFocus);
-    connect(copy, &QPushButton::clicked, this, [this] {
-        if (!m_controller)
-            return;
-        logAction(kModule, this, "copy events log.");
-        QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
-    });
-    eventButtons->addWidget(copy);
+    m_copyToClipboardButton = new QPushButton(klocalizeQString("Copy to clipboard", buttonComment), eventTab);
+    m_copyToClipboardButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_copyToClipboardButton, &QPushButton::clicked, this, &VLFXWindow::copyEventsLogAction);
+    eventButtons->addWidget(m_copyToClipboardButton);
     eventButtons->addStretch();
     eventLayout->addLayout(eventButtons);
-    tabs->addTab(eventTab, klocalizeQString("Events", "[qt] File Transfer - tab label"));
-    vertical->addWidget(tabs);
+    m_tabWidget->addTab(eventTab, klocalizeQString("Events", "[qt] File Transfer - tab label"));
+    vertical->addWidget(m_tabWidget);
 
     const char* itemComment = "[qt] File Manager - menu item";
     auto* bar = new QMenuBar(central);
     QMenu* file = bar->addMenu(klocalizeQString("File", itemComment));
     // The items act on the pane whose table has keyboard focus.
     auto add = [&](QMenu* menu, const char* itemName, const char* text, const QKeySequence& keys,
-                   std::function<void()> handler) {
+                   void (VLFXWindow::*handler)()) {
         auto* action = new QAction(klocalizeQString(text, itemComment), this);
         menu->addAction(action);
         action->setObjectName(QString::fromLatin1(itemName));
         action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, std::move(handler));
+        if (handler)
+            connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    auto forPane = [this](void (VLFXWindow::*handler)(bool)) {
-        return [this, handler] { forFocusedPane([this, handler](bool isLocal) { (this->*handler)(isLocal); }); };
-    };
-    auto forStep = [this](Step step) {
-        return [this, step] { forFocusedPane([this, step](bool isLocal) { navigate(isLocal, step); }); };
-    };
-    m_newFolderItem = add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"),
-                          [this] { forFocusedPane([this](bool isLocal) { askForFolder(isLocal); }); });
+    m_newFolderItem =
+        add(file, "newFolderItem", "New folder", QKeySequence("Ctrl+Shift+N"), &VLFXWindow::menuCreateDirAction);
     file->addSeparator();
-    add(file, "closeWindowItem", "Close window", QKeySequence(), [this] { close(); });
+    m_closeWindowItem = add(file, "closeWindowItem", "Close window", QKeySequence(), nullptr);
+    connect(m_closeWindowItem, &QAction::triggered, this, [this] { close(); });
     QMenu* edit = bar->addMenu(klocalizeQString("Edit", itemComment));
-    m_renameItem = add(edit, "renameItem", "Rename", QKeySequence(Qt::Key_F2), forPane(&VLFXWindow::renameSelection));
-    m_deleteItem =
-        add(edit, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), forPane(&VLFXWindow::deleteSelection));
+    m_renameItem = add(edit, "renameItem", "Rename", QKeySequence(Qt::Key_F2), &VLFXWindow::menuRenameAction);
+    m_deleteItem = add(edit, "deleteItem", "Delete", QKeySequence(Qt::Key_Delete), &VLFXWindow::menuDeleteAction);
     QMenu* view = bar->addMenu(klocalizeQString("View", itemComment));
-    QAction* hidden = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."), [this] {
-        const HandlerScope scope(this);
-        if (scope.entered())
-            m_controller->toggleShowHiddenFiles();
-    });
-    hidden->setCheckable(true);
+    m_showHiddenFilesItem = add(view, "showHiddenFilesItem", "Show hidden files", QKeySequence("Ctrl+Shift+."),
+                                &VLFXWindow::menuShowHiddenFilesAction);
+    m_showHiddenFilesItem->setCheckable(true);
     m_inHandler = true;
-    hidden->setChecked(m_controller->showHiddenFiles());
+    m_showHiddenFilesItem->setChecked(m_controller->showHiddenFiles());
     m_inHandler = false;
     QMenu* actions = bar->addMenu(klocalizeQString("Actions", "[qt] File Transfer - menu item"));
-    m_openItem = add(actions, "openItem", "Open", QKeySequence(Qt::Key_Return),
-                     [this] { forFocusedPane([this](bool isLocal) { openRows(isLocal, selectedRows(isLocal)); }); });
-    m_quickLookItem = add(actions, "quickLookItem", "Quick Look", QKeySequence(Qt::Key_Space),
-                          forPane(&VLFXWindow::quickLookSelection));
+    m_openItem = add(actions, "openItem", "Open", QKeySequence(Qt::Key_Return), &VLFXWindow::menuOpenAction);
+    m_quickLookItem =
+        add(actions, "quickLookItem", "Quick Look", QKeySequence(Qt::Key_Space), &VLFXWindow::menuQuickLookAction);
     actions->addSeparator();
-    m_backItem = add(actions, "backItem", "Back", QKeySequence("Alt+Left"), forStep(Step::Back));
-    m_upItem = add(actions, "enclosingFolderItem", "Enclosing folder", QKeySequence("Alt+Up"), forStep(Step::Up));
-    m_homeItem = add(actions, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"), forStep(Step::Home));
-    m_reloadItem = add(actions, "reloadItem", "Reload", QKeySequence("Ctrl+R"), forStep(Step::Reload));
+    m_backItem = add(actions, "backItem", "Back", QKeySequence("Alt+Left"), &VLFXWindow::menuBackAction);
+    m_enclosingFolderItem =
+        add(actions, "enclosingFolderItem", "Enclosing folder", QKeySequence("Alt+Up"), &VLFXWindow::menuDirUpAction);
+    m_homeItem = add(actions, "homeItem", "Home", QKeySequence("Ctrl+Shift+H"), &VLFXWindow::menuHomeAction);
+    m_reloadItem = add(actions, "reloadItem", "Reload", QKeySequence("Ctrl+R"), &VLFXWindow::menuReloadAction);
     actions->addSeparator();
-    m_sendItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence(), forPane(&VLFXWindow::sendSelection));
+    m_sendSelectedItem = add(actions, "sendSelectedItem", "Send selected", QKeySequence(), &VLFXWindow::menuSendAction);
     vertical->setMenuBar(bar);
     setCentralWidget(central);
 
-    m_localTable->sortByColumn(1, Qt::AscendingOrder);
-    m_remoteTable->sortByColumn(1, Qt::AscendingOrder);
-    setTabOrder(m_localTable, m_remoteTable);
-    setTabOrder(m_remoteTable, m_localTable);
-    m_localTable->setFocus(Qt::OtherFocusReason);
+    m_localTableView->sortByColumn(1, Qt::AscendingOrder);
+    m_remoteTableView->sortByColumn(1, Qt::AscendingOrder);
+    setTabOrder(m_localTableView, m_remoteTableView);
+    setTabOrder(m_remoteTableView, m_localTableView);
+    m_localTableView->setFocus(Qt::OtherFocusReason);
     resize(900, 600);
     refreshMenuItems();
 }
@@ -560,8 +536,8 @@ void VLFXWindow::showEvent(QShowEvent* event) {
     setInitialColumns(false);
     m_closed = false;
     // A closed window shown again watches its tables' focus and keys again.
-    m_localTable->installEventFilter(this);
-    m_remoteTable->installEventFilter(this);
+    m_localTableView->installEventFilter(this);
+    m_remoteTableView->installEventFilter(this);
     setListed(true);
 }
 
@@ -603,7 +579,7 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     auto* grid = new QGridLayout();
     grid->setSpacing(10);
     const char* tip = "[qt] File Manager - tooltip";
-    auto button = [&](const char* name, const char* tooltip, int row, int column, const std::function<void()>& slot) {
+    auto button = [&](const char* name, const char* tooltip, int row, int column, void (VLFXWindow::*slot)()) {
         auto* b = new VLPushButtonWithCenteredIcon(pane);
         b->setObjectName(QString::fromLatin1(name));
         b->setCenteredIcon(
@@ -612,30 +588,38 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
         b->setFixedWidth(25);
         b->setToolTip(klocalizeQString(tooltip, tip));
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, slot] {
-            if (!m_inHandler && m_controller)
-                slot();
-        });
+        connect(b, &QPushButton::clicked, this, slot);
         grid->addWidget(b, row, column);
         return b;
     };
-    button("home", "Home", 0, 0, [this, isLocal] { navigate(isLocal, Step::Home); });
-    button("back", "Back", 0, 1, [this, isLocal] { navigate(isLocal, Step::Back); });
-    button("up", "Directory up", 0, 2, [this, isLocal] { navigate(isLocal, Step::Up); });
+    (isLocal ? m_localHomeButton : m_remoteHomeButton) =
+        button("home", "Home", 0, 0, isLocal ? &VLFXWindow::localHomeAction : &VLFXWindow::remoteHomeAction);
+    (isLocal ? m_localBackButton : m_remoteBackButton) =
+        button("back", "Back", 0, 1, isLocal ? &VLFXWindow::localBackAction : &VLFXWindow::remoteBackAction);
+    (isLocal ? m_localUpButton : m_remoteUpButton) =
+        button("up", "Directory up", 0, 2, isLocal ? &VLFXWindow::localDirUpAction : &VLFXWindow::remoteDirUpAction);
     auto* selector = new QComboBox(pane);
     selector->setFocusPolicy(Qt::NoFocus);
     selector->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this, isLocal](int index) { pathSelectorIndexChanged(isLocal, index); });
+    connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &VLFXWindow::pathSelectorIndexChanged);
     grid->addWidget(selector, 0, 3);
-    button("refresh", isLocal ? "Reload" : "Update", 0, 4, [this, isLocal] { navigate(isLocal, Step::Reload); });
+    (isLocal ? m_localReloadButton : m_remoteReloadButton) =
+        button("refresh", isLocal ? "Reload" : "Update", 0, 4,
+               isLocal ? &VLFXWindow::localReloadAction : &VLFXWindow::remoteReloadAction);
     VLPushButtonWithCenteredIcon* trash =
-        button("trash", "Delete", 1, isLocal ? 0 : 3, [this, isLocal] { deleteSelection(isLocal); });
-    button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
-           [this, isLocal] { askForFolder(isLocal); });
-    button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0, [this, isLocal] { sendSelection(isLocal); });
+        button("trash", "Delete", 1, isLocal ? 0 : 3,
+               isLocal ? &VLFXWindow::localDeleteAction : &VLFXWindow::remoteDeleteAction);
+    (isLocal ? m_localCreateDirButton : m_remoteCreateDirButton) =
+        button("folder", isLocal ? "Create Folder" : "Create folder", 1, isLocal ? 1 : 4,
+               isLocal ? &VLFXWindow::localCreateDirAction : &VLFXWindow::remoteCreateDirAction);
+    (isLocal ? m_localSendButton : m_remoteSendButton) =
+        button(isLocal ? "send" : "receive", "Send", 1, isLocal ? 4 : 0,
+               isLocal ? &VLFXWindow::localSendAction : &VLFXWindow::remoteSendAction);
     VLPushButtonWithCenteredIcon* look =
-        button("quicklook", "Quick Look", 1, isLocal ? 3 : 1, [this, isLocal] { quickLookSelection(isLocal); });
+        button("quicklook", "Quick Look", 1, isLocal ? 3 : 1,
+               isLocal ? &VLFXWindow::localQuickLookAction : &VLFXWindow::remoteQuickLookAction);
+    (isLocal ? m_localDeleteButton : m_remoteDeleteButton) = trash;
+    (isLocal ? m_localQuickLookButton : m_remoteQuickLookButton) = look;
     // The second row's button under the path selector keeps to the selector's right end.
     grid->setAlignment(isLocal ? look : trash, Qt::AlignRight);
     layout->addLayout(grid);
@@ -653,22 +637,10 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->horizontalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
-            [this, table](const QPoint& pos) {
-                QMenu::exec({m_dateCreatedItem, m_dateModifiedItem}, table->horizontalHeader()->mapToGlobal(pos));
-            });
+            &VLFXWindow::tableHeaderContextMenuAction);
     if (isLocal) {
         table->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& pos) {
-            if (!m_controller || !table->indexAt(pos).isValid())
-                return;
-            auto* menu = new QMenu();
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            QAction* reveal =
-                menu->addAction(klocalizeQString("Open in Explorer", "[qt] File Manager - context menu item"));
-            reveal->setObjectName("revealItem");
-            connect(reveal, &QAction::triggered, this, [this] { revealLocalSelection(); });
-            menu->popup(QCursor::pos());
-        });
+        connect(table, &QWidget::customContextMenuRequested, this, &VLFXWindow::localContextMenuRequested);
     }
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideMiddle);
@@ -685,82 +657,24 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->setSortingEnabled(true);
     table->installEventFilter(this);
     layout->addWidget(table);
-    (isLocal ? m_localPath : m_remotePath) = selector;
-    (isLocal ? m_localTable : m_remoteTable) = table;
+    (isLocal ? m_localPathSelector : m_remotePathSelector) = selector;
+    (isLocal ? m_localTableView : m_remoteTableView) = table;
     (isLocal ? m_localModel : m_remoteModel) = files;
 
     // Files dragged from the desktop go to the remote computer only.
     table->setAcceptsUrlDrops(!isLocal);
     // The folder under a drag is highlighted by the pane's model.
-    connect(table, &VLFXTableView::updateRequested, files,
-            [files](const QModelIndex& index) { files->setDropTargetRow(index.isValid() ? index.row() : -1); });
-    connect(files, &VLFXModel::sortRequested, this,
-            [this, isLocal](int column, bool ascending) { sortRequested(isLocal, column, ascending); });
-    connect(files, &VLFXModel::iconRequested, this, [this, isLocal](quint64 row) {
-        // Asked while painting: the request goes after it.
-        QTimer::singleShot(0, this, [this, isLocal, row] {
-            if (m_controller)
-                m_controller->requestIcon(row, isLocal);
-        });
-    });
-    connect(files, &VLFXModel::renameRequested, this, [this, isLocal](quint64 row, const QString& name) {
-        // Not held back while another action runs: a name being edited is also committed when the
-        // question of a button clicked meanwhile takes the focus, and the user's new name must
-        // not be lost.
-        if (!m_controller)
-            return;
-        isLocal ? m_controller->localRename(row, kText(name)) : m_controller->remoteRename(row, kText(name));
-    });
-    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, isLocal] {
-        const HandlerScope scope(this);
-        if (!scope.entered())
-            return;
-        auto rows = kNew<KMutableIndexSet>();
-        for (const QModelIndex& index : this->table(isLocal)->selectionModel()->selectedRows())
-            rows->addIndex(static_cast<uint64_t>(index.row()));
-        isLocal ? m_controller->setLocalSelection(rows) : m_controller->setRemoteSelection(rows);
-    });
-    connect(table, &QAbstractItemView::doubleClicked, this, [this, isLocal](const QModelIndex& index) {
-        if (index.row() < 0)
-            return;
-        logAction(kModule, this,
-                  isLocal ? "local tableView doubleClick at row [%d]." : "remote tableView doubleClick at row [%d].",
-                  index.row());
-        openRows(isLocal, KArray::arrayWithObject(KNumber::numberWithLongLong(index.row())));
-    });
+    connect(table, &VLFXTableView::updateRequested, this, &VLFXWindow::updateItemAction);
+    connect(files, &VLFXModel::sortRequested, this, &VLFXWindow::sortAction);
+    connect(files, &VLFXModel::iconRequested, this, &VLFXWindow::iconAction);
+    connect(files, &VLFXModel::renameRequested, this, &VLFXWindow::renameAction);
+    connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &VLFXWindow::tableSelectionChanged);
+    connect(table, &QAbstractItemView::doubleClicked, this, &VLFXWindow::tableDoubleClicked);
     connect(table, qOverload<int, QSet<int>>(&VLFXTableView::dataDropped), this,
-            [this, isLocal](int row, const QSet<int>& rows) {
-                auto list = KMutableArray::array();
-                // A set has no order of its own: the rows go in table order, so the tasks follow the listing.
-                QList<int> sorted = rows.values();
-                std::sort(sorted.begin(), sorted.end());
-                for (int r : sorted)
-                    list->addObject(KNumber::numberWithLongLong(r));
-                if (!m_controller)
-                    return;
-                // Rows of the other pane: onto the remote table they are sent, onto the local received.
-                // A drop over a row (the table gives -1 for the space below the rows) goes only while
-                // sending is possible: into that row's folder, or into the pane's own folder over a file.
-                if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
-                    return;
-                const int target = folderRow(isLocal, row);
-                isLocal ? m_controller->remoteSend(list, target) : m_controller->localSend(list, target);
-            });
-    connect(table, qOverload<int, QList<QUrl>>(&VLFXTableView::dataDropped), this,
-            [this](int dropRow, const QList<QUrl>& urls) {
-                if (!m_controller)
-                    return;
-                // A busy remote pane, or one without a folder to take them, takes no files.
-                const int row = folderRow(false, dropRow);
-                if (!m_controller->canDropOnRemoteRow(row))
-                    return;
-                auto paths = KMutableArray::array();
-                for (const QUrl& url : urls)
-                    if (url.isLocalFile())
-                        paths->addObject(kText(url.toLocalFile()));
-                if (paths->count() > 0)
-                    m_controller->sendDroppedPaths(paths, row);
-            });
+            qOverload<int, const QSet<int>&>(&VLFXWindow::dataDroppedAction));
+    if (!isLocal)
+        connect(table, qOverload<int, QList<QUrl>>(&VLFXTableView::dataDropped), this,
+                qOverload<int, const QList<QUrl>&>(&VLFXWindow::dataDroppedAction));
     return pane;
 }
 
@@ -776,29 +690,6 @@ VLFXWindow::HandlerScope::~HandlerScope() {
     m_window->m_inHandler = false;
     if (m_window->m_refreshPending)
         m_window->refreshControls();
-}
-
-void VLFXWindow::pathSelectorIndexChanged(bool isLocal, int index) {
-    // The window's own refills of the selector change its index too: they go nowhere.
-    const HandlerScope scope(this);
-    if (!scope.entered())
-        return;
-    const int count = pathSelector(isLocal)->count();
-    if (index < 0 || index >= count)
-        return;
-    // The selector shows the controller's list upside down.
-    const auto item = static_cast<uint64_t>(count - 1 - index);
-    isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
-}
-
-void VLFXWindow::sortRequested(bool isLocal, int column, bool ascending) {
-    const HandlerScope scope(this);
-    if (!scope.entered())
-        return;
-    const char* key = column == 2   ? "size"
-                      : column == 3 ? (model(isLocal)->showsCreationDate() ? "cDate" : "mDate")
-                                    : "name";
-    isLocal ? m_controller->setLocalSort(KSTR(key), ascending) : m_controller->setRemoteSort(KSTR(key), ascending);
 }
 
 bool VLFXWindow::focusedPane(bool* isLocal) const {
@@ -946,16 +837,6 @@ bool VLFXWindow::showsModificationDate() {
     return settings->boolForKey(KSTR("ftShowMDate"));
 }
 
-void VLFXWindow::dateItemTriggered(bool checked) {
-    if (!checked)
-        return;
-    if (KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings()) {
-        settings->setBoolForKey(m_dateModifiedItem->isChecked(), KSTR("ftShowMDate"));
-        settings->synchronize();
-    }
-    applyDateColumn();
-}
-
 void VLFXWindow::applyDateColumn() {
     const bool creation = !showsModificationDate();
     for (bool isLocal : {true, false}) {
@@ -980,18 +861,6 @@ void VLFXWindow::renameSelection(bool isLocal) {
     // The first selected row's name; whether the cell opens for editing is the model's: the
     // pane's state decides it.
     table(isLocal)->edit(rows.front());
-}
-
-void VLFXWindow::revealLocalSelection() {
-    const HandlerScope scope(this);
-    if (!scope.entered())
-        return;
-    if (!m_controller)
-        return;
-    QModelIndexList rows = m_localTable->selectionModel()->selectedRows();
-    if (rows.size() != 1)
-        return;
-    m_controller->localReveal(static_cast<uint64_t>(rows.front().row()));
 }
 
 bool VLFXWindow::confirmLargeTransfer(const QString& title) {
@@ -1092,17 +961,17 @@ void VLFXWindow::navigate(bool isLocal, Step step) {
 
 bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        (watched == m_localTable || watched == m_remoteTable)) {
+        (watched == m_localTableView || watched == m_remoteTableView)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (event->type() == QEvent::FocusIn)
-            m_focusedPane = watched == m_localTable ? FocusedPane::Local : FocusedPane::Remote;
+            m_focusedPane = watched == m_localTableView ? FocusedPane::Local : FocusedPane::Remote;
         else if (reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason)
             // An open menu, or the menu bar run from the keyboard, acts on the table it came from.
             m_focusedPane = FocusedPane::None;
         refreshMenuItems();
         return QMainWindow::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::ShortcutOverride && (watched == m_localTable || watched == m_remoteTable)) {
+    if (event->type() == QEvent::ShortcutOverride && (watched == m_localTableView || watched == m_remoteTableView)) {
         // Return belongs to a name being edited in place, not to "Open".
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && QApplication::focusWidget() != watched) {
@@ -1110,9 +979,9 @@ bool VLFXWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && (watched == m_localTable || watched == m_remoteTable)) {
+    if (event->type() == QEvent::KeyPress && (watched == m_localTableView || watched == m_remoteTableView)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        bool isLocal = watched == m_localTable;
+        bool isLocal = watched == m_localTableView;
         // A busy pane's table takes no keys, these neither.
         if (table(isLocal)->isInactive())
             return false;
@@ -1179,11 +1048,11 @@ void VLFXWindow::rowChanged(bool isLocal, uint64_t row) {
 void VLFXWindow::updateEvents() {
     if (!m_controller)
         return;
-    QScrollBar* bar = m_eventsTable->verticalScrollBar();
+    QScrollBar* bar = m_eventsTableView->verticalScrollBar();
     bool atEnd = bar->value() == bar->maximum();
     m_eventsModel->setEvents(m_controller->events());
     if (atEnd)
-        m_eventsTable->scrollToBottom();
+        m_eventsTableView->scrollToBottom();
 }
 
 void VLFXWindow::updateTasks() {
@@ -1193,10 +1062,10 @@ void VLFXWindow::updateTasks() {
     // The first list sets the columns; later ones keep what the user made of them.
     if (m_taskColumnsPending) {
         m_taskColumnsPending = false;
-        m_taskTable->setColumnWidth(0, 30);
-        m_taskTable->setColumnWidth(1, 300);
-        m_taskTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-        m_taskTable->setColumnWidth(3, 30);
+        m_taskTableView->setColumnWidth(0, 30);
+        m_taskTableView->setColumnWidth(1, 300);
+        m_taskTableView->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        m_taskTableView->setColumnWidth(3, 30);
     }
     m_clearFinishedButton->setEnabled(m_tasksModel->rowCount() > 0);
 }
@@ -1219,6 +1088,16 @@ void VLFXWindow::openPaths(KArray* paths) {
                    static_cast<KObject*>(path), started ? 0 : -1);
     }
 }
+
+void VLFXWindow::revealLocalPath(KString* path) {
+    if (!m_controller)
+        return;
+    // The desktop's answer changes nothing here.
+    if (KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper())
+        helper->revealInFileManager(path, nullptr);
+}
+
+KSmartPtr<KArray> VLFXWindow::driveList() { return KMutableArray::array(); }
 
 void VLFXWindow::showTransferError(KString* text) {
     if (!m_controller)
@@ -1263,23 +1142,23 @@ void VLFXWindow::refreshPane(bool isLocal) {
     const bool selection = isLocal ? c->localSelectionActionsEnabled() : c->remoteSelectionActionsEnabled();
     const bool dirActions = isLocal ? c->localDirActionsEnabled() : c->remoteDirActionsEnabled();
     struct Rule {
-        const char* name;
+        QPushButton* button;
         bool enabled;
     };
     // The remote Delete needs no selection: it stands with the folder's own actions.
     const Rule rules[] = {
-        {"home", atDir},
-        {"back", isLocal ? c->canGoBackLocal() : c->canGoBackRemote()},
-        {"up", atDir},
-        {"folder", dirActions},
-        {"quicklook", selection},
-        {isLocal ? "send" : "receive", send},
-        {"trash", isLocal ? selection : dirActions},
-        {"refresh", true},
+        {isLocal ? m_localHomeButton : m_remoteHomeButton, atDir},
+        {isLocal ? m_localBackButton : m_remoteBackButton, isLocal ? c->canGoBackLocal() : c->canGoBackRemote()},
+        {isLocal ? m_localUpButton : m_remoteUpButton, atDir},
+        {isLocal ? m_localCreateDirButton : m_remoteCreateDirButton, dirActions},
+        {isLocal ? m_localQuickLookButton : m_remoteQuickLookButton, selection},
+        {isLocal ? m_localSendButton : m_remoteSendButton, send},
+        {isLocal ? m_localDeleteButton : m_remoteDeleteButton, isLocal ? selection : dirActions},
+        {isLocal ? m_localReloadButton : m_remoteReloadButton, true},
     };
     for (const auto& rule : rules)
-        if (QPushButton* b = button(isLocal, rule.name))
-            b->setEnabled(rule.enabled);
+        if (rule.button)
+            rule.button->setEnabled(rule.enabled);
 
     VLFXTableView* files = table(isLocal);
     files->setInactive(!idle);
@@ -1305,12 +1184,12 @@ void VLFXWindow::refreshMenuItems() {
     };
     const Rule rules[] = {
         {m_backItem, c->canGoBackLocal(), c->canGoBackRemote()},
-        {m_upItem, c->isLocalAtDirLevel(), c->isRemoteAtDirLevel()},
+        {m_enclosingFolderItem, c->isLocalAtDirLevel(), c->isRemoteAtDirLevel()},
         {m_homeItem, c->isLocalAtDirLevel(), c->isRemoteAtDirLevel()},
         {m_reloadItem, isIdle(true), isIdle(false)},
         {m_newFolderItem, c->localDirActionsEnabled(), c->remoteDirActionsEnabled()},
         {m_deleteItem, c->localSelectionActionsEnabled(), c->remoteDirActionsEnabled()},
-        {m_sendItem, c->localSendEnabled(), c->remoteSendEnabled()},
+        {m_sendSelectedItem, c->localSendEnabled(), c->remoteSendEnabled()},
         {m_renameItem, c->localUpEnabled(), c->isRemoteAtDirLevel()},
         {m_openItem, c->localOpenEnabled(), c->remoteOpenEnabled()},
         {m_quickLookItem, c->localSelectionActionsEnabled(), c->remoteSelectionActionsEnabled()},
@@ -1345,8 +1224,8 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     m_closed = true;
-    m_localTable->removeEventFilter(this);
-    m_remoteTable->removeEventFilter(this);
+    m_localTableView->removeEventFilter(this);
+    m_remoteTableView->removeEventFilter(this);
     setListed(false);
     if (m_controller) {
         if (m_confirmsClose) {
@@ -1355,11 +1234,281 @@ void VLFXWindow::closeEvent(QCloseEvent* event) {
         }
         // The window is done with the file manager: its handlers and the updates still on their
         // way do nothing from here on.
-        m_localTable->clearController();
-        m_remoteTable->clearController();
+        m_localTableView->clearController();
+        m_remoteTableView->clearController();
         m_controller = nullptr;
         m_controllerObject = nullptr;
     }
+}
+
+// ---- The slots.
+
+bool VLFXWindow::senderPane(bool* isLocal) const {
+    const QObject* from = sender();
+    if (!from)
+        return false;
+    for (bool local : {true, false}) {
+        if (from == table(local) || from == table(local)->selectionModel() || from == model(local) ||
+            from == pathSelector(local)) {
+            *isLocal = local;
+            return true;
+        }
+    }
+    return false;
+}
+
+void VLFXWindow::localHomeAction() { navigate(true, Step::Home); }
+void VLFXWindow::localBackAction() { navigate(true, Step::Back); }
+void VLFXWindow::localDirUpAction() { navigate(true, Step::Up); }
+void VLFXWindow::localReloadAction() { navigate(true, Step::Reload); }
+void VLFXWindow::remoteHomeAction() { navigate(false, Step::Home); }
+void VLFXWindow::remoteBackAction() { navigate(false, Step::Back); }
+void VLFXWindow::remoteDirUpAction() { navigate(false, Step::Up); }
+void VLFXWindow::remoteReloadAction() { navigate(false, Step::Reload); }
+
+void VLFXWindow::localOpenAction(int row) {
+    openRows(true, row >= 0 ? KArray::arrayWithObject(KNumber::numberWithLongLong(row)) : selectedRows(true));
+}
+
+void VLFXWindow::remoteOpenAction(int row) {
+    openRows(false, row >= 0 ? KArray::arrayWithObject(KNumber::numberWithLongLong(row)) : selectedRows(false));
+}
+
+void VLFXWindow::localQuickLookAction() { quickLookSelection(true); }
+void VLFXWindow::remoteQuickLookAction() { quickLookSelection(false); }
+void VLFXWindow::localSendAction() { sendSelection(true); }
+void VLFXWindow::remoteSendAction() { sendSelection(false); }
+void VLFXWindow::localDeleteAction() { deleteSelection(true); }
+void VLFXWindow::remoteDeleteAction() { deleteSelection(false); }
+void VLFXWindow::localCreateDirAction() { askForFolder(true); }
+void VLFXWindow::remoteCreateDirAction() { askForFolder(false); }
+
+void VLFXWindow::menuHomeAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localHomeAction() : remoteHomeAction(); });
+}
+
+void VLFXWindow::menuOpenAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localOpenAction(-1) : remoteOpenAction(-1); });
+}
+
+void VLFXWindow::menuQuickLookAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localQuickLookAction() : remoteQuickLookAction(); });
+}
+
+void VLFXWindow::menuBackAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localBackAction() : remoteBackAction(); });
+}
+
+void VLFXWindow::menuDirUpAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localDirUpAction() : remoteDirUpAction(); });
+}
+
+void VLFXWindow::menuReloadAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localReloadAction() : remoteReloadAction(); });
+}
+
+void VLFXWindow::menuCreateDirAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localCreateDirAction() : remoteCreateDirAction(); });
+}
+
+void VLFXWindow::menuDeleteAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localDeleteAction() : remoteDeleteAction(); });
+}
+
+void VLFXWindow::menuSendAction() {
+    forFocusedPane([this](bool isLocal) { isLocal ? localSendAction() : remoteSendAction(); });
+}
+
+void VLFXWindow::menuRenameAction() {
+    forFocusedPane([this](bool isLocal) { renameSelection(isLocal); });
+}
+
+void VLFXWindow::menuShowHiddenFilesAction() {
+    const HandlerScope scope(this);
+    if (scope.entered())
+        m_controller->toggleShowHiddenFiles();
+}
+
+void VLFXWindow::tableSelectionChanged(const QItemSelection& /*selected*/, const QItemSelection& /*deselected*/) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal))
+        return;
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    auto rows = kNew<KMutableIndexSet>();
+    for (const QModelIndex& index : table(isLocal)->selectionModel()->selectedRows())
+        rows->addIndex(static_cast<uint64_t>(index.row()));
+    isLocal ? m_controller->setLocalSelection(rows) : m_controller->setRemoteSelection(rows);
+}
+
+void VLFXWindow::tableDoubleClicked(const QModelIndex& index) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal) || index.row() < 0)
+        return;
+    logAction(kModule, this,
+              isLocal ? "local tableView doubleClick at row [%d]." : "remote tableView doubleClick at row [%d].",
+              index.row());
+    isLocal ? localOpenAction(index.row()) : remoteOpenAction(index.row());
+}
+
+void VLFXWindow::dataDroppedAction(int row, const QSet<int>& rows) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal) || !m_controller)
+        return;
+    auto list = KMutableArray::array();
+    // A set has no order of its own: the rows go in table order, so the tasks follow the listing.
+    QList<int> sorted = rows.values();
+    std::sort(sorted.begin(), sorted.end());
+    for (int r : sorted)
+        list->addObject(KNumber::numberWithLongLong(r));
+    // Rows of the other pane: onto the remote table they are sent, onto the local received.
+    // A drop over a row (the table gives -1 for the space below the rows) goes only while
+    // sending is possible: into that row's folder, or into the pane's own folder over a file.
+    if (row >= 0 && !(isLocal ? m_controller->remoteSendEnabled() : m_controller->localSendEnabled()))
+        return;
+    const int target = folderRow(isLocal, row);
+    isLocal ? m_controller->remoteSend(list, target) : m_controller->localSend(list, target);
+}
+
+void VLFXWindow::dataDroppedAction(int row, const QList<QUrl>& urls) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal) || isLocal || !m_controller)
+        return;
+    // A busy remote pane, or one without a folder to take them, takes no files.
+    const int target = folderRow(false, row);
+    if (!m_controller->canDropOnRemoteRow(target))
+        return;
+    auto paths = KMutableArray::array();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            paths->addObject(kText(url.toLocalFile()));
+    if (paths->count() > 0)
+        m_controller->sendDroppedPaths(paths, target);
+}
+
+void VLFXWindow::updateItemAction(const QModelIndex& index) {
+    bool isLocal = true;
+    if (senderPane(&isLocal))
+        model(isLocal)->setDropTargetRow(index.isValid() ? index.row() : -1);
+}
+
+void VLFXWindow::sortAction(int columnIndex, bool ascending) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal))
+        return;
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    const char* key = columnIndex == 2   ? "size"
+                      : columnIndex == 3 ? (model(isLocal)->showsCreationDate() ? "cDate" : "mDate")
+                                         : "name";
+    isLocal ? m_controller->setLocalSort(KSTR(key), ascending) : m_controller->setRemoteSort(KSTR(key), ascending);
+}
+
+void VLFXWindow::iconAction(quint64 row) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal))
+        return;
+    // Asked while painting: the request goes after it.
+    QTimer::singleShot(0, this, [this, isLocal, row] {
+        if (m_controller)
+            m_controller->requestIcon(row, isLocal);
+    });
+}
+
+void VLFXWindow::renameAction(quint64 row, const QString& name) {
+    bool isLocal = true;
+    // Not held back while another action runs: a name being edited is also committed when the
+    // question of a button clicked meanwhile takes the focus, and the user's new name must not
+    // be lost.
+    if (!senderPane(&isLocal) || !m_controller)
+        return;
+    isLocal ? m_controller->localRename(row, kText(name)) : m_controller->remoteRename(row, kText(name));
+}
+
+void VLFXWindow::localContextMenuRequested(const QPoint& pos) {
+    if (!m_controller || !m_localTableView->indexAt(pos).isValid())
+        return;
+    auto* menu = new QMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* reveal = menu->addAction(klocalizeQString("Open in Explorer", "[qt] File Manager - context menu item"));
+    reveal->setObjectName("revealItem");
+    connect(reveal, &QAction::triggered, this, &VLFXWindow::localRevealActionRequested);
+    menu->popup(QCursor::pos());
+}
+
+void VLFXWindow::localRevealActionRequested() {
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    QModelIndexList rows = m_localTableView->selectionModel()->selectedRows();
+    if (rows.size() != 1)
+        return;
+    m_controller->localReveal(static_cast<uint64_t>(rows.front().row()));
+}
+
+void VLFXWindow::clearFinishedTasksAction() {
+    if (!m_controller)
+        return;
+    logAction(kModule, this, "clear finished ops.");
+    m_controller->clearFinishedTasks();
+}
+
+void VLFXWindow::copyEventsLogAction() {
+    if (!m_controller)
+        return;
+    logAction(kModule, this, "copy events log.");
+    QApplication::clipboard()->setText(qtText(m_controller->eventLogText()));
+}
+
+void VLFXWindow::taskTableLeftButtonPressed(QPoint pos) {
+    // A press on a cell is the delegate's; one outside every cell forgets a pressed button.
+    if (m_controller && !m_taskTableView->indexAt(pos).isValid())
+        m_tasksModel->pressCancel(QModelIndex());
+}
+
+void VLFXWindow::taskTableLeftButtonReleased(QPoint pos) {
+    if (m_controller && !m_taskTableView->indexAt(pos).isValid())
+        m_tasksModel->releaseCancel(QModelIndex());
+}
+
+void VLFXWindow::taskTableMouseLeaveAction() {
+    if (m_controller)
+        m_tasksModel->clearHover();
+}
+
+void VLFXWindow::tableHeaderContextMenuAction(const QPoint& pos) {
+    auto* header = qobject_cast<QHeaderView*>(sender());
+    if (!header)
+        return;
+    QMenu::exec({m_dateCreatedItem, m_dateModifiedItem}, header->mapToGlobal(pos));
+}
+
+void VLFXWindow::contextMenuAction(bool checked) {
+    if (!checked)
+        return;
+    if (KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings()) {
+        settings->setBoolForKey(m_dateModifiedItem->isChecked(), KSTR("ftShowMDate"));
+        settings->synchronize();
+    }
+    applyDateColumn();
+}
+
+void VLFXWindow::pathSelectorIndexChanged(int index) {
+    bool isLocal = true;
+    if (!senderPane(&isLocal))
+        return;
+    // The window's own refills of the selector change its index too: they go nowhere.
+    const HandlerScope scope(this);
+    if (!scope.entered())
+        return;
+    const int count = pathSelector(isLocal)->count();
+    if (index < 0 || index >= count)
+        return;
+    // The selector shows the controller's list upside down.
+    const auto item = static_cast<uint64_t>(count - 1 - index);
+    isLocal ? m_controller->selectLocalPathItem(item) : m_controller->selectRemotePathItem(item);
 }
 
 // ---- The window controller.
@@ -1376,8 +1525,8 @@ void VLFXWindowController::attach(MVLFXController* controller) {
     if (m_window || !controller)
         return;
     m_window = new VLFXWindow(controller);
-    m_window->updateListing(true, nullptr);
-    m_window->updateListing(false, nullptr);
+    m_window->updateLocalListing(nullptr);
+    m_window->updateRemoteListing(nullptr);
     m_window->updateEvents();
     m_window->updateTasks();
 }
@@ -1420,7 +1569,7 @@ void VLFXWindowController::reloadLocalList(KIndexSet* rows) {
         m_localSelection = rows;
     }
     KSmartPtr<VLFXWindowController> self(this);
-    post([self](VLFXWindow* window) { window->updateListing(true, self->m_localSelection); });
+    post([self](VLFXWindow* window) { window->updateLocalListing(self->m_localSelection); });
 }
 
 void VLFXWindowController::reloadRemoteList(KIndexSet* rows) {
@@ -1429,19 +1578,19 @@ void VLFXWindowController::reloadRemoteList(KIndexSet* rows) {
         m_remoteSelection = rows;
     }
     KSmartPtr<VLFXWindowController> self(this);
-    post([self](VLFXWindow* window) { window->updateListing(false, self->m_remoteSelection); });
+    post([self](VLFXWindow* window) { window->updateRemoteListing(self->m_remoteSelection); });
 }
 
 void VLFXWindowController::localRowChanged(uint64_t row) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_window)
-        m_window->rowChanged(true, row);
+        m_window->localRowChanged(row);
 }
 
 void VLFXWindowController::remoteRowChanged(uint64_t row) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_window)
-        m_window->rowChanged(false, row);
+        m_window->remoteRowChanged(row);
 }
 
 void VLFXWindowController::reloadEvents() {
@@ -1458,19 +1607,16 @@ void VLFXWindowController::setIcon(KData* image, int64_t cacheID, bool isLocal) 
         m_window->setIcon(image, cacheID, isLocal);
 }
 
-void VLFXWindowController::openFiles(KArray* paths) {
+void VLFXWindowController::openFiles(KArray* paths, void (VLFXWindow::*open)(KArray*)) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_window)
-        m_window->openPaths(paths);
+        (m_window->*open)(paths);
 }
 
 void VLFXWindowController::revealLocalPath(KString* path) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_window)
-        return;
-    KSmartPtr<VLPlatformHelper> helper = VLPlatformHelper::sharedHelper();
-    if (helper)
-        helper->revealInFileManager(path, nullptr);
+    if (m_window)
+        m_window->revealLocalPath(path);
 }
 
 void VLFXWindowController::showErrorAndClose(KString* text) {
@@ -1479,4 +1625,7 @@ void VLFXWindowController::showErrorAndClose(KString* text) {
         m_window->showTransferError(text);
 }
 
-KSmartPtr<KArray> VLFXWindowController::localDrives() { return KMutableArray::array(); }
+KSmartPtr<KArray> VLFXWindowController::localDrives() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_window ? m_window->driveList() : KSmartPtr<KArray>(KMutableArray::array());
+}

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
 
@@ -138,20 +139,31 @@ public:
     bool wantsToCancelTermination() override;
 
     void setConfirmsClose(bool confirms) { m_confirmsClose = confirms; }
-    void updateListing(bool isLocal, KIndexSet* selection);
-    void rowChanged(bool isLocal, uint64_t row);
+    // A pane shows the file manager's entries again and selects `selection`.
+    void updateLocalListing(KIndexSet* selection) { updateListing(true, selection); }
+    void updateRemoteListing(KIndexSet* selection) { updateListing(false, selection); }
+    void localRowChanged(uint64_t row) { rowChanged(true, row); }
+    void remoteRowChanged(uint64_t row) { rowChanged(false, row); }
     void updateEvents();
     void updateTasks();
     void setIcon(KData* png, int64_t cacheID, bool isLocal);
+    // Each path goes to the desktop's default application; the four callers open alike.
     void openPaths(KArray* paths);
+    void openLocalPaths(KArray* paths) { openPaths(paths); }
+    void quickLookLocalPaths(KArray* paths) { openPaths(paths); }
+    void quickLookRemotePaths(KArray* paths) { openPaths(paths); }
+    // The desktop's file manager shows the local path.
+    void revealLocalPath(KString* path);
     void showTransferError(KString* text);
+    // This platform lists no drives: always a new empty array.
+    KSmartPtr<KArray> driveList();
     // Enables the panes' controls and the menu items for the controller's state; the items follow
     // the file table with keyboard focus and are all disabled while neither has it.
     void refreshControls();
 
-    VLFXTableView* table(bool isLocal) const { return isLocal ? m_localTable : m_remoteTable; }
+    VLFXTableView* table(bool isLocal) const { return isLocal ? m_localTableView : m_remoteTableView; }
     VLFXModel* model(bool isLocal) const { return isLocal ? m_localModel : m_remoteModel; }
-    QComboBox* pathSelector(bool isLocal) const { return isLocal ? m_localPath : m_remotePath; }
+    QComboBox* pathSelector(bool isLocal) const { return isLocal ? m_localPathSelector : m_remotePathSelector; }
     VLPushButtonWithCenteredIcon* button(bool isLocal, const char* name) const;
     // Whether the window still holds its file manager: a close releases it.
     bool hasController() const { return m_controller != nullptr; }
@@ -165,8 +177,6 @@ public:
     void askForFolder(bool isLocal);
     void deleteSelection(bool isLocal);
     void renameSelection(bool isLocal);
-    // "Open in Explorer": the desktop's file manager shows the one selected local row.
-    void revealLocalSelection();
     void sendSelection(bool isLocal);
     // Home, back, up a folder or reload, in one pane, with the user's action logged.
     enum class Step { Home, Back, Up, Reload };
@@ -179,16 +189,72 @@ public:
     static bool showsModificationDate();
     QAction* dateItem(bool modified) const { return modified ? m_dateModifiedItem : m_dateCreatedItem; }
 
+public Q_SLOTS:
+    // The panes' tool buttons.
+    void localHomeAction();
+    void localBackAction();
+    void localDirUpAction();
+    void localReloadAction();
+    void remoteHomeAction();
+    void remoteBackAction();
+    void remoteDirUpAction();
+    void remoteReloadAction();
+    // `row` -1: the selected rows.
+    void localOpenAction(int row = -1);
+    void remoteOpenAction(int row = -1);
+    void localQuickLookAction();
+    void remoteQuickLookAction();
+    void localSendAction();
+    void remoteSendAction();
+    void localDeleteAction();
+    void remoteDeleteAction();
+    void localCreateDirAction();
+    void remoteCreateDirAction();
+    // The menu items act on the pane whose table has keyboard focus.
+    void menuHomeAction();
+    void menuOpenAction();
+    void menuQuickLookAction();
+    void menuBackAction();
+    void menuDirUpAction();
+    void menuReloadAction();
+    void menuCreateDirAction();
+    void menuDeleteAction();
+    void menuSendAction();
+    void menuRenameAction();
+    void menuShowHiddenFilesAction();
+    // The slots below that serve both panes tell them apart by the signal's sender.
+    void tableSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void tableDoubleClicked(const QModelIndex& index);
+    // Rows of the other pane dropped over `row` of the sending table.
+    void dataDroppedAction(int row, const QSet<int>& rows);
+    // Files from outside dropped over `row` of the remote table.
+    void dataDroppedAction(int row, const QList<QUrl>& urls);
+    void updateItemAction(const QModelIndex& index);
+    void sortAction(int columnIndex, bool ascending);
+    void iconAction(quint64 row);
+    void renameAction(quint64 row, const QString& name);
+    void localContextMenuRequested(const QPoint& pos);
+    void localRevealActionRequested();
+    void clearFinishedTasksAction();
+    void copyEventsLogAction();
+    void taskTableLeftButtonPressed(QPoint pos);
+    void taskTableLeftButtonReleased(QPoint pos);
+    void taskTableMouseLeaveAction();
+    // The column headers' menu of the date column.
+    void tableHeaderContextMenuAction(const QPoint& pos);
+    void contextMenuAction(bool checked);
+    // A new position picked in a pane's path selector goes to that location.
+    void pathSelectorIndexChanged(int index);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateListing(bool isLocal, KIndexSet* selection);
+    void rowChanged(bool isLocal, uint64_t row);
     QWidget* buildPane(bool isLocal, QWidget* parent);
-    // A new position picked in a pane's path selector goes to that location.
-    void pathSelectorIndexChanged(bool isLocal, int index);
-    void sortRequested(bool isLocal, int column, bool ascending);
     // The pane whose table has keyboard focus; false when neither has it. The menu bar taking
     // focus to be run from the keyboard leaves it with the table it took it from.
     bool focusedPane(bool* isLocal) const;
@@ -206,10 +272,12 @@ private:
     int folderRow(bool isLocal, int row) const;
     // Asks before a download of the large remote selection; true when there is none to ask about.
     bool confirmLargeTransfer(const QString& title);
-    void dateItemTriggered(bool checked);
     void applyDateColumn();
     // Tells the main window that the window is shown or gone.
     void setListed(bool listed);
+    // The pane a signal's sender (a table, its selection model or model, a path selector)
+    // belongs to; false for any other sender.
+    bool senderPane(bool* isLocal) const;
     // Held by a user's action while it runs, a question it asks included: the window's own
     // signals meanwhile (selector refills, model resets) and other actions do nothing. Not
     // entered while another action runs or once the window has let go of its file manager; a
@@ -240,30 +308,50 @@ private:
     FocusedPane m_focusedPane = FocusedPane::None;
     QAction* m_dateCreatedItem = nullptr;
     QAction* m_dateModifiedItem = nullptr;
+    QAction* m_closeWindowItem = nullptr;
     QAction* m_newFolderItem = nullptr;
     QAction* m_openItem = nullptr;
     QAction* m_quickLookItem = nullptr;
     QAction* m_renameItem = nullptr;
     QAction* m_deleteItem = nullptr;
-    QAction* m_sendItem = nullptr;
+    QAction* m_sendSelectedItem = nullptr;
     QAction* m_backItem = nullptr;
-    QAction* m_upItem = nullptr;
+    QAction* m_enclosingFolderItem = nullptr;
     QAction* m_homeItem = nullptr;
     QAction* m_reloadItem = nullptr;
-    QComboBox* m_localPath = nullptr;
-    QComboBox* m_remotePath = nullptr;
-    VLFXTableView* m_localTable = nullptr;
-    VLFXTableView* m_remoteTable = nullptr;
+    QAction* m_showHiddenFilesItem = nullptr;
+    QTabWidget* m_tabWidget = nullptr;
+    QComboBox* m_localPathSelector = nullptr;
+    VLPushButtonWithCenteredIcon* m_localHomeButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_localBackButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_localUpButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_localReloadButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_localDeleteButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_localCreateDirButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_localQuickLookButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_localSendButton = nullptr;
+    QComboBox* m_remotePathSelector = nullptr;
+    VLPushButtonWithCenteredIcon* m_remoteHomeButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_remoteBackButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_remoteUpButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_remoteReloadButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_remoteDeleteButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_remoteCreateDirButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_remoteQuickLookButton = nullptr;
+    VLPushButtonWithCenteredIcon* m_remoteSendButton = nullptr;
+    VLFXTableView* m_localTableView = nullptr;
+    VLFXTableView* m_remoteTableView = nullptr;
     VLFXModel* m_localModel = nullptr;
     VLFXModel* m_remoteModel = nullptr;
-    VLFXTaskTableView* m_taskTable = nullptr;
+    VLFXTaskTableView* m_taskTableView = nullptr;
     VLFXTasksModel* m_tasksModel = nullptr;
     QPushButton* m_clearFinishedButton = nullptr;
     bool m_taskColumnsPending = true;
     bool m_localColumnsPending = true;
     bool m_remoteColumnsPending = true;
-    QTableView* m_eventsTable = nullptr;
+    QTableView* m_eventsTableView = nullptr;
     VLFXEventsModel* m_eventsModel = nullptr;
+    QPushButton* m_copyToClipboardButton = nullptr;
 };
 
 K_CLASS_STATICS(VLFXWindowController);
@@ -290,16 +378,16 @@ public:
     void reloadEvents() override;
     void reloadTasks() override;
     void setIcon(KData* image, int64_t cacheID, bool isLocal) override;
-    void quickLookLocalFiles(KArray* paths) override { openFiles(paths); }
-    void quickLookRemoteFiles(KArray* paths) override { openFiles(paths); }
-    void openLocalFiles(KArray* paths) override { openFiles(paths); }
-    void openRemoteFiles(KArray* paths) override { openFiles(paths); }
+    void quickLookLocalFiles(KArray* paths) override { openFiles(paths, &VLFXWindow::quickLookLocalPaths); }
+    void quickLookRemoteFiles(KArray* paths) override { openFiles(paths, &VLFXWindow::quickLookRemotePaths); }
+    void openLocalFiles(KArray* paths) override { openFiles(paths, &VLFXWindow::openLocalPaths); }
+    void openRemoteFiles(KArray* paths) override { openFiles(paths, &VLFXWindow::openPaths); }
     void revealLocalPath(KString* path) override;
     void showErrorAndClose(KString* text) override;
     KSmartPtr<KArray> localDrives() override;
 
 private:
-    void openFiles(KArray* paths);
+    void openFiles(KArray* paths, void (VLFXWindow::*open)(KArray*));
     void post(const std::function<void(VLFXWindow*)>& call);
 
     std::recursive_mutex m_mutex;

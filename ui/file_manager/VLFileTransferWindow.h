@@ -22,8 +22,8 @@ class VLFTListModel : public QAbstractTableModel {
 public:
     VLFTListModel(VLQtFileTransferSupervisor* supervisor, QObject* parent);
 
-    // The role of a row's whole map; the display role holds the row's description, as views and
-    // Qt's model checker expect text there.
+    // The role of a row's whole map. The display role holds the row's description instead, since
+    // a view reads text there (keyboard search, screen readers) and would find none in a map.
     static constexpr int RowMapRole = Qt::UserRole;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
