@@ -758,7 +758,7 @@ void VLClipboard::setFromDictionary(KDictionary* items, KArray* orderedTypes) {
     }
 }
 
-bool VLClipboard::addFileContractID(KString* identifier) {
+bool VLClipboard::addFileContractID(KGUID* identifier) {
     if (!identifier)
         return false;
     if (!m_passedThrough)

@@ -8,6 +8,7 @@
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
+#include "core/KGUID.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
 #include "core/KString.h"
@@ -148,9 +149,10 @@ public:
     // optional, in the order of `orderedTypes` (types missing from the dictionary are left out):
     // the sender's order of preference, which the dictionary's own key order would lose.
     void setFromDictionary(KDictionary* items, KArray* orderedTypes);
-    // The identifiers of the channels a clipboard passed through: false when `identifier` was
-    // there already (the clipboard came from that channel), else it is added.
-    bool addFileContractID(KString* identifier);
+    // The identifiers (KGUIDs) of the file contracts bound to the clipboard, which the clipboard
+    // channels also use to mark the clipboards that passed through them: false when an equal
+    // identifier is there already (the clipboard came that way), else it is added.
+    bool addFileContractID(KGUID* identifier);
     // A copy: only addFileContractID adds to the list.
     KSmartPtr<KArray> fileContractIDs() { return KArray::arrayWithArray(m_passedThrough.get()); }
 

@@ -139,7 +139,7 @@ TEST(VLClipboardContents, ClearForgetsFilesAndTheDragImageAndSettingAgainDropsTa
     EXPECT_EQ(typesOf(clipboard.get()), "public.utf8-plain-text,public.png");
     EXPECT_FALSE(clipboard->tagsForType(KSTR("public.utf8-plain-text").get()));
 
-    clipboard->addFileContractID(KSTR("channel").get());
+    clipboard->addFileContractID(KGUID::GUIDWithInt(7).get());
     clipboard->clear();
     EXPECT_TRUE(clipboard->isEmpty());
     EXPECT_EQ(clipboard->fileURLs()->count(), 0u);
@@ -308,6 +308,24 @@ TEST(VLClipboardContents, ItemsCarryDataAndTagsAndReceivedTagsAreKept) {
             EXPECT_EQ(kQueryClass<KArray>(itemTags.get())->count(), 1u);
         }
     }
+}
+
+TEST(VLClipboardContents, FileContractIDsAreGUIDsEachListedOnceAndWrittenOneALine) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    KSmartPtr<KGUID> first = KGUID::GUIDWithHalves(0x0123456789ABCDEFull, 0xFEDCBA9876543210ull);
+    // Another object with the same value is the same identifier.
+    KSmartPtr<KGUID> again = KGUID::GUIDWithString(first->stringValue().get());
+    KSmartPtr<KGUID> second = KGUID::GUIDWithInt(1);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(clipboard->addFileContractID(first.get()));
+    EXPECT_FALSE(clipboard->addFileContractID(again.get()));
+    EXPECT_TRUE(clipboard->addFileContractID(second.get()));
+    KSmartPtr<KArray> ids = clipboard->fileContractIDs();
+    ASSERT_EQ(ids->count(), 2u);
+    EXPECT_TRUE(kQueryClass<KGUID>(ids->objectPointerAtIndex(0)));
+    EXPECT_TRUE(kQueryClass<KGUID>(ids->objectPointerAtIndex(1)));
+    EXPECT_EQ(utf8Of(VLClipboard::stringFromGUIDs(ids.get()).get()),
+              utf8Of(first->stringValue().get()) + "\n" + utf8Of(second->stringValue().get()));
 }
 
 TEST(VLClipboardContents, GUIDListsAndPathsAreWrittenAsTheFileIndexReadsThem) {
