@@ -241,37 +241,57 @@ void VLClipboard::setDataForType(KString* type, KData* data) {
         m_data->removeObjectForKey(type);
 }
 
-void VLClipboard::setString(KString* text) {
+KResult VLClipboard::setString(KString* text) {
     // The three text forms, none with a byte-order mark; a null text promises all three.
     setDataForType(typeUTF8Text(), text ? text->dataUsingEncoding(KStringEncodingUTF8).get() : nullptr);
     setDataForType(typeUTF16ExternalText(), text ? text->dataUsingEncoding(KStringEncodingUTF16BE).get() : nullptr);
     setDataForType(typeUTF16Text(), text ? text->dataUsingEncoding(KStringEncodingUTF16LE).get() : nullptr);
+    return KResultOK;
 }
 
-void VLClipboard::setRTFString(KString* text) {
+KResult VLClipboard::setRTFString(KString* text) {
     KSmartPtr<KData> data = text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
     // A text that is not UTF-8 is not stored, not even as a promise.
     if (text && !data)
-        return;
+        return KResultOK;
     setDataForType(typeRTF(), data.get());
+    return KResultOK;
 }
 
-void VLClipboard::setHTMLData(KData* data) { setDataForType(typeHTML(), data); }
+KResult VLClipboard::setHTMLData(KData* data) {
+    setDataForType(typeHTML(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setDIBData(KData* data) { setDataForType(typeDIB(), data); }
+KResult VLClipboard::setDIBData(KData* data) {
+    setDataForType(typeDIB(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setPNGData(KData* data) { setDataForType(typePNG(), data); }
+KResult VLClipboard::setPNGData(KData* data) {
+    setDataForType(typePNG(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setJPEGData(KData* data) { setDataForType(typeJPEG(), data); }
+KResult VLClipboard::setJPEGData(KData* data) {
+    setDataForType(typeJPEG(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setGIFData(KData* data) { setDataForType(typeGIF(), data); }
+KResult VLClipboard::setGIFData(KData* data) {
+    setDataForType(typeGIF(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setBMPData(KData* data) { setDataForType(typeBMP(), data); }
+KResult VLClipboard::setBMPData(KData* data) {
+    setDataForType(typeBMP(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setFileURLs(KArray* paths) {
+KResult VLClipboard::setFileURLs(KArray* paths) {
     m_fileURLs->removeAllObjects();
     if (!paths || paths->count() == 0)
-        return;
+        return KResultOK;
     m_fileURLs->addObjectsFromArray(paths);
     // One type for all of them: each path replaces the one before, the last one stays.
     for (uint64_t i = 0; i < paths->count(); ++i) {
@@ -279,11 +299,18 @@ void VLClipboard::setFileURLs(KArray* paths) {
         if (path)
             setDataForType(typeFileURL(), path->dataUsingEncoding(KStringEncodingUTF8).get());
     }
+    return KResultOK;
 }
 
-void VLClipboard::setFileContract(KData* data) { setDataForType(typeFileContract(), data); }
+KResult VLClipboard::setFileContract(KData* data) {
+    setDataForType(typeFileContract(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setDIBV5Data(KData* data) { setDataForType(typeDIBV5(), data); }
+KResult VLClipboard::setDIBV5Data(KData* data) {
+    setDataForType(typeDIBV5(), data);
+    return KResultOK;
+}
 
 namespace {
 

@@ -50,22 +50,24 @@ public:
     void clear();
     // Null data lists the type as a promise; a type that is set again keeps its place.
     void setDataForType(KString* type, KData* data);
+    // The setters below answer 0: a null argument lists the type as a promise, which is no
+    // failure, and a text that is not UTF-8 leaves the RTF type out.
     // The text as UTF-8, as big-endian UTF-16 (the external form) and as little-endian UTF-16, in
     // that order; a null text lists the three types as promises.
-    void setString(KString* text);
-    void setRTFString(KString* text);
-    void setHTMLData(KData* data);
-    void setDIBData(KData* data);
-    void setPNGData(KData* data);
-    void setJPEGData(KData* data);
-    void setGIFData(KData* data);
-    void setBMPData(KData* data);
-    void setDIBV5Data(KData* data);
+    KResult setString(KString* text);
+    KResult setRTFString(KString* text);
+    KResult setHTMLData(KData* data);
+    KResult setDIBData(KData* data);
+    KResult setPNGData(KData* data);
+    KResult setJPEGData(KData* data);
+    KResult setGIFData(KData* data);
+    KResult setBMPData(KData* data);
+    KResult setDIBV5Data(KData* data);
     // `fileURLs` becomes the paths; "public.file-url" then holds the last path's UTF-8 bytes. A
     // null or empty list only empties `fileURLs`.
-    void setFileURLs(KArray* paths);
+    KResult setFileURLs(KArray* paths);
     // A serialised file contract (a binary property list of its information dictionary).
-    void setFileContract(KData* data);
+    KResult setFileContract(KData* data);
     // Windows "HTML Format" data (as the RDP clipboard sends it): the document between its
     // StartHTML and EndHTML offsets, with CR LF as LF, behind a UTF-8 byte-order mark, stored as
     // HTML. -1 and nothing stored when a header field is missing, an offset lies outside the
