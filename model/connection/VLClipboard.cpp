@@ -488,7 +488,7 @@ KSmartPtr<KData> VLClipboard::jpegData() { return dataForType(typeJPEG()); }
 
 KSmartPtr<KData> VLClipboard::bmpData() { return dataForType(typeBMP()); }
 
-KSmartPtr<KArray> VLClipboard::types() { return KArray::arrayWithArray(m_types.get()); }
+KSmartPtr<KArray> VLClipboard::types() { return m_types; }
 
 KSmartPtr<KData> VLClipboard::dataForType(KString* type) {
     if (!type)

@@ -93,8 +93,8 @@ public:
     // The "com.kestal.file-contract" information dictionary; null when missing or not one.
     KSmartPtr<KDictionary> fileContract();
 
-    // A copy of the list: the types and their data are kept apart, and a caller that changed the
-    // list itself would part a type from its data.
+    // The list itself, not a copy: it follows every later change of the clipboard. Callers only
+    // read it; the setters and removeType change it.
     KSmartPtr<KArray> types();
     KSmartPtr<KData> dataForType(KString* type);
     // The type's item: {"data"} unless the type is a promise, {"tags"} when it has tags of its
@@ -155,8 +155,8 @@ public:
     // channels also use to mark the clipboards that passed through them: false when an equal
     // identifier is there already (the clipboard came that way), else it is added.
     bool addFileContractID(KGUID* identifier);
-    // A copy: only addFileContractID adds to the list.
-    KSmartPtr<KArray> fileContractIDs() { return KArray::arrayWithArray(m_passedThrough.get()); }
+    // The list itself, not a copy; only addFileContractID adds to it.
+    KSmartPtr<KArray> fileContractIDs() { return m_passedThrough; }
 
     // The GUIDs' text forms joined by line feeds, none after the last; "" for null or none.
     static KSmartPtr<KString> stringFromGUIDs(KArray* guids);

@@ -310,6 +310,23 @@ TEST(VLClipboardContents, ItemsCarryDataAndTagsAndReceivedTagsAreKept) {
     }
 }
 
+TEST(VLClipboardContents, TypesAndFileContractIDsAreTheLiveLists) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    KSmartPtr<KArray> types = clipboard->types();
+    KSmartPtr<KArray> ids = clipboard->fileContractIDs();
+    EXPECT_EQ(types.get(), clipboard->types().get());
+    EXPECT_EQ(ids.get(), clipboard->fileContractIDs().get());
+    clipboard->setString(KSTR("abc").get());
+    clipboard->addFileContractID(KGUID::GUIDWithInt(3).get());
+    EXPECT_EQ(types->count(), 3u);
+    EXPECT_EQ(ids->count(), 1u);
+    clipboard->removeType(KSTR("public.utf16-plain-text").get());
+    EXPECT_EQ(types->count(), 2u);
+    clipboard->clear();
+    EXPECT_EQ(types->count(), 0u);
+    EXPECT_EQ(ids->count(), 1u);
+}
+
 TEST(VLClipboardContents, FileContractIDsAreGUIDsEachListedOnceAndWrittenOneALine) {
     KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
     KSmartPtr<KGUID> first = KGUID::GUIDWithHalves(0x0123456789ABCDEFull, 0xFEDCBA9876543210ull);
