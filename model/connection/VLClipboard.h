@@ -48,8 +48,9 @@ public:
     static bool isDIBV5Type(KString* type);
 
     void clear();
-    // Null data lists the type as a promise; a type that is set again keeps its place.
-    void setDataForType(KString* type, KData* data);
+    // Null data lists the type as a promise; a type that is set again keeps its place and gets
+    // a fresh item. Answers the new item ({"data"} unless a promise); the data is kept, not copied.
+    KSmartPtr<KMutableDictionary> setDataForType(KString* type, KData* data);
     // The setters below answer 0: a null argument lists the type as a promise, which is no
     // failure, and a text that is not UTF-8 leaves the RTF type out.
     // The text as UTF-8, as big-endian UTF-16 (the external form) and as little-endian UTF-16, in
@@ -97,8 +98,8 @@ public:
     // read it; the setters and removeType change it.
     KSmartPtr<KArray> types();
     KSmartPtr<KData> dataForType(KString* type);
-    // The type's item: {"data"} unless the type is a promise, {"tags"} when it has tags of its
-    // own. A new dictionary; null when the type is not listed.
+    // The type's item itself: {"data"} unless the type is a promise, {"tags"} when it has tags of
+    // its own. Null when the type is not listed.
     KSmartPtr<KMutableDictionary> itemForType(KString* type);
 
     // Types are listed, but none carries data.
@@ -167,12 +168,9 @@ private:
     bool hasType(KString* type);
     KResult readScrapFlavors(const uint8_t* bytes, uint64_t length);
 
-    // The types in their order; beside them each type's data and tags, kept by type rather than as
-    // a list of item dictionaries parallel to the types: a type's representation is found without
-    // a walk of the list, and `itemForType` builds the {"data", "tags"} item when one is asked for.
+    // The types in their order and, parallel to them, one item dictionary per type.
     KSmartPtr<KMutableArray> m_types;
-    KSmartPtr<KMutableDictionary> m_data;
-    KSmartPtr<KMutableDictionary> m_tags;
+    KSmartPtr<KMutableArray> m_items;
     KSmartPtr<KMutableArray> m_fileURLs;
     KSmartPtr<KData> m_dragImageData;
     KSmartPtr<KBitmap> m_dragImage;

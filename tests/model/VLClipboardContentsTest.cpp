@@ -310,6 +310,34 @@ TEST(VLClipboardContents, ItemsCarryDataAndTagsAndReceivedTagsAreKept) {
     }
 }
 
+TEST(VLClipboardContents, SettingATypeAnswersItsItemWhichTheClipboardKeeps) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    KSmartPtr<KData> bytes = dataOf("png");
+    KSmartPtr<KMutableDictionary> item = clipboard->setDataForType(KSTR("public.png").get(), bytes.get());
+    ASSERT_TRUE(item);
+    // The data is shared, not copied, and the answered item is the one the clipboard keeps.
+    EXPECT_EQ(clipboard->dataForType(KSTR("public.png").get()).get(), bytes.get());
+    EXPECT_EQ(clipboard->itemForType(KSTR("public.png").get()).get(), item.get());
+    KSmartPtr<KMutableDictionary> tag = KMutableDictionary::dictionary();
+    tag->setObjectForKey(KSTR("com.apple.ostype"), KSTR("tagClass"));
+    tag->setObjectForKey(KSTR("PNGf"), KSTR("tag"));
+    KSmartPtr<KMutableArray> tags = KMutableArray::array();
+    tags->addObject(tag);
+    item->setObjectForKey(tags, KSTR("tags"));
+    EXPECT_EQ(clipboard->tagsForType(KSTR("public.png").get()).get(), tags.get());
+
+    KSmartPtr<KMutableDictionary> promise = clipboard->setDataForType(KSTR("public.rtf").get(), nullptr);
+    ASSERT_TRUE(promise);
+    EXPECT_FALSE(promise->objectForKey(KSTR("data").get()));
+    // Set again: a fresh item in the same place, without the old one's tags.
+    KSmartPtr<KMutableDictionary> again = clipboard->setDataForType(KSTR("public.png").get(), dataOf("new").get());
+    EXPECT_NE(again.get(), item.get());
+    EXPECT_EQ(clipboard->itemForType(KSTR("public.png").get()).get(), again.get());
+    EXPECT_FALSE(clipboard->tagsForType(KSTR("public.png").get()));
+    EXPECT_EQ(typesOf(clipboard.get()), "public.png,public.rtf");
+    EXPECT_FALSE(clipboard->itemForType(KSTR("public.html").get()));
+}
+
 TEST(VLClipboardContents, TypesAndFileContractIDsAreTheLiveLists) {
     KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
     KSmartPtr<KArray> types = clipboard->types();
