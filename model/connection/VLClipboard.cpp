@@ -104,8 +104,7 @@ bool readScrapString(KByteReader& in, KSmartPtr<KString>* text) {
 
 VLClipboard::VLClipboard()
     : m_types(KMutableArray::array()),
-      m_data(KMutableDictionary::dictionary()),
-      m_tags(KMutableDictionary::dictionary()),
+      m_items(KMutableArray::array()),
       m_fileURLs(KMutableArray::array()),
       m_passedThrough(KMutableArray::array()) {}
 
@@ -221,57 +220,80 @@ bool VLClipboard::isDIBV5Type(KString* type) { return type && type->isEqual(type
 
 void VLClipboard::clear() {
     m_types->removeAllObjects();
-    m_data->removeAllObjects();
-    m_tags->removeAllObjects();
+    m_items->removeAllObjects();
     m_fileURLs->removeAllObjects();
     m_dragImageData = nullptr;
     m_dragImage = nullptr;
 }
 
-void VLClipboard::setDataForType(KString* type, KData* data) {
+KSmartPtr<KMutableDictionary> VLClipboard::setDataForType(KString* type, KData* data) {
     if (!type)
-        return;
-    if (!m_types->containsObject(type))
-        m_types->addObject(type);
-    else
-        m_tags->removeObjectForKey(type);  // a new representation, not the old one's tags
+        return nullptr;
+    // A fresh item: a type set again keeps its place but not the old representation's tags.
+    KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
     if (data)
-        m_data->setObjectForKey(data, type);
-    else
-        m_data->removeObjectForKey(type);
+        item->setObjectForKey(data, KSTR("data"));
+    const uint64_t index = m_types->indexOfObject(type);
+    if (index == KNotFound) {
+        m_types->addObject(type);
+        m_items->addObject(item);
+    } else {
+        m_items->replaceObjectAtIndexWithObject(index, item);
+    }
+    return item;
 }
 
-void VLClipboard::setString(KString* text) {
+KResult VLClipboard::setString(KString* text) {
     // The three text forms, none with a byte-order mark; a null text promises all three.
     setDataForType(typeUTF8Text(), text ? text->dataUsingEncoding(KStringEncodingUTF8).get() : nullptr);
     setDataForType(typeUTF16ExternalText(), text ? text->dataUsingEncoding(KStringEncodingUTF16BE).get() : nullptr);
     setDataForType(typeUTF16Text(), text ? text->dataUsingEncoding(KStringEncodingUTF16LE).get() : nullptr);
+    return KResultOK;
 }
 
-void VLClipboard::setRTFString(KString* text) {
+KResult VLClipboard::setRTFString(KString* text) {
     KSmartPtr<KData> data = text ? text->dataUsingEncoding(KStringEncodingUTF8) : nullptr;
     // A text that is not UTF-8 is not stored, not even as a promise.
     if (text && !data)
-        return;
+        return KResultOK;
     setDataForType(typeRTF(), data.get());
+    return KResultOK;
 }
 
-void VLClipboard::setHTMLData(KData* data) { setDataForType(typeHTML(), data); }
+KResult VLClipboard::setHTMLData(KData* data) {
+    setDataForType(typeHTML(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setDIBData(KData* data) { setDataForType(typeDIB(), data); }
+KResult VLClipboard::setDIBData(KData* data) {
+    setDataForType(typeDIB(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setPNGData(KData* data) { setDataForType(typePNG(), data); }
+KResult VLClipboard::setPNGData(KData* data) {
+    setDataForType(typePNG(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setJPEGData(KData* data) { setDataForType(typeJPEG(), data); }
+KResult VLClipboard::setJPEGData(KData* data) {
+    setDataForType(typeJPEG(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setGIFData(KData* data) { setDataForType(typeGIF(), data); }
+KResult VLClipboard::setGIFData(KData* data) {
+    setDataForType(typeGIF(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setBMPData(KData* data) { setDataForType(typeBMP(), data); }
+KResult VLClipboard::setBMPData(KData* data) {
+    setDataForType(typeBMP(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setFileURLs(KArray* paths) {
+KResult VLClipboard::setFileURLs(KArray* paths) {
     m_fileURLs->removeAllObjects();
     if (!paths || paths->count() == 0)
-        return;
+        return KResultOK;
     m_fileURLs->addObjectsFromArray(paths);
     // One type for all of them: each path replaces the one before, the last one stays.
     for (uint64_t i = 0; i < paths->count(); ++i) {
@@ -279,11 +301,18 @@ void VLClipboard::setFileURLs(KArray* paths) {
         if (path)
             setDataForType(typeFileURL(), path->dataUsingEncoding(KStringEncodingUTF8).get());
     }
+    return KResultOK;
 }
 
-void VLClipboard::setFileContract(KData* data) { setDataForType(typeFileContract(), data); }
+KResult VLClipboard::setFileContract(KData* data) {
+    setDataForType(typeFileContract(), data);
+    return KResultOK;
+}
 
-void VLClipboard::setDIBV5Data(KData* data) { setDataForType(typeDIBV5(), data); }
+KResult VLClipboard::setDIBV5Data(KData* data) {
+    setDataForType(typeDIBV5(), data);
+    return KResultOK;
+}
 
 namespace {
 
@@ -461,15 +490,21 @@ KSmartPtr<KData> VLClipboard::jpegData() { return dataForType(typeJPEG()); }
 
 KSmartPtr<KData> VLClipboard::bmpData() { return dataForType(typeBMP()); }
 
-KSmartPtr<KArray> VLClipboard::types() { return KArray::arrayWithArray(m_types.get()); }
+KSmartPtr<KArray> VLClipboard::types() { return m_types; }
 
 KSmartPtr<KData> VLClipboard::dataForType(KString* type) {
     if (!type)
         return nullptr;
-    return KSmartPtr<KData>(kQueryClass<KData>(m_data->objectForKey(type).get()));
+    KSmartPtr<KMutableDictionary> item = itemForType(type);
+    return KSmartPtr<KData>(item ? kQueryClass<KData>(item->objectForKey(KSTR("data").get()).get()) : nullptr);
 }
 
-bool VLClipboard::hasNoData() { return m_data->count() == 0; }
+bool VLClipboard::hasNoData() {
+    for (uint64_t i = 0; i < m_types->count(); ++i)
+        if (dataForType(kQueryClass<KString>(m_types->objectPointerAtIndex(i))))
+            return false;
+    return true;
+}
 
 bool VLClipboard::isEmpty() { return m_types->count() == 0; }
 
@@ -494,29 +529,27 @@ bool VLClipboard::hasJPEG() { return hasType(typeJPEG()); }
 bool VLClipboard::hasGIF() { return hasType(typeGIF()); }
 
 KSmartPtr<KMutableDictionary> VLClipboard::itemForType(KString* type) {
-    if (!hasType(type))
+    const uint64_t index = type ? m_types->indexOfObject(type) : KNotFound;
+    if (index == KNotFound)
         return nullptr;
-    KSmartPtr<KMutableDictionary> item = KMutableDictionary::dictionary();
-    if (KSmartPtr<KData> data = dataForType(type))
-        item->setObjectForKey(data, KSTR("data"));
-    if (KSmartPtr<KArray> tags = tagsForType(type))
-        item->setObjectForKey(tags, KSTR("tags"));
-    return item;
+    return KSmartPtr<KMutableDictionary>(kQueryClass<KMutableDictionary>(m_items->objectPointerAtIndex(index)));
 }
 
 KSmartPtr<KArray> VLClipboard::tagsForType(KString* type) {
     if (!type)
         return nullptr;
-    return KSmartPtr<KArray>(kQueryClass<KArray>(m_tags->objectForKey(type).get()));
+    KSmartPtr<KMutableDictionary> item = itemForType(type);
+    return KSmartPtr<KArray>(item ? kQueryClass<KArray>(item->objectForKey(KSTR("tags").get()).get()) : nullptr);
 }
 
 void VLClipboard::setTagsForType(KString* type, KArray* tags) {
-    if (!type || !hasType(type))
+    KSmartPtr<KMutableDictionary> item = itemForType(type);
+    if (!item)
         return;
     if (tags)
-        m_tags->setObjectForKey(tags, type);
+        item->setObjectForKey(tags, KSTR("tags"));
     else
-        m_tags->removeObjectForKey(type);
+        item->removeObjectForKey(KSTR("tags").get());
 }
 
 KSmartPtr<KString> VLClipboard::uniqueDynamicType() {
@@ -698,8 +731,7 @@ KResult VLClipboard::setFileContractProposal(KArray* proposal) {
     if (!serialized)
         return KResultFail;
     m_types->removeAllObjects();
-    m_data->removeAllObjects();
-    m_tags->removeAllObjects();
+    m_items->removeAllObjects();
     setDataForType(KSTR("com.kestal.file-contract-proposal"), serialized);
     return KResultOK;
 }
@@ -728,16 +760,16 @@ KSmartPtr<KString> VLClipboard::largestDataType() {
 
 void VLClipboard::clearDataForType(KString* type) {
     // The type stays listed with no bytes; it is not turned into a promise.
-    if (type && hasType(type))
-        m_data->setObjectForKey(KData::dataWithBytes(nullptr, 0).get(), type);
+    if (KSmartPtr<KMutableDictionary> item = itemForType(type))
+        item->setObjectForKey(KData::dataWithBytes(nullptr, 0).get(), KSTR("data"));
 }
 
 void VLClipboard::removeType(KString* type) {
-    if (!type)
+    const uint64_t index = type ? m_types->indexOfObject(type) : KNotFound;
+    if (index == KNotFound)
         return;
-    m_types->removeObject(type);
-    m_data->removeObjectForKey(type);
-    m_tags->removeObjectForKey(type);
+    m_types->removeObjectAtIndex(index);
+    m_items->removeObjectAtIndex(index);
 }
 
 void VLClipboard::setFromDictionary(KDictionary* items, KArray* orderedTypes) {
@@ -758,7 +790,7 @@ void VLClipboard::setFromDictionary(KDictionary* items, KArray* orderedTypes) {
     }
 }
 
-bool VLClipboard::addFileContractID(KString* identifier) {
+bool VLClipboard::addFileContractID(KGUID* identifier) {
     if (!identifier)
         return false;
     if (!m_passedThrough)

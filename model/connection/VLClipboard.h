@@ -8,6 +8,7 @@
 #include "core/KArray.h"
 #include "core/KData.h"
 #include "core/KDictionary.h"
+#include "core/KGUID.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
 #include "core/KString.h"
@@ -47,24 +48,27 @@ public:
     static bool isDIBV5Type(KString* type);
 
     void clear();
-    // Null data lists the type as a promise; a type that is set again keeps its place.
-    void setDataForType(KString* type, KData* data);
+    // Null data lists the type as a promise; a type that is set again keeps its place and gets
+    // a fresh item. Answers the new item ({"data"} unless a promise); the data is kept, not copied.
+    KSmartPtr<KMutableDictionary> setDataForType(KString* type, KData* data);
+    // The setters below answer 0: a null argument lists the type as a promise, which is no
+    // failure, and a text that is not UTF-8 leaves the RTF type out.
     // The text as UTF-8, as big-endian UTF-16 (the external form) and as little-endian UTF-16, in
     // that order; a null text lists the three types as promises.
-    void setString(KString* text);
-    void setRTFString(KString* text);
-    void setHTMLData(KData* data);
-    void setDIBData(KData* data);
-    void setPNGData(KData* data);
-    void setJPEGData(KData* data);
-    void setGIFData(KData* data);
-    void setBMPData(KData* data);
-    void setDIBV5Data(KData* data);
+    KResult setString(KString* text);
+    KResult setRTFString(KString* text);
+    KResult setHTMLData(KData* data);
+    KResult setDIBData(KData* data);
+    KResult setPNGData(KData* data);
+    KResult setJPEGData(KData* data);
+    KResult setGIFData(KData* data);
+    KResult setBMPData(KData* data);
+    KResult setDIBV5Data(KData* data);
     // `fileURLs` becomes the paths; "public.file-url" then holds the last path's UTF-8 bytes. A
     // null or empty list only empties `fileURLs`.
-    void setFileURLs(KArray* paths);
+    KResult setFileURLs(KArray* paths);
     // A serialised file contract (a binary property list of its information dictionary).
-    void setFileContract(KData* data);
+    KResult setFileContract(KData* data);
     // Windows "HTML Format" data (as the RDP clipboard sends it): the document between its
     // StartHTML and EndHTML offsets, with CR LF as LF, behind a UTF-8 byte-order mark, stored as
     // HTML. -1 and nothing stored when a header field is missing, an offset lies outside the
@@ -90,12 +94,12 @@ public:
     // The "com.kestal.file-contract" information dictionary; null when missing or not one.
     KSmartPtr<KDictionary> fileContract();
 
-    // A copy of the list: the types and their data are kept apart, and a caller that changed the
-    // list itself would part a type from its data.
+    // The list itself, not a copy: it follows every later change of the clipboard. Callers only
+    // read it; the setters and removeType change it.
     KSmartPtr<KArray> types();
     KSmartPtr<KData> dataForType(KString* type);
-    // The type's item: {"data"} unless the type is a promise, {"tags"} when it has tags of its
-    // own. A new dictionary; null when the type is not listed.
+    // The type's item itself: {"data"} unless the type is a promise, {"tags"} when it has tags of
+    // its own. Null when the type is not listed.
     KSmartPtr<KMutableDictionary> itemForType(KString* type);
 
     // Types are listed, but none carries data.
@@ -148,11 +152,12 @@ public:
     // optional, in the order of `orderedTypes` (types missing from the dictionary are left out):
     // the sender's order of preference, which the dictionary's own key order would lose.
     void setFromDictionary(KDictionary* items, KArray* orderedTypes);
-    // The identifiers of the channels a clipboard passed through: false when `identifier` was
-    // there already (the clipboard came from that channel), else it is added.
-    bool addFileContractID(KString* identifier);
-    // A copy: only addFileContractID adds to the list.
-    KSmartPtr<KArray> fileContractIDs() { return KArray::arrayWithArray(m_passedThrough.get()); }
+    // The identifiers (KGUIDs) of the file contracts bound to the clipboard, which the clipboard
+    // channels also use to mark the clipboards that passed through them: false when an equal
+    // identifier is there already (the clipboard came that way), else it is added.
+    bool addFileContractID(KGUID* identifier);
+    // The list itself, not a copy; only addFileContractID adds to it.
+    KSmartPtr<KArray> fileContractIDs() { return m_passedThrough; }
 
     // The GUIDs' text forms joined by line feeds, none after the last; "" for null or none.
     static KSmartPtr<KString> stringFromGUIDs(KArray* guids);
@@ -163,12 +168,9 @@ private:
     bool hasType(KString* type);
     KResult readScrapFlavors(const uint8_t* bytes, uint64_t length);
 
-    // The types in their order; beside them each type's data and tags, kept by type rather than as
-    // a list of item dictionaries parallel to the types: a type's representation is found without
-    // a walk of the list, and `itemForType` builds the {"data", "tags"} item when one is asked for.
+    // The types in their order and, parallel to them, one item dictionary per type.
     KSmartPtr<KMutableArray> m_types;
-    KSmartPtr<KMutableDictionary> m_data;
-    KSmartPtr<KMutableDictionary> m_tags;
+    KSmartPtr<KMutableArray> m_items;
     KSmartPtr<KMutableArray> m_fileURLs;
     KSmartPtr<KData> m_dragImageData;
     KSmartPtr<KBitmap> m_dragImage;

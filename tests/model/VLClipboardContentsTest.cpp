@@ -139,7 +139,7 @@ TEST(VLClipboardContents, ClearForgetsFilesAndTheDragImageAndSettingAgainDropsTa
     EXPECT_EQ(typesOf(clipboard.get()), "public.utf8-plain-text,public.png");
     EXPECT_FALSE(clipboard->tagsForType(KSTR("public.utf8-plain-text").get()));
 
-    clipboard->addFileContractID(KSTR("channel").get());
+    clipboard->addFileContractID(KGUID::GUIDWithInt(7).get());
     clipboard->clear();
     EXPECT_TRUE(clipboard->isEmpty());
     EXPECT_EQ(clipboard->fileURLs()->count(), 0u);
@@ -308,6 +308,69 @@ TEST(VLClipboardContents, ItemsCarryDataAndTagsAndReceivedTagsAreKept) {
             EXPECT_EQ(kQueryClass<KArray>(itemTags.get())->count(), 1u);
         }
     }
+}
+
+TEST(VLClipboardContents, SettingATypeAnswersItsItemWhichTheClipboardKeeps) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    KSmartPtr<KData> bytes = dataOf("png");
+    KSmartPtr<KMutableDictionary> item = clipboard->setDataForType(KSTR("public.png").get(), bytes.get());
+    ASSERT_TRUE(item);
+    // The data is shared, not copied, and the answered item is the one the clipboard keeps.
+    EXPECT_EQ(clipboard->dataForType(KSTR("public.png").get()).get(), bytes.get());
+    EXPECT_EQ(clipboard->itemForType(KSTR("public.png").get()).get(), item.get());
+    KSmartPtr<KMutableDictionary> tag = KMutableDictionary::dictionary();
+    tag->setObjectForKey(KSTR("com.apple.ostype"), KSTR("tagClass"));
+    tag->setObjectForKey(KSTR("PNGf"), KSTR("tag"));
+    KSmartPtr<KMutableArray> tags = KMutableArray::array();
+    tags->addObject(tag);
+    item->setObjectForKey(tags, KSTR("tags"));
+    EXPECT_EQ(clipboard->tagsForType(KSTR("public.png").get()).get(), tags.get());
+
+    KSmartPtr<KMutableDictionary> promise = clipboard->setDataForType(KSTR("public.rtf").get(), nullptr);
+    ASSERT_TRUE(promise);
+    EXPECT_FALSE(promise->objectForKey(KSTR("data").get()));
+    // Set again: a fresh item in the same place, without the old one's tags.
+    KSmartPtr<KMutableDictionary> again = clipboard->setDataForType(KSTR("public.png").get(), dataOf("new").get());
+    EXPECT_NE(again.get(), item.get());
+    EXPECT_EQ(clipboard->itemForType(KSTR("public.png").get()).get(), again.get());
+    EXPECT_FALSE(clipboard->tagsForType(KSTR("public.png").get()));
+    EXPECT_EQ(typesOf(clipboard.get()), "public.png,public.rtf");
+    EXPECT_FALSE(clipboard->itemForType(KSTR("public.html").get()));
+}
+
+TEST(VLClipboardContents, TypesAndFileContractIDsAreTheLiveLists) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    KSmartPtr<KArray> types = clipboard->types();
+    KSmartPtr<KArray> ids = clipboard->fileContractIDs();
+    EXPECT_EQ(types.get(), clipboard->types().get());
+    EXPECT_EQ(ids.get(), clipboard->fileContractIDs().get());
+    clipboard->setString(KSTR("abc").get());
+    clipboard->addFileContractID(KGUID::GUIDWithInt(3).get());
+    EXPECT_EQ(types->count(), 3u);
+    EXPECT_EQ(ids->count(), 1u);
+    clipboard->removeType(KSTR("public.utf16-plain-text").get());
+    EXPECT_EQ(types->count(), 2u);
+    clipboard->clear();
+    EXPECT_EQ(types->count(), 0u);
+    EXPECT_EQ(ids->count(), 1u);
+}
+
+TEST(VLClipboardContents, FileContractIDsAreGUIDsEachListedOnceAndWrittenOneALine) {
+    KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
+    KSmartPtr<KGUID> first = KGUID::GUIDWithHalves(0x0123456789ABCDEFull, 0xFEDCBA9876543210ull);
+    // Another object with the same value is the same identifier.
+    KSmartPtr<KGUID> again = KGUID::GUIDWithString(first->stringValue().get());
+    KSmartPtr<KGUID> second = KGUID::GUIDWithInt(1);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(clipboard->addFileContractID(first.get()));
+    EXPECT_FALSE(clipboard->addFileContractID(again.get()));
+    EXPECT_TRUE(clipboard->addFileContractID(second.get()));
+    KSmartPtr<KArray> ids = clipboard->fileContractIDs();
+    ASSERT_EQ(ids->count(), 2u);
+    EXPECT_TRUE(kQueryClass<KGUID>(ids->objectPointerAtIndex(0)));
+    EXPECT_TRUE(kQueryClass<KGUID>(ids->objectPointerAtIndex(1)));
+    EXPECT_EQ(utf8Of(VLClipboard::stringFromGUIDs(ids.get()).get()),
+              utf8Of(first->stringValue().get()) + "\n" + utf8Of(second->stringValue().get()));
 }
 
 TEST(VLClipboardContents, GUIDListsAndPathsAreWrittenAsTheFileIndexReadsThem) {

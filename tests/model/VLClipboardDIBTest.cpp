@@ -85,7 +85,7 @@ TEST(VLClipboardDIB, NoDIBWithoutAConvertibleImage) {
 
     struct Case {
         const char* what;
-        void (VLClipboard::*set)(KData*);
+        KResult (VLClipboard::*set)(KData*);
         std::string bytes;
     };
     const Case cases[] = {

@@ -237,6 +237,9 @@ private:
     void commitRDGFields();
     void commitCredentialFields();
     void updateRemoveButton(int kind);
+    void updateSSHRemoveButton();
+    void updateRDGRemoveButton();
+    void updateCredentialRemoveButton();
     QLineEdit* lineEdit(const char* name) const;
 
     void buildLabelTitles();

@@ -443,8 +443,41 @@ void VLAppSettingsDialog::updateFields(int kind) {
 }
 
 void VLAppSettingsDialog::updateRemoveButton(int kind) {
-    ListTab& tab = m_listTabs[kind];
-    tab.removeButton->setEnabled(tab.model && tab.model->currentItem());
+    switch (kind) {
+    case VLCredentialsModel::SSHServers:
+        updateSSHRemoveButton();
+        break;
+    case VLCredentialsModel::RDGateways:
+        updateRDGRemoveButton();
+        break;
+    default:
+        updateCredentialRemoveButton();
+        break;
+    }
+}
+
+namespace {
+
+// A tab's "Remove" acts on the item under edit: it is on exactly while there is one.
+void enableRemoveButton(QPushButton* button, VLCredentialsModel* model) {
+    button->setEnabled(model && model->currentItem());
+}
+
+}  // namespace
+
+void VLAppSettingsDialog::updateSSHRemoveButton() {
+    const ListTab& tab = m_listTabs[VLCredentialsModel::SSHServers];
+    enableRemoveButton(tab.removeButton, tab.model);
+}
+
+void VLAppSettingsDialog::updateRDGRemoveButton() {
+    const ListTab& tab = m_listTabs[VLCredentialsModel::RDGateways];
+    enableRemoveButton(tab.removeButton, tab.model);
+}
+
+void VLAppSettingsDialog::updateCredentialRemoveButton() {
+    const ListTab& tab = m_listTabs[VLCredentialsModel::CommonCredentials];
+    enableRemoveButton(tab.removeButton, tab.model);
 }
 
 void VLAppSettingsDialog::updateSSHFields() {
@@ -474,7 +507,7 @@ void VLAppSettingsDialog::updateSSHFields() {
         lineEdit(name)->setEnabled(server);
     combo->setEnabled(server);
     control("sshImportKeyButton")->setEnabled(server);
-    updateRemoveButton(VLCredentialsModel::SSHServers);
+    updateSSHRemoveButton();
 }
 
 void VLAppSettingsDialog::updateRDGFields() {
@@ -507,7 +540,7 @@ void VLAppSettingsDialog::updateRDGFields() {
         lineEdit(entry.edit)->setEnabled(gateway);
     bypass->setEnabled(gateway);
     same->setEnabled(gateway);
-    updateRemoveButton(VLCredentialsModel::RDGateways);
+    updateRDGRemoveButton();
 }
 
 void VLAppSettingsDialog::updateCredentialFields() {
@@ -529,7 +562,7 @@ void VLAppSettingsDialog::updateCredentialFields() {
     for (const char* name : {"credentialNameEdit", "credentialUsernameEdit", "credentialPasswordEdit"})
         lineEdit(name)->setEnabled(credential);
     notes->setEnabled(credential);
-    updateRemoveButton(VLCredentialsModel::CommonCredentials);
+    updateCredentialRemoveButton();
 }
 
 void VLAppSettingsDialog::commitFields(int kind) {

@@ -251,9 +251,7 @@ void VLAppSettingsDialog::cloudKeychainStateToggled(bool checked) {
         if (state == KCloudKeychainStateNoRecord) {
             logMessage(kModule, this, kLogDebug, "showing keychain password editor dialog.");
             dialog = new VLCloudKeychainPasswordEditor(true, this, m_serverList.get());
-        } else if (state == KCloudKeychainStateNeedsPassword || state == KCloudKeychainStateWrongPassword) {
-            // A pass phrase that did not open the keychain is asked for again: without it the
-            // user could not leave that state from here.
+        } else if (state == KCloudKeychainStateNeedsPassword) {
             logMessage(kModule, this, kLogDebug, "showing keychain password requester dialog.");
             dialog = new VLCloudKeychainPasswordRequester(this, m_serverList.get());
         } else {

@@ -102,21 +102,6 @@ KSmartPtr<KDictionary> contractOf(VLClipboard* clipboard) {
     return KSmartPtr<KDictionary>(kQueryClass<KDictionary>(list.get()));
 }
 
-// The identifiers a clipboard passed through, one a line.
-KSmartPtr<KString> identifiersText(VLClipboard* clipboard) {
-    KSmartPtr<KArray> ids = clipboard ? clipboard->fileContractIDs() : nullptr;
-    std::string text;
-    for (uint64_t i = 0; ids && i < ids->count(); ++i) {
-        auto* id = kQueryClass<KString>(ids->objectPointerAtIndex(i));
-        if (!id)
-            continue;
-        if (!text.empty())
-            text += "\n";
-        text += id->UTF8String();
-    }
-    return KString::stringWithUTF8String(text.c_str());
-}
-
 struct AlertText {
     const char* text;
     const char* textComment;
@@ -147,8 +132,7 @@ const AlertText kAlerts[] = {
 VLPClipboardClient::VLPClipboardClient()
     : m_clientCaps(KMutableDictionary::dictionary()), m_serverCaps(KMutableDictionary::dictionary()) {
     logMessage(kModule, this, kLogDebug, "ctor.");
-    KSmartPtr<KGUID> guid = KGUID::randomGUID();
-    m_clientID = guid ? guid->stringValue() : KString::stringWithUTF8String("clipboard");
+    m_clientID = KGUID::randomGUID();
     m_clientCaps->setBoolForKey(true, KSTR("fileContract").get());
     m_clientCaps->setBoolForKey(true, KSTR("autoSyncAvailable").get());
     m_clientCaps->setBoolForKey(false, KSTR("supportsPromises").get());
@@ -524,7 +508,8 @@ void VLPClipboardClient::setUpReceiveContract(int32_t contractId, VLClipboard* c
     contract->setDataSource(this);
     if (!m_receiveContracts.emplace(contractId, contract).second)
         logMessage(kModule, this, kLogDebug, "contract %d is known already.", int(contractId));
-    contract->setClipboardIDs(identifiersText(clipboard).get());
+    contract->setClipboardIDs(
+        VLClipboard::stringFromGUIDs(clipboard ? clipboard->fileContractIDs().get() : nullptr).get());
     KSmartPtr<VLFileContractRunner> runner = VLFileContractRunner::create();
     if (!runner)
         return;

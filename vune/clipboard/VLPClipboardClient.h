@@ -142,7 +142,7 @@ private:
     // Drops the file types the server does not take, then sends the promises.
     KResult sendPromisesMessage(VLClipboard* clipboard);
 
-    KSmartPtr<KString> m_clientID;
+    KSmartPtr<KGUID> m_clientID;
     KSmartPtr<KMutableDictionary> m_clientCaps;
     KSmartPtr<KDictionary> m_serverCaps;
     uint32_t m_transactionCounter = 0;

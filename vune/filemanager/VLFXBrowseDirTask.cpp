@@ -21,7 +21,7 @@ KSmartPtr<KString> VLFXBrowseDirTask::name() {
 }
 
 void VLFXBrowseDirTask::start() {
-    if (isFinished || currentJob)
+    if (isFinished || job)
         return;
     logMessage(kModule, nullptr, kLogDebug, "{%p} starting BrowseDir task: path: [%s].", static_cast<void*>(this),
                path ? path->UTF8String() : "NULL");
@@ -47,7 +47,7 @@ void VLFXBrowseDirTask::openDirCompleted(MVLPFileJobOpenDir* finished, KResult c
     postEvent(KString::stringWithFormat(klocalize("Browse: open error: %s", "[Desktop] File Operation - event"),
                                         resultDescription(code)));
     isVisible = true;
-    currentJob = nullptr;
+    job = nullptr;
     finishWithResult(code);
 }
 
@@ -95,12 +95,12 @@ void VLFXBrowseDirTask::closeDirCompleted(MVLPFileJobWithResult* finished, KResu
                                             static_cast<unsigned long long>(entries->count())));
     else
         postEvent(klocalize("Browse: directory is empty", kEventComment));
-    currentJob = nullptr;
+    job = nullptr;
     finishWithResult(result);
 }
 
 void VLFXBrowseDirTask::cancel(bool quiet) {
-    if (currentJob) {
+    if (job) {
         cancelCurrentJob();
         // An open directory is closed all the same, so that its handle is not left behind.
         if (handle != 0 && !m_closing) {

@@ -353,7 +353,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
     if (auto* shares = kQueryClass<VLFXSharesTask>(static_cast<KObject*>(task))) {
         if (state == VLFXTask::StateSuccess) {
             pane.shares = shares->shares ? shares->shares : KMutableArray::array();
-            showShares(pane);
+            showShares(pane.isLocal);
         } else {
             logMessage(kModule, this, kLogWarn, "failed to get shares, terminating.");
             if (m_window)
@@ -363,7 +363,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
     } else if (auto* browse = kQueryClass<VLFXBrowseDirTask>(static_cast<KObject*>(task))) {
         // A listing that failed stays in the task list with its error.
         if (state == VLFXTask::StateSuccess) {
-            showListing(pane, browse->path, browse->entries);
+            showListing(browse->path, browse->entries, pane.isLocal);
             remove = true;
         }
     } else if (auto* create = kQueryClass<VLFXCreateDirTask>(static_cast<KObject*>(task))) {
@@ -523,7 +523,7 @@ void VLFXController::updateLocalShares() {
                     kNew<VLPFileClientShare>(folder.path, folder.path, klocalize(folder.name, comment), folder.flags));
     }
     m_local.shares = shares;
-    showShares(m_local);
+    showShares(true);
     if (m_window)
         m_window->updateWindowState();
 }
@@ -560,7 +560,7 @@ void VLFXController::navigate(Pane& pane, KString* path, bool pushHistory) {
     }
     if (!path) {
         logMessage(kModule, this, kLogDebug, "%s: navigating to shares.", sideName(pane));
-        showShares(pane);
+        showShares(pane.isLocal);
         if (m_window)
             m_window->updateWindowState();
         return;
@@ -572,7 +572,8 @@ void VLFXController::navigate(Pane& pane, KString* path, bool pushHistory) {
     addTask(pane, kNew<VLFXBrowseDirTask>(pane.isLocal, service(pane), pane.separator, path));
 }
 
-void VLFXController::showListing(Pane& pane, KString* path, KArray* dirEntries) {
+void VLFXController::showListing(KString* path, KArray* dirEntries, bool isLocal) {
+    Pane& pane = paneOf(isLocal);
     if (pane.pushHistory) {
         pane.history->addObject(pane.path ? pane.path.get() : KSTR("").get());
         pane.pushHistory = false;
@@ -614,7 +615,8 @@ void VLFXController::showListing(Pane& pane, KString* path, KArray* dirEntries) 
     reloadList(pane, rows);
 }
 
-void VLFXController::showShares(Pane& pane) {
+void VLFXController::showShares(bool isLocal) {
+    Pane& pane = paneOf(isLocal);
     if (pane.pushHistory) {
         pane.history->addObject(pane.path ? pane.path.get() : KSTR("").get());
         pane.pushHistory = false;

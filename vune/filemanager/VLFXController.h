@@ -123,6 +123,14 @@ public:
     void updateRemoteDir();
     void updateLocalShares();
     void updateRemoteShares();
+    // A finished listing or the shares become the pane's rows; the task handlers call them.
+    void showListing(KString* path, KArray* dirEntries, bool isLocal);
+    void showShares(bool isLocal);
+    // The names of the selected rows, kept for the next listing, and the rows that carry them.
+    void rememberLocalSelection() { rememberSelection(m_local); }
+    void rememberRemoteSelection() { rememberSelection(m_remote); }
+    KSmartPtr<KMutableIndexSet> localRememberedRows() { return rememberedRows(m_local); }
+    KSmartPtr<KMutableIndexSet> remoteRememberedRows() { return rememberedRows(m_remote); }
 
     // ---- Ordering: "name", "size", "cDate", "mDate".
     void setLocalSort(KString* key, bool ascending) override;
@@ -201,8 +209,7 @@ private:
     void reload(Pane& pane);
     void navigate(Pane& pane, KString* path, bool pushHistory);
     void updateDir(Pane& pane);
-    void showListing(Pane& pane, KString* path, KArray* dirEntries);
-    void showShares(Pane& pane);
+    Pane& paneOf(bool isLocal) { return isLocal ? m_local : m_remote; }
     void sortEntries(Pane& pane);
     void setSort(Pane& pane, KString* key, bool ascending);
     void rememberSelection(Pane& pane);

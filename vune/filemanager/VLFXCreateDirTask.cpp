@@ -21,7 +21,7 @@ KSmartPtr<KString> VLFXCreateDirTask::name() {
 }
 
 void VLFXCreateDirTask::start() {
-    if (isFinished || currentJob)
+    if (isFinished || job)
         return;
     logMessage(kModule, nullptr, kLogDebug, "starting CreateDir task: path: [%s].", path ? path->UTF8String() : "NULL");
     postPathEvent(klocalize("Create:", "[Desktop] FT Task - event; path follows"), path);
@@ -39,7 +39,7 @@ void VLFXCreateDirTask::createDirCompleted(MVLPFileJobWithResult* finished, KRes
         postEvent(KString::stringWithFormat(klocalize("Create: error: %s", kEventComment), resultDescription(code)));
         isVisible = true;
     }
-    currentJob = nullptr;
+    job = nullptr;
     finishWithResult(code);
 }
 

@@ -31,11 +31,11 @@ void VLFXDeleteItemsTask::start() {
         KSmartPtr<KObject> object = paths->objectAtIndex(i);
         KSmartPtr<KString> path(kQueryClass<KString>(object.get()));
         logMessage(kModule, nullptr, kLogDebug, "deleting path: [%s].", path ? path->UTF8String() : "NULL");
-        KSmartPtr<MVLPFileJobWithResult> job = fileService->deleteItem(path);
-        job->completionSelectors.push_back(vlfxHandler(this, &VLFXDeleteItemsTask::deleteCompleted));
+        KSmartPtr<MVLPFileJobWithResult> pathJob = fileService->deleteItem(path);
+        pathJob->completionSelectors.push_back(vlfxHandler(this, &VLFXDeleteItemsTask::deleteCompleted));
         postPathEvent(klocalize("Delete:", "[Desktop] FT Task - event; path follows"), path);
-        jobs.push_back(Job{job, path});
-        job->start();
+        jobs.push_back(Job{pathJob, path});
+        pathJob->start();
     }
     if (count == 0) {
         postEvent(klocalize("Delete: done", kEventComment));

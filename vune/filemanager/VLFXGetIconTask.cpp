@@ -14,7 +14,7 @@ VLFXGetIconTask::VLFXGetIconTask(bool local, MVLPFileAsync* service, KString* si
 KSmartPtr<KString> VLFXGetIconTask::name() { return nullptr; }
 
 void VLFXGetIconTask::start() {
-    if (isFinished || currentJob)
+    if (isFinished || job)
         return;
     logMessage(kModule, nullptr, kLogDebug, "starting GetIcon task: path: [%s].", path ? path->UTF8String() : "NULL");
     startJob(fileService->getIcon(path), &VLFXGetIconTask::getIconCompleted);
@@ -29,7 +29,7 @@ void VLFXGetIconTask::getIconCompleted(MVLPFileJobGetIcon* finished, KResult cod
                static_cast<unsigned long long>(data ? data->length() : 0));
     isFinished = true;
     result = code;
-    currentJob = nullptr;
+    job = nullptr;
     if (code == 0) {
         cacheID = iconID;
         iconData = data;

@@ -19,7 +19,7 @@ KSmartPtr<KString> VLFXRenameTask::name() {
 }
 
 void VLFXRenameTask::start() {
-    if (isFinished || currentJob)
+    if (isFinished || job)
         return;
     logMessage(kModule, nullptr, kLogDebug, "starting Rename task: old path: [%s], new path: [%s].",
                oldPath ? oldPath->UTF8String() : "NULL", newPath ? newPath->UTF8String() : "NULL");
@@ -49,7 +49,7 @@ void VLFXRenameTask::renameCompleted(MVLPFileJobWithResult* finished, KResult co
         isVisible = true;
         subjectPath = text;
     }
-    currentJob = nullptr;
+    job = nullptr;
     finishWithResult(code);
 }
 

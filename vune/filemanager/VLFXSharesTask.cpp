@@ -15,7 +15,7 @@ VLFXSharesTask::VLFXSharesTask(MVLPFileClient* client)
 KSmartPtr<KString> VLFXSharesTask::name() { return klocalize("Shares", "[Desktop] FT Task - name"); }
 
 void VLFXSharesTask::start() {
-    if (isFinished || currentJob || !m_client)
+    if (isFinished || job || !m_client)
         return;
     logMessage(kModule, nullptr, kLogDebug, "starting Shares task.");
     postEvent(klocalize("Shares: loading...", kEventComment));
@@ -37,7 +37,7 @@ void VLFXSharesTask::sharesCompleted(MVLPFileJobShares* finished, KResult code, 
         event->appendString(KString::stringWithUTF8String(resultDescription(code)));
         postEvent(event);
     }
-    currentJob = nullptr;
+    job = nullptr;
     finishWithResult(code);
 }
 

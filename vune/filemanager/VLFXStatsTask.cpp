@@ -45,14 +45,14 @@ void VLFXStatsTask::start() {
         KSmartPtr<KObject> object = paths->objectAtIndex(i);
         KSmartPtr<KString> path(kQueryClass<KString>(object.get()));
         logMessage(kModule, nullptr, kLogDebug, "getting stats for path: [%s].", path ? path->UTF8String() : "NULL");
-        KSmartPtr<MVLPFileJobPathStats> job = fileService->pathStats(path);
-        job->progressSelectors.push_back(vlfxHandler(this, &VLFXStatsTask::statsProgressed));
-        job->completionSelectors.push_back(vlfxHandler(this, &VLFXStatsTask::statsCompleted));
+        KSmartPtr<MVLPFileJobPathStats> pathJob = fileService->pathStats(path);
+        pathJob->progressSelectors.push_back(vlfxHandler(this, &VLFXStatsTask::statsProgressed));
+        pathJob->completionSelectors.push_back(vlfxHandler(this, &VLFXStatsTask::statsCompleted));
         if (path)
             stats->setObjectForKey(
                 KMutableDictionary::dictionaryWithObjectForKey(KNumber::trueNumber(), KSTR("isRunning")), path);
-        jobs.push_back(Job{job, path});
-        job->start();
+        jobs.push_back(Job{pathJob, path});
+        pathJob->start();
     }
     if (count == 0) {
         postEvent(klocalize("Stats: done", kEventComment));

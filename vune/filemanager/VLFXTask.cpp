@@ -116,10 +116,10 @@ void VLFXTask::finishCancelled(bool quiet, KString* event) {
 }
 
 void VLFXTask::cancelCurrentJob() {
-    if (!currentJob)
+    if (!job)
         return;
-    fileService->cancel(currentJob);
-    currentJob = nullptr;
+    fileService->cancel(job);
+    job = nullptr;
 }
 
 void VLFXTask::postPathEvent(KString* title, KString* path) {
@@ -154,9 +154,9 @@ float VLFXPathsTask::progress() { return remainingShare(paths.get(), remaining);
 
 KSmartPtr<KString> VLFXPathsTask::progressString() { return remainingText(paths.get(), remaining); }
 
-const VLFXPathsTask::Job* VLFXPathsTask::jobOf(MVLPFileJob* job) const {
+const VLFXPathsTask::Job* VLFXPathsTask::jobOf(MVLPFileJob* finished) const {
     for (const Job& entry : jobs) {
-        if (entry.job.get() == job)
+        if (entry.job.get() == finished)
             return &entry;
     }
     return nullptr;

@@ -107,12 +107,12 @@ protected:
     template <class Task, class Job, class... Args>
     void startJob(const KSmartPtr<Job>& next, void (Task::*completed)(Job*, Args...)) {
         next->completionSelectors.push_back(vlfxHandler(static_cast<Task*>(this), completed));
-        currentJob = next.get();
+        job = next.get();
         next->start();
     }
-    bool isCurrentJob(MVLPFileJob* finished) const { return !isFinished && finished == currentJob.get(); }
+    bool isCurrentJob(MVLPFileJob* finished) const { return !isFinished && finished == job.get(); }
     void cancelCurrentJob();
-    KSmartPtr<MVLPFileJob> currentJob;
+    KSmartPtr<MVLPFileJob> job;
     // "error: " and the result's text, after the subject path and ": " when one is set.
     KSmartPtr<KString> errorText(KString* subject);
     // `title`, then " (name)" for one path (its last component) or " (N items)" for several.
@@ -144,9 +144,9 @@ public:
 
 protected:
     // The entry of a job of `jobs`, and its path; null for another job.
-    const Job* jobOf(MVLPFileJob* job) const;
-    KString* pathOf(MVLPFileJob* job) const {
-        const Job* entry = jobOf(job);
+    const Job* jobOf(MVLPFileJob* finished) const;
+    KString* pathOf(MVLPFileJob* finished) const {
+        const Job* entry = jobOf(finished);
         return entry ? entry->path.get() : nullptr;
     }
     // Cancels every job with the service and forgets them.

@@ -718,8 +718,8 @@ TEST_F(PreferencesFixture, TheKeychainBlockShowsEveryStateAndSwitchingOffIsStore
     EXPECT_TRUE(loggedIn.radios);
     EXPECT_TRUE(loggedIn.remove);
 
-    // Switching the keychain off stores it at once; state 7 takes Enabled without a dialog (after a
-    // wrong pass phrase, state 5, Enabled asks again: the Sync tab's own tests).
+    // Switching the keychain off stores it at once; state 7 takes Enabled without a dialog (so does
+    // state 5, after a wrong pass phrase: the Sync tab's own tests).
     setBool("isCloudKeychainEnabled", true);
     VLAppSettingsDialog::setCloudKeychainStateQuery([] { return 6; });
     {

@@ -241,13 +241,17 @@ TEST_F(CloudKeychainTab, DeletingTheKeychainAsksFirst) {
 
 // After a pass phrase that did not open the keychain, Enabled asks for it again; a keychain made by
 // a newer version opens nothing. Either way the block goes back to showing the keychain as it is.
-TEST_F(CloudKeychainTab, AfterAWrongPassPhraseEnabledAsksAgainButANewerKeychainOpensNothing) {
+TEST_F(CloudKeychainTab, EnabledAsksForAMissingPassPhraseButNotAfterAWrongOneOrForANewerKeychain) {
     struct Case {
         int32_t state;
         bool asks;
         const char* status;
     };
-    const Case cases[] = {{5, true, "Invalid password."}, {7, false, "You are using an old version; please upgrade."}};
+    // After a wrong pass phrase the dispatcher switches the keychain off, which leads to state 4:
+    // only there does Enabled ask again.
+    const Case cases[] = {{4, true, "Password is not set."},
+                          {5, false, "Invalid password."},
+                          {7, false, "You are using an old version; please upgrade."}};
     for (const Case& item : cases) {
         state = item.state;
         KAppSettings::setBoolForKey(settings.get(), false, key("isCloudKeychainEnabled").get());
