@@ -31,9 +31,9 @@ int32_t KNetScannerPort::mostConnectsInProgress() {
 }
 
 void KNetScannerPort::closeService(KNetScannerService* service, int32_t* inProgress) {
-    if (service->state == KNetScannerStateConnecting || service->socket)
+    if (service->state == KNetScannerService::stateConnecting || service->socket)
         --*inProgress;
-    service->state = KNetScannerStateClosed;
+    service->state = KNetScannerService::stateClosed;
     if (service->socket)
         service->socket->close();
     service->socket = nullptr;
@@ -72,11 +72,11 @@ void KNetScannerPort::scanThread() {
             KSmartPtr<KArray> services = host->services();
             for (uint64_t s = 0; s < services->count(); ++s) {
                 KSmartPtr<KNetScannerService> service = services->objectOfClassAtIndex<KNetScannerService>(s);
-                if (!service || service->state == KNetScannerStateClosed)
+                if (!service || service->state == KNetScannerService::stateClosed)
                     continue;
                 pending = true;
                 switch (service->state) {
-                case KNetScannerStateIdle: {
+                case KNetScannerService::stateIdle: {
                     if (inProgress >= m_limit)
                         break;
                     KSmartPtr<KSocketEndpoint> endpoint =
@@ -91,27 +91,27 @@ void KNetScannerPort::scanThread() {
                         service->lastActivity = now;
                         progress = true;
                         if (result == KResultInProgress) {
-                            service->state = KNetScannerStateConnecting;
+                            service->state = KNetScannerService::stateConnecting;
                         } else {
                             // A connect that is done at once (a local peer) is a connection like
                             // any other: its probe runs.
-                            service->state = KNetScannerStateConnected;
+                            service->state = KNetScannerService::stateConnected;
                             service->probeStep(m_timeout);
                         }
                     } else {
-                        service->state = KNetScannerStateClosed;
+                        service->state = KNetScannerService::stateClosed;
                         if (socket)
                             socket->close();
                     }
                     break;
                 }
-                case KNetScannerStateConnecting: {
+                case KNetScannerService::stateConnecting: {
                     const KResult result = service->socket->pollConnectWithTimeout(0);
                     if (result == KResultInProgress) {
                         if (now - service->lastActivity > m_timeout)
                             closeService(service, &inProgress);
                     } else if (result >= 0) {
-                        service->state = KNetScannerStateConnected;
+                        service->state = KNetScannerService::stateConnected;
                         service->lastActivity = now;
                         if (service->probeStep(m_timeout))
                             progress = true;
@@ -121,7 +121,7 @@ void KNetScannerPort::scanThread() {
                     }
                     break;
                 }
-                case KNetScannerStateDone:
+                case KNetScannerService::stateDone:
                     if (service->valid) {
                         m_mutex.unlock();
                         reportFound(host);

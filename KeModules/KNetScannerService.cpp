@@ -44,7 +44,7 @@ KSmartPtr<KNetScannerService> KNetScannerService::serviceWithType(int32_t proto,
     service->proto = proto;
     service->port = port;
     service->valid = valid;
-    service->state = KNetScannerStateIdle;
+    service->state = stateIdle;
     return service;
 }
 
@@ -71,11 +71,11 @@ bool KNetScannerService::checkReply() { return false; }
 bool KNetScannerService::probeStep(double timeout) {
     if (proto == protoRDP) {
         valid = true;
-        state = KNetScannerStateDone;
+        state = stateDone;
         return false;
     }
-    if (state == KNetScannerStateConnected)
-        state = KNetScannerStateReading;
+    if (state == stateConnected)
+        state = stateReading;
     const double now = KDate::timeIntervalSinceReferenceDate();
     const int32_t want = replyLength();
     const uint64_t have = reply->length();
@@ -88,13 +88,13 @@ bool KNetScannerService::probeStep(double timeout) {
     if (result == KResultNoData) {
         if (now - lastActivity > timeout) {
             logMessage(kModule, this, kLogDebug, "timeout reading from %K", peerForLog().get());
-            state = KNetScannerStateDone;
+            state = stateDone;
         }
         return false;
     }
     if (result < 0) {
         logMessage(kModule, this, kLogDebug, "error %d reading from %K", int(result), peerForLog().get());
-        state = KNetScannerStateDone;
+        state = stateDone;
         return true;
     }
     reply->appendBytes(buffer, length);
@@ -103,6 +103,6 @@ bool KNetScannerService::probeStep(double timeout) {
         return true;
     if (checkReply())
         valid = true;
-    state = KNetScannerStateDone;
+    state = stateDone;
     return true;
 }

@@ -24,21 +24,21 @@ enum : int32_t {
     protoVUNEUDP = 7,
 };
 
-// Probe states; idle, connecting and closed belong to the port stage, the others to the probe.
-enum : int32_t {
-    KNetScannerStateIdle = 0,
-    KNetScannerStateConnecting = 1,
-    KNetScannerStateConnected = 2,
-    KNetScannerStateSending = 3,
-    KNetScannerStateReading = 4,
-    KNetScannerStateDone = 5,
-    KNetScannerStateClosed = 6,
-};
-
 K_CLASS_STATICS(KNetScannerService);
 
 class KNetScannerService : public KInherits<KObject, KNetScannerService_statics::typeNameVal> {
 public:
+    // Probe states; idle, connecting and closed belong to the port stage, the others to the probe.
+    enum : int32_t {
+        stateIdle = 0,
+        stateConnecting = 1,
+        stateConnected = 2,
+        stateSending = 3,
+        stateReading = 4,
+        stateDone = 5,
+        stateClosed = 6,
+    };
+
     KNetScannerService();
     ~KNetScannerService() override;
 
@@ -58,7 +58,7 @@ public:
     virtual bool probeStep(double timeout);
 
     KSmartPtr<KSocket> socket;
-    int32_t state = KNetScannerStateIdle;
+    int32_t state = stateIdle;
     int32_t proto = protoRFB;
     uint64_t port = 0;
     KSmartPtr<KMutableData> reply;

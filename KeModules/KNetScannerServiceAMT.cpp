@@ -56,7 +56,7 @@ bool KNetScannerServiceAMT::takeAnswerByte(char byte, bool* failed) {
     const std::string value = server->UTF8String();
     if (value.find("Intel") == std::string::npos)
         return false;
-    state = KNetScannerStateDone;
+    state = stateDone;
     valid = true;
     const size_t blank = value.rfind(' ');
     if (blank != std::string::npos)
@@ -66,41 +66,41 @@ bool KNetScannerServiceAMT::takeAnswerByte(char byte, bool* failed) {
 
 bool KNetScannerServiceAMT::probeStep(double timeout) {
     bool worked = false;
-    if (state == KNetScannerStateConnected) {
-        state = KNetScannerStateSending;
+    if (state == stateConnected) {
+        state = stateSending;
         m_request = wsmanRequest(socket);
         if (!m_request) {
-            state = KNetScannerStateDone;
+            state = stateDone;
             return true;
         }
     }
     const double now = KDate::timeIntervalSinceReferenceDate();
-    if (state == KNetScannerStateSending) {
+    if (state == stateSending) {
         uint64_t sent = 0;
         const KResult result =
             socket ? socket->sendTo(m_request->bytes(), m_request->length(), &sent, nullptr) : KResultNotReady;
         if (result == KResultInProgress) {
             if (now - lastActivity > timeout) {
                 logMessage(kModule, this, kLogDebug, "timeout reading from %K", peerForLog().get());
-                state = KNetScannerStateDone;
+                state = stateDone;
             }
             return false;
         }
         if (result != KResultOK) {
-            state = KNetScannerStateDone;
+            state = stateDone;
             return true;
         }
         lastActivity = now;
         m_request->removeBytesInRange(0, sent);
         if (m_request->length() == 0) {
-            state = KNetScannerStateReading;
+            state = stateReading;
             m_parser = std::make_unique<KHTTPResponseParser>();
         }
         worked = true;
-        if (state != KNetScannerStateReading)
+        if (state != stateReading)
             return true;
     }
-    if (state == KNetScannerStateReading) {
+    if (state == stateReading) {
         char byte = 0;
         uint64_t length = 0;
         const KResult result = socket ? socket->receiveFrom(&byte, 1, &length, nullptr) : KResultNotReady;
@@ -109,17 +109,17 @@ bool KNetScannerServiceAMT::probeStep(double timeout) {
             bool failed = false;
             takeAnswerByte(byte, &failed);
             if (failed)
-                state = KNetScannerStateDone;
+                state = stateDone;
             return true;
         }
         if (result == KResultNoData) {
             if (now - lastActivity > timeout) {
                 logMessage(kModule, this, kLogDebug, "timeout reading from %K", peerForLog().get());
-                state = KNetScannerStateDone;
+                state = stateDone;
             }
             return worked;
         }
-        state = KNetScannerStateDone;
+        state = stateDone;
         return true;
     }
     return worked;

@@ -82,5 +82,6 @@ TEST(KNetScannerPortNetnsTest, AtMostTenConnectsInProgress) {
     EXPECT_EQ(most, 10);
     EXPECT_EQ(watcher->reportCount(), 0u);
     for (uint64_t i = 0; i < host->serviceCount(); ++i)
-        EXPECT_EQ(host->services()->objectOfClassAtIndex<KNetScannerService>(i)->state, KNetScannerStateClosed);
+        EXPECT_EQ(host->services()->objectOfClassAtIndex<KNetScannerService>(i)->state,
+                  KNetScannerService::stateClosed);
 }

@@ -73,7 +73,7 @@ TEST(KNetScannerPortTest, ProbesDecideByTheirPeersAnswers) {
         const ProbeCase& c = cases[i];
         SCOPED_TRACE(c.name);
         KNetScannerService* service = services[i];
-        EXPECT_EQ(service->state, KNetScannerStateClosed);
+        EXPECT_EQ(service->state, KNetScannerService::stateClosed);
         EXPECT_EQ(service->valid, c.valid);
         EXPECT_FALSE(service->socket);
         validCount += c.valid ? 1 : 0;
@@ -136,7 +136,7 @@ TEST(KNetScannerPortTest, AnsweredOnlyWaitsForEarlierStagesAndSkipsSilentHosts) 
     stage->stop();
 
     EXPECT_TRUE(answeredService->valid);
-    EXPECT_EQ(silentService->state, KNetScannerStateIdle);
+    EXPECT_EQ(silentService->state, KNetScannerService::stateIdle);
     ASSERT_EQ(watcher->reportCount(), 1u);
     EXPECT_EQ(watcher->reports[0].get(), answered.get());
 }
