@@ -1843,9 +1843,8 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
         self->m_clipboardUsable = true;
         self->m_clipboardDone = true;
     });
-    clipboard->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
-        logMessage(kModule, nullptr, kLogDebug, "clipboard failed, disabling it. (%d, %s)", int(code),
-                   text ? text : "");
+    clipboard->addErrorSubscriber([self](VLPClientModule*, KResult, const char*) {
+        logMessage(kModule, nullptr, kLogDebug, "clipboard failed, disabling it.");
         KLocker<KRecursiveMutex> lock(self->m_mutex);
         self->m_clipboardUsable = false;
         self->m_clipboardDone = true;

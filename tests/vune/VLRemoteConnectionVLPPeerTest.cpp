@@ -1101,7 +1101,7 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
                 session.connection->continueWithInit();
                 EXPECT_TRUE(hostile.waitForLine(c.line, hangSeconds)) << hostile.logText();
                 EXPECT_TRUE(waitUntil(
-                    [&] { return programLog().text().find("clipboard failed, disabling it") != std::string::npos; },
+                    [&] { return programLog().text().find("clipboard failed, disabling it.\n") != std::string::npos; },
                     hangSeconds));
                 EXPECT_TRUE(errors().empty());
                 EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
