@@ -1949,6 +1949,8 @@ KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newSessionClipboard() {
 
 KResult VLRemoteConnectionVLP::sendClipboardTypes(VLClipboard* clipboard) {
     logMessage(kModule, this, kLogDebug, "clipboard: sending promises:");
+    if (clipboard)
+        logMessage(kModule, this, kLogDebug, "%K", static_cast<KObject*>(clipboard));
     KSmartPtr<RFBServerSettings> live = settings();
     if (!live || !live->isClipboardAutoSyncEnabled()) {
         logMessage(kModule, this, kLogDebug, "not sending, cb auto sync is disabled");
