@@ -1843,9 +1843,8 @@ void VLRemoteConnectionVLP::openClipboard(VLPTransportSrc* source, VLPTransportD
         self->m_clipboardUsable = true;
         self->m_clipboardDone = true;
     });
-    clipboard->addErrorSubscriber([self](VLPClientModule*, KResult code, const char* text) {
-        logMessage(kModule, nullptr, kLogDebug, "clipboard failed, disabling it. (%d, %s)", int(code),
-                   text ? text : "");
+    clipboard->addErrorSubscriber([self](VLPClientModule*, KResult, const char*) {
+        logMessage(kModule, nullptr, kLogDebug, "clipboard failed, disabling it.");
         KLocker<KRecursiveMutex> lock(self->m_mutex);
         self->m_clipboardUsable = false;
         self->m_clipboardDone = true;
@@ -1950,6 +1949,8 @@ KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newSessionClipboard() {
 
 KResult VLRemoteConnectionVLP::sendClipboardTypes(VLClipboard* clipboard) {
     logMessage(kModule, this, kLogDebug, "clipboard: sending promises:");
+    if (clipboard)
+        logMessage(kModule, this, kLogDebug, "%K", static_cast<KObject*>(clipboard));
     KSmartPtr<RFBServerSettings> live = settings();
     if (!live || !live->isClipboardAutoSyncEnabled()) {
         logMessage(kModule, this, kLogDebug, "not sending, cb auto sync is disabled");

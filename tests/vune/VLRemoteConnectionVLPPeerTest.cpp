@@ -1101,7 +1101,7 @@ TEST_F(VUNEPeerTest, EveryHostileCaseStaysWithinItsMemoryTimeAndThreads) {
                 session.connection->continueWithInit();
                 EXPECT_TRUE(hostile.waitForLine(c.line, hangSeconds)) << hostile.logText();
                 EXPECT_TRUE(waitUntil(
-                    [&] { return programLog().text().find("clipboard failed, disabling it") != std::string::npos; },
+                    [&] { return programLog().text().find("clipboard failed, disabling it.\n") != std::string::npos; },
                     hangSeconds));
                 EXPECT_TRUE(errors().empty());
                 EXPECT_EQ(VLRemoteConnectionVLP::statePlaying, session.connection->state());
@@ -2494,7 +2494,12 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     KSmartPtr<VLClipboard> promised = connection->newSessionClipboard();
     promised->setDataForType(VLClipboard::typeUTF8Text(), nullptr);
     promised->setDataForType(VLClipboard::typePNG(), nullptr);
+    const size_t promisesLogged = programLog().text().size();
     EXPECT_EQ(0, connection->sendClipboardTypes(promised.get()));
+    // The log names what was promised.
+    EXPECT_NE(std::string::npos,
+              programLog().text().find("clipboard: sending promises:\nVLClipboard\ntypes: ", promisesLogged))
+        << programLog().text().substr(promisesLogged);
     ASSERT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("request public.utf8-plain-text,public.png"); }, 20))
         << recorder.clipboardLog() << peer.logText();
     KSmartPtr<VLClipboard> answer = connection->newSessionClipboard();
