@@ -11,6 +11,7 @@
 #include "serialization/KPropertyListWriter.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -109,9 +110,10 @@ struct ProgramRun {
         return folder + (runs == 0 ? "/program.log" : "/program-" + std::to_string(runs) + ".log");
     }
 
+    // A failed test keeps the folder: its messages point at the shots and logs in it.
     ~ProgramRun() {
         stop();
-        if (!folder.empty())
+        if (!folder.empty() && !::testing::Test::HasFailure())
             shellOutput("rm -rf '" + folder + "'");
     }
 
