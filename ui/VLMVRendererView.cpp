@@ -107,12 +107,12 @@ void removeWithTarget(List& list, const KObject* target) {
 
 void VLMVRendererViewCallbackListener::buttonTapped(KGLControl* control) {
     if (view && control)
-        view->toolbarAction(control->tag);
+        view->toolbarAction(control);
 }
 
 void VLMVRendererViewCallbackListener::sliderValueChanged(KGLSlider* slider) {
     if (view && slider)
-        view->sliderValueChanged(slider->value());
+        view->sliderValueChanged(slider);
 }
 
 void VLMVRendererViewCallbackListener::toolbarDoubleTapped(KGLToolbar* toolbar) {
@@ -701,9 +701,10 @@ void VLMVRendererView::showPreviousPage() {
         m_renderer->previousPage();
 }
 
-void VLMVRendererView::toolbarAction(int32_t tag) {
-    if (m_closing)
+void VLMVRendererView::toolbarAction(KGLControl* control) {
+    if (m_closing || !control)
         return;
+    const int32_t tag = control->tag;
     // Keep the window while it handles the action: it may close the multi-viewer.
     KSmartPtr<VLQtMultiViewer> owner = m_owner;
     if (tag > 0 && tag < 12 && !m_buttonEnabled[tag])
@@ -760,7 +761,10 @@ void VLMVRendererView::toolbarAction(int32_t tag) {
     }
 }
 
-void VLMVRendererView::sliderValueChanged(double value) {
+void VLMVRendererView::sliderValueChanged(KGLSlider* slider) {
+    if (!slider)
+        return;
+    const double value = slider->value();
     logMessage(kModule, this, kLogDebug, "slider value changed to %0.3f.", value);
     if (KSmartPtr<VLQtMultiViewer> owner = m_owner)
         owner->toolbarItemWidthChanged(value);

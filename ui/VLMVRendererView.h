@@ -91,10 +91,10 @@ public:
     void setSlideshowPlaying(bool playing);
     void showNextPage();
     void showPreviousPage();
-    // A toolbar button was tapped (the button's tag), the slider moved, the toolbar was
-    // double-tapped.
-    void toolbarAction(int32_t tag);
-    void sliderValueChanged(double value);
+    // A toolbar button was tapped (acted on by its tag), the item-size slider moved (its value is
+    // the new item width), the toolbar was double-tapped.
+    void toolbarAction(KGLControl* control);
+    void sliderValueChanged(KGLSlider* slider);
     void toolbarDoubleTapped();
 
     VLGLMultiViewerRenderer* sceneRenderer() const { return m_renderer.get(); }

@@ -1672,9 +1672,9 @@ bool VLRemoteConnectionVLP::usesWindowsKeymap() {
 
 KResult VLRemoteConnectionVLP::sendShortcut(KString* name, KString* layout) {
     KSmartPtr<VLPInputClient> input = inputForSending();
-    if (input && name && name->UTF8String()) {
-        const std::vector<std::string> known = input->serverCaps();
-        if (std::find(known.begin(), known.end(), std::string(name->UTF8String())) != known.end())
+    if (input && name) {
+        KSmartPtr<KArray> known = input->serverCaps();
+        if (known && known->containsObject(name))
             return input->sendShortcut(name);
     }
     return VLRemoteConnection::sendShortcut(name, layout);

@@ -370,14 +370,14 @@ TEST(VLQtMultiViewerTest, EachSetUpShowsItsQualityOnTheToolbar) {
     EXPECT_FALSE(viewer.scene()->footersShown());
     EXPECT_FALSE(viewer.scene()->iconsShown());
     // The quality set up is the view's own: tapping its button sends nothing, the other one does.
-    view->toolbarAction(VLMVRendererView::kTagLowQuality);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagLowQuality));
     EXPECT_TRUE(viewer.controller->calls.empty());
     setUp(1, true);
     EXPECT_FALSE(low->isActive());
     EXPECT_TRUE(high->isActive());
     EXPECT_TRUE(viewer.scene()->footersShown());
     EXPECT_TRUE(viewer.controller->calls.empty());
-    view->toolbarAction(VLMVRendererView::kTagLowQuality);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagLowQuality));
     EXPECT_TRUE(viewer.controller->has("setting multiViewerImageQuality 0"));
     // The view still draws after being set up again.
     view->requestFrame(true);
@@ -392,13 +392,13 @@ TEST(VLQtMultiViewerTest, ToolbarActionsReachTheController) {
     ASSERT_TRUE(view->toolbar());
 
     // The session actions work once the controller enables them, with the selected tile.
-    view->toolbarAction(VLMVRendererView::kTagObserve);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagObserve));
     EXPECT_TRUE(controller->calls.empty());
     viewer.front->setItemActions(true, true, true, -1);
     EXPECT_TRUE(view->toolbarButton(VLMVRendererView::kTagObserve)->isEnabled());
-    view->toolbarAction(VLMVRendererView::kTagObserve);
-    view->toolbarAction(VLMVRendererView::kTagControl);
-    view->toolbarAction(VLMVRendererView::kTagCurtain);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagObserve));
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagControl));
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagCurtain));
     const std::string selected = std::to_string(view->selectedItemIndex());
     EXPECT_TRUE(controller->has("observe " + selected));
     EXPECT_TRUE(controller->has("control " + selected));
@@ -406,22 +406,23 @@ TEST(VLQtMultiViewerTest, ToolbarActionsReachTheController) {
 
     // The quality buttons are a radio pair: the active one sends nothing.
     controller->calls.clear();
-    view->toolbarAction(VLMVRendererView::kTagHighQuality);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagHighQuality));
     EXPECT_TRUE(controller->calls.empty());
-    view->toolbarAction(VLMVRendererView::kTagLowQuality);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagLowQuality));
     EXPECT_TRUE(controller->has("setting multiViewerImageQuality 0"));
     EXPECT_TRUE(view->toolbarButton(VLMVRendererView::kTagLowQuality)->isActive());
     EXPECT_FALSE(view->toolbarButton(VLMVRendererView::kTagHighQuality)->isActive());
 
-    // The slider stores the width; the same width again changes nothing.
+    // The slider's value is the width stored; the same width again changes nothing.
     controller->calls.clear();
-    view->sliderValueChanged(0.75);
+    view->itemSizeSlider()->setValue(0.75f);
+    view->sliderValueChanged(view->itemSizeSlider());
     EXPECT_TRUE(controller->has("setting multiViewerGridItemWidth 0.75"));
     EXPECT_DOUBLE_EQ(view->itemWidth(), 0.75);
     EXPECT_FLOAT_EQ(view->itemSizeSlider()->value(), 0.75f);
 
     // Full screen and back, by the button and by double taps on the toolbar.
-    view->toolbarAction(VLMVRendererView::kTagFullScreen);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagFullScreen));
     EXPECT_TRUE(viewer.front->isFullScreen());
     view->toolbarDoubleTapped();
     EXPECT_FALSE(viewer.front->isFullScreen());
@@ -434,14 +435,14 @@ TEST(VLQtMultiViewerTest, ToolbarActionsReachTheController) {
     EXPECT_FALSE(view->toolbarButton(VLMVRendererView::kTagPlay)->isEnabled());
     viewer.front->rendererPageCountChanged(2);
     EXPECT_TRUE(view->toolbarButton(VLMVRendererView::kTagPlay)->isEnabled());
-    view->toolbarAction(VLMVRendererView::kTagPlay);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagPlay));
     EXPECT_TRUE(view->isSlideshowPlaying());
     viewer.front->rendererPageCountChanged(1);
     EXPECT_FALSE(view->isSlideshowPlaying());
     EXPECT_FALSE(view->toolbarButton(VLMVRendererView::kTagNextPage)->isEnabled());
 
     // The settings button opens the settings dialog over a disabled view.
-    view->toolbarAction(VLMVRendererView::kTagSettings);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagSettings));
     ASSERT_TRUE(viewer.front->settingsDialog());
     EXPECT_FALSE(view->isEnabled());
 }
@@ -674,7 +675,7 @@ TEST(VLQtMultiViewerTest, PointerWheelAndKeysDriveTheScene) {
     // A press, then moves: inside the toolbar's band (less than 40 from the top) they only move;
     // below it the first one starts a pan, which stops the slide show, and the release ends it.
     viewer.front->rendererPageCountChanged(2);
-    view->toolbarAction(VLMVRendererView::kTagPlay);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagPlay));
     ASSERT_TRUE(view->isSlideshowPlaying());
     sendMouse(view, QEvent::MouseButtonPress, QPoint(300, 20), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(view->panState(), 1);
@@ -722,7 +723,7 @@ TEST(VLQtMultiViewerTest, PointerWheelAndKeysDriveTheScene) {
     sendMouse(view, QEvent::MouseButtonPress, QPoint(300, 300), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(view->panState(), 0);
     EXPECT_FALSE(view->sceneRenderer());
-    view->toolbarAction(VLMVRendererView::kTagSettings);
+    view->toolbarAction(view->toolbarButton(VLMVRendererView::kTagSettings));
     EXPECT_FALSE(viewer.front->settingsDialog());
     // A closed view takes no drag, even of entries.
     QMimeData entries;

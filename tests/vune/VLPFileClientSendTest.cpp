@@ -62,6 +62,8 @@ public:
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         m_channelStream = stream;
     }
+    uint64_t chunkSize() const { return m_transferChunkSize; }
+    void useChunkSize(uint64_t size) { m_transferChunkSize = size; }
 };
 
 K_CLASS_STATICS(SendReceiver);
@@ -178,6 +180,55 @@ TEST_F(VLPFileClientSendTest, ATreeSentIsRebuiltByAReceiveSession) {
     EXPECT_EQ(progress.bytesTotal, progress.bytesDone);
     sender->stop();
     target->stop();
+}
+
+// Each file goes out in data messages of the client's chunk size, the last one with the rest; a
+// chunk size beyond the read buffer is held to the buffer's size.
+TEST_F(VLPFileClientSendTest, FileDataGoesOutInChunksOfTheClientsChunkSize) {
+    EXPECT_EQ(kNew<SinkFileClient>()->chunkSize(), 262144u);
+    struct Case {
+        uint64_t chunkSize;  // 0: the client's own
+        size_t fileSize;
+        std::vector<uint64_t> chunks;
+    };
+    const std::vector<Case> cases = {
+        {0, 2 * 262144 + 17, {262144, 262144, 17}},
+        {1000, 2500, {1000, 1000, 500}},
+        {4096, 8192, {4096, 4096}},
+        {1 << 20, 300000, {262144, 300000 - 262144}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.chunkSize);
+        std::string name = "chunked" + std::to_string(row.chunkSize);
+        file(name, std::string(row.fileSize, 'c'));
+        auto sink = kNew<MessageSink>();
+        auto sender = kNew<SinkFileClient>();
+        sender->useChannel(sink);
+        if (row.chunkSize)
+            sender->useChunkSize(row.chunkSize);
+        auto receiver = kNew<SendReceiver>();
+        auto paths = kNew<KMutableArray>();
+        paths->addObject(KString::stringWithUTF8String((m_root + "/src/" + name).c_str()));
+        auto send = sender->sendSession(paths, KSTR("/remote"));
+        send->completionSelectors.push_back(kSelector(receiver.get(), &SendReceiver::onResult));
+        send->start();
+        ASSERT_TRUE(runUntil([&] {
+            auto messages = sink->messages();
+            return !messages.empty() && messages.back()[0] == VLPFileMessageTypeSessionFinish;
+        }));
+        std::vector<uint64_t> chunks;
+        for (const auto& message : sink->messages()) {
+            if (message[0] != VLPFileMessageTypeSessionFileData)
+                continue;
+            KResult decoded = 0;
+            std::unique_ptr<VLPFileMessage> data =
+                VLPFileMessage::decodeMessage(message.data(), message.size(), &decoded);
+            ASSERT_TRUE(data);
+            chunks.push_back(static_cast<VLPFileMessageSessionFileData*>(data.get())->dataLength);
+        }
+        EXPECT_EQ(chunks, row.chunks);
+        sender->stop();
+    }
 }
 
 TEST_F(VLPFileClientSendTest, ACancelledSendSessionStopsAtTheNextChunkWithACancelledStatusAlone) {

@@ -27,6 +27,18 @@ std::vector<uint8_t> encoded(KObject* message) {
     return bytes;
 }
 
+// The UTF-8 texts of a list of KString, to compare with a table; "(none)" for a null list.
+std::vector<std::string> texts(KArray* list) {
+    if (!list)
+        return {"(none)"};
+    std::vector<std::string> out;
+    for (uint64_t i = 0; i < list->count(); ++i) {
+        KSmartPtr<KString> text = list->stringAtIndex(i);
+        out.emplace_back(text && text->UTF8String() ? text->UTF8String() : "(not a string)");
+    }
+    return out;
+}
+
 std::vector<uint8_t> record(const std::function<void(MDataEncoder*)>& fill) {
     KSmartPtr<KBinaryEncoder> encoder = KBinaryEncoder::memoryEncoder();
     fill(encoder.get());
@@ -184,7 +196,7 @@ TEST(VLPInputMessages, TheServersCapabilitiesDefaultToInputAllowedAndNoTypes) {
         ASSERT_TRUE(caps);
         EXPECT_EQ(caps->inputAllowed, row.allowed);
         EXPECT_EQ(caps->supportedTypes, row.types);
-        EXPECT_EQ(caps->supportedShortcuts, row.shortcuts);
+        EXPECT_EQ(texts(caps->supportedShortcuts), row.shortcuts);
     }
     // Without the required flag the message fails.
     KResult r = KResultOK;
@@ -308,6 +320,7 @@ TEST(VLPInputClient, TheServersCapabilitiesDecideWhatIsSentAndALaterOneKeepsItsS
     EXPECT_EQ(module->sendShortcut(KString::stringWithUTF8String("lock").get()), KResultNotReady);
     EXPECT_TRUE(module->sentTypes().empty());
     EXPECT_FALSE(module->serverCapsFlag());
+    EXPECT_FALSE(module->serverCaps()) << "no shortcuts before the capabilities";
 
     module->receive(serverCaps([](MDataEncoder* e) {
         e->encodeString(KString::stringWithUTF8String("lock").get(), 2);
@@ -317,7 +330,8 @@ TEST(VLPInputClient, TheServersCapabilitiesDecideWhatIsSentAndALaterOneKeepsItsS
     EXPECT_TRUE(module->serverCapsFlag()) << "input is allowed without field 4";
     EXPECT_TRUE(module->supportsTabletPoint());
     EXPECT_FALSE(module->supportsMessage14());
-    EXPECT_EQ(module->serverCaps(), std::vector<std::string>{"lock"});
+    KSmartPtr<KArray> first = module->serverCaps();
+    EXPECT_EQ(texts(first), std::vector<std::string>{"lock"});
     EXPECT_EQ(module->sendMouseEvent(0, false, 1, 2, 3, 0, 0), KResultOK);
     EXPECT_EQ(module->sendShortcut(KString::stringWithUTF8String("lock").get()), KResultOK);
     EXPECT_EQ(module->sendTabletPoint(point), KResultOK);
@@ -330,10 +344,17 @@ TEST(VLPInputClient, TheServersCapabilitiesDecideWhatIsSentAndALaterOneKeepsItsS
         e->encodeUInt8(0, 4);
     }));
     EXPECT_EQ(started, 2);
-    EXPECT_EQ(module->serverCaps(), std::vector<std::string>{"lock"});
+    EXPECT_EQ(texts(module->serverCaps()), std::vector<std::string>{"lock"});
     EXPECT_FALSE(module->supportsTabletPoint());
     EXPECT_TRUE(module->supportsMessage14());
     EXPECT_FALSE(module->serverCapsFlag());
+    // New names replace the list; a list handed out before keeps what it held.
+    module->receive(serverCaps([](MDataEncoder* e) {
+        e->encodeString(KString::stringWithUTF8String("run").get(), 2);
+        e->encodeString(KString::stringWithUTF8String("lock").get(), 2);
+    }));
+    EXPECT_EQ(texts(module->serverCaps()), (std::vector<std::string>{"run", "lock"}));
+    EXPECT_EQ(texts(first), std::vector<std::string>{"lock"});
     EXPECT_TRUE(errors.empty());
 
     // A wheel message from the server, even one without its fields: refused with -1.

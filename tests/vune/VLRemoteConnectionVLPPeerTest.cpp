@@ -63,6 +63,16 @@
 
 namespace {
 
+// The names in the input client's list of server shortcuts.
+std::vector<std::string> shortcutNames(KArray* names) {
+    std::vector<std::string> out;
+    for (uint64_t i = 0; names && i < names->count(); ++i) {
+        KSmartPtr<KString> name = names->stringAtIndex(i);
+        out.emplace_back(name && name->UTF8String() ? name->UTF8String() : "");
+    }
+    return out;
+}
+
 bool waitUntil(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
     while (std::chrono::steady_clock::now() < deadline) {
@@ -1973,7 +1983,7 @@ TEST_F(VUNEPeerTest, KeysTextPointerAndWheelArriveAtTheServerAsInputMessages) {
     EXPECT_TRUE(input->supportsTabletPoint());
     EXPECT_TRUE(session.connection->supportsTabletPoint());
     EXPECT_TRUE(input->supportsMessage14());
-    EXPECT_EQ(input->serverCaps(), (std::vector<std::string>{"lock-screen", "task-manager"}));
+    EXPECT_EQ(shortcutNames(input->serverCaps()), (std::vector<std::string>{"lock-screen", "task-manager"}));
 
     VLRemoteConnectionVLP* c = session.connection.get();
     // The viewer reaches the pen operations through the connection's interface.
@@ -2232,7 +2242,7 @@ TEST_F(VUNEPeerTest, ALaterInputCapabilityMessageKeepsTheServersShortcuts) {
     ASSERT_TRUE(input);
     ASSERT_TRUE(waitUntil([&] { return !input->supportsMessage14(); }, 10)) << "the later message did not arrive";
     EXPECT_TRUE(input->supportsTabletPoint());
-    EXPECT_EQ(input->serverCaps(), (std::vector<std::string>{"lock-screen", "task-manager"}));
+    EXPECT_EQ(shortcutNames(input->serverCaps()), (std::vector<std::string>{"lock-screen", "task-manager"}));
     EXPECT_EQ(session.connection->sendShortcut(KSTR("lock-screen"), nullptr), KResultOK);
     EXPECT_TRUE(peer.waitForLine("input-shortcut name=lock-screen", 10)) << peer.logText();
     endSession(session);

@@ -27,8 +27,8 @@
 
 namespace {
 const char kModule[] = "VLPFileClient";
-// Bytes read and sent per data message of a send session.
-constexpr uint64_t kTransferChunkSize = 262144;
+// The size of the read buffer of send sessions.
+constexpr uint64_t kTransferBufferSize = 262144;
 // A send session pauses while this much waits in the channel's buffer.
 constexpr uint64_t kSendBufferLimit = 131072;
 
@@ -209,7 +209,9 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 
-VLPFileClient::VLPFileClient() : m_transferBuffer(kTransferChunkSize) { logMessage(kModule, this, kLogDebug, "ctor."); }
+VLPFileClient::VLPFileClient() : m_transferBuffer(kTransferBufferSize) {
+    logMessage(kModule, this, kLogDebug, "ctor.");
+}
 
 VLPFileClient::~VLPFileClient() { logMessage(kModule, this, kLogDebug, "dtor."); }
 
@@ -1308,7 +1310,9 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
     int64_t sent = 0;
     while (sent < size) {
         int64_t count = 0;
-        uint64_t want = std::min<uint64_t>(kTransferChunkSize, static_cast<uint64_t>(size - sent));
+        // Never more than the buffer holds, whatever the chunk size was set to.
+        uint64_t want = std::min<uint64_t>(std::min<uint64_t>(m_transferChunkSize, m_transferBuffer.size()),
+                                           static_cast<uint64_t>(size - sent));
         m_moduleMutex.unlock();
         KResult read = file->readBytes(m_transferBuffer.data(), want, &count);
         m_moduleMutex.lock();

@@ -170,4 +170,8 @@ private:
     std::deque<KSmartPtr<VLPFileClientSessionJob>> m_sendQueue;
     KSmartPtr<KThread> m_worker;
     std::vector<uint8_t> m_transferBuffer;
+
+protected:
+    // Bytes read and sent per data message of a send session (at most the buffer's size).
+    uint64_t m_transferChunkSize = 262144;
 };

@@ -168,9 +168,9 @@ bool VLPInputClient::isStarted() {
     return m_started;
 }
 
-std::vector<std::string> VLPInputClient::serverCaps() {
+KSmartPtr<KArray> VLPInputClient::serverCaps() {
     Lock lock(m_moduleMutex);
-    return m_started ? m_serverCaps->supportedShortcuts : std::vector<std::string>();
+    return m_started ? KSmartPtr<KArray>(m_serverCaps->supportedShortcuts.get()) : nullptr;
 }
 
 bool VLPInputClient::supportsTabletPoint() {

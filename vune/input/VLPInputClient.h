@@ -35,8 +35,9 @@ public:
     KResult sendTabletProximity(const VLPTabletProximity& proximity);
 
     bool isStarted();
-    // The shortcuts the server performs itself; empty before the capabilities.
-    std::vector<std::string> serverCaps();
+    // The names (KString) of the shortcuts the server performs itself; null before the
+    // capabilities.
+    KSmartPtr<KArray> serverCaps();
     bool supportsTabletPoint();
     // Wheel deltas go out in fine units.
     bool supportsMessage14();

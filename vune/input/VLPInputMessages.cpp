@@ -64,9 +64,9 @@ bool VLPInputMessageServerCaps::supports(int64_t type) const {
 KResult VLPInputMessageServerCaps::encodeWithCoder(MDataEncoder* e) {
     KResult r =
         chain([&] { return e->encodeUInt8(kVLPInputServerCaps, 0); }, [&] { return e->encodeUInt8(flag ? 1 : 0, 1); });
-    for (const std::string& name : supportedShortcuts)
-        if (r >= 0)
-            r = e->encodeString(KString::stringWithUTF8String(name.c_str()).get(), 2);
+    const uint64_t names = supportedShortcuts ? supportedShortcuts->count() : 0;
+    for (uint64_t i = 0; i < names && r >= 0; ++i)
+        r = e->encodeString(supportedShortcuts->stringAtIndex(i).get(), 2);
     for (int64_t type : supportedTypes)
         if (r >= 0)
             r = e->encodeInt64(type, 3);
@@ -81,14 +81,16 @@ KResult VLPInputMessageServerCaps::decodeWithCoder(MDataDecoder* d) {
     }
     const uint64_t names = d->occurrencesOfField(2);
     if (names > 0) {
-        supportedShortcuts.clear();
+        supportedShortcuts = kNew<KMutableArray>();
         for (uint64_t i = 0; i < names; ++i) {
             KSmartPtr<KString> name;
             if ((r = d->decodeStringForField(name, 2, i)) < 0) {
                 inputAllowed = true;
                 return r;
             }
-            supportedShortcuts.push_back(name && name->UTF8String() ? name->UTF8String() : "");
+            if (!name)
+                name = KSTR("");
+            supportedShortcuts->addObject(name.get());
         }
     }
     supportedTypes.clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "connection/MVLTabletEvents.h"
+#include "core/KArray.h"
 #include "core/KObject.h"
 #include "core/KString.h"
 #include "serialization/MDataCoding.h"
@@ -52,7 +53,8 @@ VLP_INPUT_MESSAGE(VLPInputMessageClientCaps){public : VLP_INPUT_MESSAGE_CODING};
 VLP_INPUT_MESSAGE(VLPInputMessageServerCaps) {
 public:
     bool flag = false;
-    std::vector<std::string> supportedShortcuts;
+    // KString names; a capability message with names replaces the list, it is never changed.
+    KSmartPtr<KMutableArray> supportedShortcuts = kNew<KMutableArray>();
     std::vector<int64_t> supportedTypes;
     // True when the server leaves it out.
     bool inputAllowed = true;
