@@ -165,6 +165,36 @@ TEST_F(HandshakeFixture, PingsAreAnsweredInEveryState) {
                                                      VLPMessagePong}));
 }
 
+// Before start there is no transport destination: the client frames what it sends itself, on the
+// output stream and in the legacy form, instead of dropping it.
+TEST(VLPClientAsync, MessagesBeforeStartAreFramedOnTheOutputStream) {
+    KSmartPtr<KMutableData> written = KMutableData::mutableData();
+    KSmartPtr<KOutputStream> out = KOutputStream::outputStreamToData(written.get());
+    KSmartPtr<NoInput> in = kNew<NoInput>();
+    KSmartPtr<VLPClientAsyncImpl> client = kNew<VLPClientAsyncImpl>();
+    client->setStreams(in.get(), out.get(), nullptr);
+    client->sendBooleanOption(true);
+    client->close(-10141);
+
+    struct Sent {
+        uint32_t type;
+        std::vector<uint8_t> body;
+        bool operator==(const Sent& other) const { return type == other.type && body == other.body; }
+    };
+    std::vector<Sent> sent;
+    const uint8_t* p = static_cast<const uint8_t*>(written->bytes());
+    uint64_t at = 0;
+    while (at < written->length()) {
+        VLPFrame frame{};
+        ASSERT_GE(vlpDecodeFrame(false, p + at, written->length() - at, &frame), 0);
+        sent.push_back({frame.type, std::vector<uint8_t>(frame.body, frame.body + frame.length)});
+        at += frame.consumed;
+    }
+    VLPWriter close;
+    close.varint(-10141);
+    EXPECT_EQ(sent, (std::vector<Sent>{{VLPMessageBoolean, {2}}, {VLPMessageClose, close.bytes}}));
+}
+
 // The owner drives the client that the class factory makes under "VLPClientAsync" through that
 // interface alone: the hello goes out on start, the server's version and the offered types come
 // back, and the credentials answer moves it on.

@@ -148,10 +148,23 @@ void VLPClientAsyncImpl::start(int32_t sessionKind, KString* configString, VLPTr
 }
 
 KResult VLPClientAsyncImpl::writeMessage(uint32_t type, const std::vector<uint8_t>& body) {
-    KSmartPtr<VLPTransportDest> destination = m_destination;
-    if (!destination)
+    // The destination's own result is passed on rather than taken for success: a handshake whose
+    // request never left must fail instead of waiting for an answer that cannot come.
+    if (KSmartPtr<VLPTransportDest> destination = m_destination)
+        return destination->writeMessage(type, body);
+    // Before start there is no destination: the message is framed here, in the current form.
+    KSmartPtr<KOutputStream> output = m_output;
+    if (!output)
         return KResultFail;
-    return destination->writeMessage(type, body);
+    std::vector<uint8_t> frame;
+    const KResult r = vlpEncodeFrame(m_varintFraming, type, body.data(), body.size(), &frame);
+    if (r < 0)
+        return r;
+    // The stream may wait on the peer: other callers are not kept waiting on the lock meanwhile.
+    m_mutex.unlock();
+    const KResult written = output->write(frame.data(), frame.size());
+    m_mutex.lock();
+    return written;
 }
 
 void VLPClientAsyncImpl::cancelInternal() {
