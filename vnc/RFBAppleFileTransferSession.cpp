@@ -429,9 +429,7 @@ static RFBAppleFileItem itemFor(const std::string& path, const struct stat& st, 
     item.contentModification = RFBAppleFileDate::fromUnixSeconds(double(st.st_mtime));
     item.attributeModification = RFBAppleFileDate::fromUnixSeconds(double(st.st_ctime));
     item.access = RFBAppleFileDate::fromUnixSeconds(double(st.st_atime));
-    // This platform reports no creation date; the content's modification date stands in for it,
-    // so that the copy carries a date rather than none.
-    item.creation = item.contentModification;
+    // This platform keeps no creation date: the record carries none.
     return item;
 }
 

@@ -43,6 +43,8 @@ bool KGLNinePatchSprite::setValueForKey(KObject* value, int32_t key) {
         KBitmap* bitmap = i < bitmaps->count() ? kQueryClass<KBitmap>(bitmaps->objectPointerAtIndex(i)) : nullptr;
         KSmartPtr<KGLTexture> texture =
             bitmap && state ? KGLTexture::textureWithFilteringMode(state, filteringModeNonatomic()) : nullptr;
+        // A picture that did not upload leaves its piece empty: a texture without storage would
+        // draw as a black patch in the frame.
         if (texture && texture->setPixels(bitmap) == 0)
             m_pieceTextures->addObject(texture);
         else
@@ -114,8 +116,14 @@ void KGLNinePatchSprite::render(KGLRenderInfo* info) {
     KGLVertexBuffer* quad = info->picking ? nullptr : drawableVertexBuffer();
     if (!m_pieceTextures || !quad || !effect)
         return;
-    KGLProgram* program = effect->program();
-    if (!program || !program->isLinked())
+    drawPieces(info);
+}
+
+void KGLNinePatchSprite::drawPieces(KGLRenderInfo* info) {
+    KGLEffect* effect = effectNonatomic();
+    KGLVertexBuffer* quad = drawableVertexBuffer();
+    KGLProgram* program = effect ? effect->program() : nullptr;
+    if (!m_pieceTextures || !quad || !program || !program->isLinked())
         return;
     KIntSize sizes[9];
     KGLTexture* textures[9] = {};

@@ -31,6 +31,8 @@ public:
     KMatrix prepare(KGLPrepareInfo* info) override;
     void render(KGLRenderInfo* info) override;
     void setFilteringModeNonatomic(int32_t mode) override;
+    // The nine pieces with the quad and the effect, each moved and scaled into its place.
+    void drawPieces(KGLRenderInfo* info);
 
     void setPieceBitmaps(KArray* bitmaps);
     KSmartPtr<KArray> pieceBitmaps();

@@ -770,6 +770,15 @@ TEST(RFBAppleFileTransfer, UploadsSendTheTreeByteForByteOnlyAfterPermission) {
                   KResultOK);
         EXPECT_EQ(i.name, c.name);
         EXPECT_EQ(i.size, c.size);
+        // The file's own dates: no creation date (none is kept here), the attribute change
+        // written again as the access date.
+        struct stat st = {};
+        ASSERT_EQ(::lstat(local.c_str(), &st), 0);
+        EXPECT_FALSE(i.creation.present) << c.name;
+        EXPECT_TRUE(i.contentModification.present) << c.name;
+        EXPECT_EQ(i.contentModification.unixSeconds(), double(st.st_mtime)) << c.name;
+        EXPECT_EQ(i.access.seconds1904, i.attributeModification.seconds1904) << c.name;
+        EXPECT_FALSE(i.backup.present) << c.name;
         if (c.size > 0) {
             // No file data before the connection's output drained once.
             EXPECT_EQ(s.server.receiveAvailable(0.05), "") << c.name;
