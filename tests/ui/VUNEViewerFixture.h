@@ -44,9 +44,15 @@ protected:
         openViewer(name, active, wait, [](VLPSettings*) {});
     }
 
+    // The session's thread has ended before the test does: a process that exits while it still
+    // runs would free what it reads.
     void TearDown() override {
+        KSmartPtr<VLRemoteConnectionVLP> connection = m_connection;
         m_connection = nullptr;
         closeShownViewer(m_dispatcher, m_record, m_viewer);
+        if (connection) {
+            EXPECT_TRUE(pumpUntil([&] { return connection->isFinished(); }, 20000)) << "the session's thread runs on";
+        }
     }
 
     VLServerConnection* server() const { return m_record->serverConnection(); }
