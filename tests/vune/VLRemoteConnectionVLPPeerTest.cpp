@@ -1332,6 +1332,7 @@ TEST_F(VUNEPeerTest, EachRemoteDisplayHasItsOwnRecord) {
         EXPECT_TRUE(other.videoStarted);
         EXPECT_TRUE(other.firstFrameShown);
     }
+    endSession(session);
 }
 
 TEST_F(VUNEPeerTest, AllDisplaysShownOpenAVideoChannelForEachFurtherDisplay) {
