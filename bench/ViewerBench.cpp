@@ -1562,6 +1562,28 @@ void BM_FullScreenSession(benchmark::State& state) {
             threads[which].push_back(run.threads);
         }
     }
+    // The floor of a session's weight (idle rows of this program): the floor program (Qt, the web
+    // engine and GL) showing a desktop of the server's size, held in memory at 16 bits a pixel as
+    // the session at defaults holds it, through one texture of that size, in a window of the
+    // viewer's size. What it grows from 1920 x 1080 to 3840 x 2160 is what any GL program showing
+    // that picture pays: the picture, its texture and the window's own buffers.
+    std::vector<double> floorPSS, floorAnonymous;
+    if (scene == 2 && state.range(2) == 0) {
+        const std::string floorHome = place.server->folder + "/home-fullscreen-floor";
+        std::system(("mkdir -p -m 700 '" + floorHome + "/runtime'").c_str());
+        const std::string desktop = std::to_string(place.width) + "x" + std::to_string(place.height);
+        for (int round = 0; round < 3; ++round) {
+            const FullScreenRun run = runFullScreen(
+                place, {VELMORA_START_FLOOR_WEBENGINE_DEFAULT, "--picture", "--depth", "16", "--desktop", desktop},
+                programEnvironment(place.viewerDisplayName, floorHome, true), scene);
+            if (!run.ok) {
+                state.SkipWithError("the floor program showed no picture");
+                return;
+            }
+            floorPSS.push_back(run.pssMiB);
+            floorAnonymous.push_back(run.anonymousMiB);
+        }
+    }
     // The same program's main window alone, idle, beside which the session's weight is read.
     MainWindowWeight mainWindow;
     if (scene == 2 && !fourK)
@@ -1597,6 +1619,20 @@ void BM_FullScreenSession(benchmark::State& state) {
             else if (fullHDWeights.count(key))
                 state.counters[name + "_" + kind + "_B_per_remote_pixel"] =
                     (weight - fullHDWeights[key]) * 1024 * 1024 /
+                    (double(kFourKWidth) * kFourKHeight - double(kWidth) * kHeight);
+        }
+    }
+    if (!floorPSS.empty()) {
+        static std::map<std::string, double> floorFullHD;
+        for (const auto& [kind, figures] :
+             {std::pair<const char*, std::vector<double>*>{"pss", &floorPSS}, {"anonymous", &floorAnonymous}}) {
+            const double weight = percentile(*figures, 0.5);
+            state.counters[std::string("floor_") + kind + "_MiB"] = weight;
+            if (!fourK)
+                floorFullHD[kind] = weight;
+            else if (floorFullHD.count(kind))
+                state.counters[std::string("floor_") + kind + "_B_per_remote_pixel"] =
+                    (weight - floorFullHD[kind]) * 1024 * 1024 /
                     (double(kFourKWidth) * kFourKHeight - double(kWidth) * kHeight);
         }
     }

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,10 +37,13 @@
 
 namespace {
 
-const int kDesktopWidth = 1920, kDesktopHeight = 1080;
+// The desktop's size (--desktop WIDTHxHEIGHT) and the bits a pixel of its picture (--depth 16 keeps
+// it and its texture in 5-6-5, as a viewer at 16 bits a pixel does; else four bytes a pixel).
+int gDesktopWidth = 1920, gDesktopHeight = 1080;
+bool gSixteenBits = false;
 
 // With --picture the floor shows a picture as a viewer does rather than clearing: the desktop's
-// pixels held in memory (1920 x 1080, four bytes a pixel, the colour), uploaded once to a texture
+// pixels held in memory (1920 x 1080 unless told, four bytes a pixel, the colour), uploaded once to a texture
 // of that size and drawn from the window's top-left corner one to one with one textured quad and
 // one shader program. That adds what any program showing a picture through GL holds beyond an
 // empty window: the picture, its texture and the compiled program.
@@ -80,15 +84,26 @@ protected:
 private:
     void drawPicture(QOpenGLFunctions* gl, int viewWidth, int viewHeight) {
         if (m_program == 0) {
-            m_pixels.assign(size_t(kDesktopWidth) * kDesktopHeight, 0xFF40C020u);
+            const size_t pixels = size_t(gDesktopWidth) * gDesktopHeight;
+            // The colour in 5-6-5: 0x20C040.
+            if (gSixteenBits)
+                m_pixels16.assign(pixels, uint16_t((0x20 >> 3) << 11 | (0xC0 >> 2) << 5 | (0x40 >> 3)));
+            else
+                m_pixels.assign(pixels, 0xFF40C020u);
             gl->glGenTextures(1, &m_texture);
             gl->glBindTexture(GL_TEXTURE_2D, m_texture);
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kDesktopWidth, kDesktopHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             m_pixels.data());
+            if (gSixteenBits) {
+                gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+                gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, gDesktopWidth, gDesktopHeight, 0, GL_RGB,
+                                 GL_UNSIGNED_SHORT_5_6_5, m_pixels16.data());
+            } else {
+                gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, gDesktopWidth, gDesktopHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 m_pixels.data());
+            }
             m_program = gl->glCreateProgram();
             for (const auto& [kind, text] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, kVertexShader},
                                              std::pair<GLenum, const char*>{GL_FRAGMENT_SHADER, kFragmentShader}}) {
@@ -103,7 +118,7 @@ private:
             gl->glLinkProgram(m_program);
         }
         // The part of the picture the window covers, one picture pixel a window pixel.
-        const float scale[2] = {float(viewWidth) / kDesktopWidth, float(viewHeight) / kDesktopHeight};
+        const float scale[2] = {float(viewWidth) / gDesktopWidth, float(viewHeight) / gDesktopHeight};
         const float quad[8] = {0, 0, 1, 0, 0, 1, 1, 1};
         gl->glUseProgram(m_program);
         gl->glUniform2fv(gl->glGetUniformLocation(m_program, "u_scale"), 1, scale);
@@ -119,6 +134,7 @@ private:
     const bool m_picture;
     std::unique_ptr<QOpenGLContext> m_context;
     std::vector<uint32_t> m_pixels;
+    std::vector<uint16_t> m_pixels16;
     GLuint m_texture = 0;
     GLuint m_program = 0;
 };
@@ -141,15 +157,23 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
 
     bool picture = false;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         picture = picture || std::strcmp(argv[i], "--picture") == 0;
+        if (std::strcmp(argv[i], "--depth") == 0 && i + 1 < argc)
+            gSixteenBits = std::strcmp(argv[++i], "16") == 0;
+        else if (std::strcmp(argv[i], "--desktop") == 0 && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &gDesktopWidth, &gDesktopHeight) != 2)
+            return 2;
+    }
+    if (gDesktopWidth <= 0 || gDesktopHeight <= 0 || gDesktopWidth > 16384 || gDesktopHeight > 16384)
+        return 2;
     QWidget frame;
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* session = new SolidGLWindow(picture);
     QWidget* container = QWidget::createWindowContainer(session, &frame);
     layout->addWidget(container);
-    QSize size(kDesktopWidth, kDesktopHeight);
+    QSize size(gDesktopWidth, gDesktopHeight);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
         size = size.boundedTo(free.size());
