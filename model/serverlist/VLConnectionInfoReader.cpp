@@ -13,6 +13,9 @@ KResult serverSettingsFromConnectionInfo(KString* name, KData* data, KKeychain* 
         return KResultInvalidArguments;
     if (!data)
         return KResultFail;
+    // A location file holds one URL in a few hundred bytes. These files come from anywhere (a
+    // download opened with the program), and the XML reader builds the whole tree in memory, so
+    // a huge one is refused before it is parsed.
     if (data->length() > kConnectionInfoMaxBytes)
         return KResultFail;
     KSmartPtr<KObject> root = KPropertyListXMLReader::propertyListWithXMLData(data);
