@@ -271,6 +271,8 @@ void VLFXTableView::dragMoveEvent(QDragMoveEvent* event) {
     Q_EMIT updateRequested(under);
     // Near an edge the table scrolls on under the drag.
     startAutoScroll();
+    // Where the pane's folder takes no drop, a row that cannot take one either (a file, a share,
+    // a busy pane) is refused too: accepted, the drop would show as a copy and then do nothing.
     if (m_requiresDropRow && (row < 0 || !m_controller->canDropOnRemoteRow(row))) {
         setDropIndicatorRow(-1);
         event->ignore();

@@ -965,15 +965,15 @@ void VLFXController::createDirAtPath(Pane& pane, KString* path) {
 void VLFXController::localRename(uint64_t row, KString* name) {
     logAction(kModule, this, "local: rename: %llu, [%s].", static_cast<unsigned long long>(row),
               name ? name->UTF8String() : "NULL");
-    renameRow(m_local, row, name);
+    rename(m_local, row, name);
 }
 void VLFXController::remoteRename(uint64_t row, KString* name) {
     logAction(kModule, this, "remote: rename: %llu, [%s].", static_cast<unsigned long long>(row),
               name ? name->UTF8String() : "NULL");
-    renameRow(m_remote, row, name);
+    rename(m_remote, row, name);
 }
 
-void VLFXController::renameRow(Pane& pane, uint64_t row, KString* name) {
+void VLFXController::rename(Pane& pane, uint64_t row, KString* name) {
     KSmartPtr<KString> oldName = stringFor(entryAt(pane, row), "name");
     if (!pane.path || !oldName || !name)
         return;
@@ -981,10 +981,13 @@ void VLFXController::renameRow(Pane& pane, uint64_t row, KString* name) {
         logMessage(kModule, this, kLogDebug, "name was not changed.");
         return;
     }
+    renamePath(pane, pane.path->stringByAppendingPathComponent(oldName),
+               pane.path->stringByAppendingPathComponent(name));
+}
+
+void VLFXController::renamePath(Pane& pane, KString* oldPath, KString* newPath) {
     logMessage(kModule, this, kLogDebug, "%s: renaming.", sideName(pane));
-    addTask(pane, kNew<VLFXRenameTask>(pane.isLocal, service(pane), pane.separator,
-                                       pane.path->stringByAppendingPathComponent(oldName),
-                                       pane.path->stringByAppendingPathComponent(name)));
+    addTask(pane, kNew<VLFXRenameTask>(pane.isLocal, service(pane), pane.separator, oldPath, newPath));
 }
 
 void VLFXController::localDelete(KArray* rows) {

@@ -231,7 +231,9 @@ private:
     void sendPaths(KArray* paths, KString* target);
     KSmartPtr<VLFXSessionTask> receivePaths(KArray* paths, KString* target, bool forQuickLook, bool forOpen);
     void createDirAtPath(Pane& pane, KString* path);
-    void renameRow(Pane& pane, uint64_t row, KString* name);
+    // Renames the row to `name` inside the pane's folder; the same name starts nothing.
+    void rename(Pane& pane, uint64_t row, KString* name);
+    void renamePath(Pane& pane, KString* oldPath, KString* newPath);
     void deletePaths(Pane& pane, KArray* paths);
     void startStats(Pane& pane, KArray* paths);
     void applyStats(Pane& pane, KDictionary* stats);
