@@ -230,7 +230,7 @@ void VLConnectionDispatcher::setUpServerList() {
     list->sshServerObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
     list->rdGatewayObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
     list->credentialObservers.add(this, &VLConnectionDispatcher::tunnelListChanged);
-    list->storageErrorObservers.add(this, &VLConnectionDispatcher::storageFailed);
+    list->storageErrorObservers.add(this, &VLConnectionDispatcher::cloudStorageFailed);
 }
 
 void VLConnectionDispatcher::start() {

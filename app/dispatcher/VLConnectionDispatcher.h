@@ -111,7 +111,7 @@ public:
     void connectionHistoryChanged(VLServerList* list, KArray* history);
     void tunnelListChanged(VLServerList* list);
     // The storage failed: the cloud storage is given up for the local folder, with an alert.
-    void storageFailed(VLServerList* list, int32_t code, KString* text);
+    void cloudStorageFailed(VLServerList* list, int32_t code, KString* text);
     // "KCloudKeychainStateChangedNotification": a cloud keychain whose pass phrase was changed
     // elsewhere (state 5) or that a newer version wrote (state 7) is no longer synchronised, and
     // the user is told why.

@@ -299,7 +299,7 @@ void VLConnectionDispatcher::tunnelListChanged(VLServerList* /*list*/) {
     KNotificationCenter::defaultCenter()->postNotificationName(KSTR("tunnelListChanged"), KNull::null(), nullptr);
 }
 
-void VLConnectionDispatcher::storageFailed(VLServerList* list, int32_t /*code*/, KString* text) {
+void VLConnectionDispatcher::cloudStorageFailed(VLServerList* list, int32_t /*code*/, KString* text) {
     // The switch is made here when the start has not continued yet; it serves only once started.
     if (!m_webAPISwitch)
         m_webAPISwitch = kNew<VLWebAPISwitch>(this, list, nullptr, nullptr);

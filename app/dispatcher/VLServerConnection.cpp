@@ -150,9 +150,9 @@ VLServerConnection::~VLServerConnection() {
     detachViewer();
 }
 
-int32_t VLServerConnection::optionsFor(bool observe, bool fileTransferOnly) {
+int32_t VLServerConnection::optionsFor(bool observe, bool ftOnly) {
     int32_t options = 0;
-    if (fileTransferOnly) {
+    if (ftOnly) {
         options |= VLRemoteConnectionOptionFileTransferOnly;
     } else {
         options |= VLRemoteConnectionOptionClipboardAllowed | VLRemoteConnectionOptionDragAndDropAllowed |
@@ -226,11 +226,11 @@ KSmartPtr<SSHServerSettings> VLServerConnection::storedTunnelServer(KString* uid
     return storage ? storage->sshServerWithUID(uid, true) : nullptr;
 }
 
-void VLServerConnection::establish(bool observe, bool shouldCurtain, bool fileTransferOnly) {
+void VLServerConnection::establish(bool observe, bool shouldCurtain, bool ftOnly) {
     logMessage(kModule, this, kLogDebug, "******** ESTABLISH ********");
-    logMessage(kModule, this, kLogDebug, "shouldCurtain: %d, FTOnly: %d.", int(shouldCurtain), int(fileTransferOnly));
+    logMessage(kModule, this, kLogDebug, "shouldCurtain: %d, FTOnly: %d.", int(shouldCurtain), int(ftOnly));
     m_state = kVLServerConnectionEstablishing;
-    m_options = optionsFor(observe, fileTransferOnly);
+    m_options = optionsFor(observe, ftOnly);
     m_observeMode = observe;
     // The SSH tunnel: the stored tunnel server the entry names, else the one the entry carries
     // itself. A named server that is not stored ends the connection here: going to the target

@@ -74,7 +74,7 @@ public:
 
     // Opens the protocol connection: state 1, the init args, the protocol class from the class
     // factory, the bindings, a renderer, start.
-    void establish(bool observe, bool shouldCurtain, bool fileTransferOnly);
+    void establish(bool observe, bool shouldCurtain, bool ftOnly);
     // Ends the protocol connection; the fields stay readable.
     void drop();
     void pause();
@@ -85,7 +85,7 @@ public:
 
     // The options word of the init args for these wishes and the current application settings
     // and global policy.
-    static int32_t optionsFor(bool observe, bool fileTransferOnly);
+    static int32_t optionsFor(bool observe, bool ftOnly);
     // The init args establish hands to the class factory.
     KSmartPtr<VLRemoteConnectionInitArgs> makeInitArgs();
 

@@ -764,6 +764,10 @@ bool onOrder(rdpContext* context, const Order* order, Draw draw) {
 }
 
 // Reshapes the renderer's image surface to width x height pixels of the frame buffer's depth.
+// Surface bits are converted to that depth before they are drawn, not kept at the command's own
+// depth: SRCCOPY moves rows byte for byte at the destination's pixel size, so an image whose
+// pixels are another size (16-bit surface bits, or any picture on a 16-bit frame buffer) would be
+// drawn garbled.
 bool reshapeImage(rdpGdi* gdi, uint32_t width, uint32_t height) {
     gdiBitmap* image = gdi->image;
     if (!image || !image->hdc || !image->bitmap) {
