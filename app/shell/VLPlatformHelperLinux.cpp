@@ -198,6 +198,9 @@ void VLPlatformHelperLinux::reservedOperation() {}
 
 // ---- URLs and folders.
 
+// Only an executable in R/usr/bin has a bundle root R. Taking the grandparent of any executable's
+// folder would make a root of /home or /usr for an ordinary build or install, and cutting that out
+// of the environment would corrupt HOME, PATH and the rest for the opened program.
 std::string VLPlatformHelperLinux::bundleRootForExecutable(const std::string& executable) {
     const size_t slash = executable.rfind('/');
     if (slash == std::string::npos)
@@ -209,6 +212,10 @@ std::string VLPlatformHelperLinux::bundleRootForExecutable(const std::string& ex
     return folder.substr(0, folder.size() - kBin.size());
 }
 
+// Paths inside the bundle lose the root, one colon-separated element at a time and only where the
+// root is a whole leading path (so /opt/xy survives a root of /opt/x); an element that is the root
+// itself goes, and a variable left with no element at all is not passed, as an empty search path
+// would mean the current folder to many programs. Text that merely mentions the root stays.
 std::vector<std::string> VLPlatformHelperLinux::childEnvironment(const std::string& root,
                                                                  const char* const* environment) {
     std::vector<std::string> result;
