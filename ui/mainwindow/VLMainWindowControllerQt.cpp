@@ -240,11 +240,11 @@ void VLMainWindowControllerQt::sectionRefreshed(VLServerListView*, VLNetScannerV
         m_mainWindow->serverListUpdatedScannerView(section);
 }
 
+// The machines of the list reach their sections through the view's own reports; the sidebar is
+// left as the user set it.
 void VLMainWindowControllerQt::cloudListChanged(VLServerList*, bool) {
-    if (!m_live || !m_mainWindow)
-        return;
-    m_mainWindow->serverListUpdatedStoredScannerList();
-    m_mainWindow->cloudStatusChanged();
+    if (m_live && m_mainWindow)
+        m_mainWindow->cloudStatusChanged();
 }
 
 void VLMainWindowControllerQt::cloudStateChanged(VLNetScannerInet*) {
