@@ -125,6 +125,8 @@ VLServerStorage::VLServerStorage() : m_commonCredentials(KMutableArray::array())
 
 VLServerStorage::~VLServerStorage() {
     detachServersStore();
+    // Entries keep their keychain, and the keychain keeps the cloud storage it follows: an entry
+    // that outlives the storage must not keep the old servers folder alive with it.
     if (m_cloudKeychain) {
         m_cloudKeychain->itemObservers.clear();
         m_cloudKeychain->setCloudStorage(nullptr, nullptr);
