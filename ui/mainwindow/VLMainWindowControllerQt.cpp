@@ -112,6 +112,8 @@ VLMainWindowControllerQt::VLMainWindowControllerQt(VLServerList* serverList) : m
     KSmartPtr<KNotificationCenter> center = KNotificationCenter::defaultCenter();
     center->addObserver(kSelector(this, &VLMainWindowControllerQt::authTokensReceived).get(), key("gsauthTokens").get(),
                         nullptr);
+    // The preferences announce a change of the settings with this notification only: the window
+    // applies them through it.
     center->addObserver(kSelector(this, &VLMainWindowControllerQt::appSettingsChanged).get(),
                         key("VLAppSettingsChanged").get(), nullptr);
 }
