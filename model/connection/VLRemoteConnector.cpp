@@ -88,8 +88,8 @@ VLRemoteConnector::VLRemoteConnector(RFBServerSettings* settings, SSHServerSetti
         if (VLConnectorGS* cloud = kQueryClass<VLConnectorGS>(object)) {
             m_cloudConnectorObject = object;
             m_cloudConnector = cloud;
-            cloud->addConnectedHandler(kSelector(this, &VLRemoteConnector::cloudConnected).get());
-            cloud->addFailedHandler(kSelector(this, &VLRemoteConnector::cloudConnectFailed).get());
+            cloud->connectedHandlers.push_back(kSelector(this, &VLRemoteConnector::cloudConnected).get());
+            cloud->failedHandlers.push_back(kSelector(this, &VLRemoteConnector::cloudConnectFailed).get());
         }
     }
 }

@@ -125,6 +125,8 @@ VLServerStorage::VLServerStorage() : m_commonCredentials(KMutableArray::array())
 
 VLServerStorage::~VLServerStorage() {
     detachServersStore();
+    // Entries keep their keychain, and the keychain keeps the cloud storage it follows: an entry
+    // that outlives the storage must not keep the old servers folder alive with it.
     if (m_cloudKeychain) {
         m_cloudKeychain->itemObservers.clear();
         m_cloudKeychain->setCloudStorage(nullptr, nullptr);
@@ -239,11 +241,11 @@ void VLServerStorage::keychainItemsChanged(KKeychainCloud*, KArray* items) {
 
 void VLServerStorage::deliverKeychainItems(KArray* items) { keychainItemsChangedObservers.notifyAll(this, items); }
 
+// The storage stays in use after this (its entries keep their secrets in the cloud keychain): the
+// keychain stays with the folder until the storage goes.
 void VLServerStorage::stop() {
     if (m_serversStore)
         m_serversStore->stop();
-    if (m_cloudKeychain)
-        m_cloudKeychain->setCloudStorage(nullptr, nullptr);
 }
 
 void VLServerStorage::folderFailed(VLServerStorageFolder*, KResult result, KString* text) {

@@ -344,21 +344,13 @@ public:
         if (m_worker.joinable())
             m_worker.join();
     }
-    void addConnectedHandler(VLConnectorGSSuccessObserver* observer) override {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        m_success.emplace_back(observer);
-    }
-    void addFailedHandler(VLConnectorGSFailureObserver* observer) override {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        m_failure.emplace_back(observer);
-    }
     void removeAllHandlers() override {
         KLocker<KRecursiveMutex> lock(m_mutex);
-        m_success.clear();
-        m_failure.clear();
+        connectedHandlers.clear();
+        failedHandlers.clear();
     }
-    void connect(KString* machineUID, KString* url, KString* token, bool fileTransferOnly, bool localTCP,
-                 bool udp) override {
+    void connect(KString* machineUID, KString* url, KString* token, bool vlpFlag, bool tcpEnabled,
+                 bool udpEnabled) override {
         CloudScript& script = cloudScript();
         bool deliver;
         int32_t code;
@@ -368,9 +360,9 @@ public:
             script.machineUID = text(machineUID);
             script.url = text(url);
             script.token = text(token);
-            script.fileTransferOnly = fileTransferOnly;
-            script.localTCP = localTCP;
-            script.udp = udp;
+            script.fileTransferOnly = vlpFlag;
+            script.localTCP = tcpEnabled;
+            script.udp = udpEnabled;
             deliver = script.deliver;
             code = script.code;
         }
@@ -384,10 +376,10 @@ public:
                 m_connection = kNew<KMutableDictionary>();
                 KSmartPtr<KDataInputStream> input = KDataInputStream::inputStreamWithBytes("x", 1);
                 KSmartPtr<KDataOutputStream> output = KDataOutputStream::initWithData(KMutableData::mutableData());
-                for (auto& observer : m_success)
+                for (auto& observer : connectedHandlers.snapshot())
                     observer->perform(this, input.get(), output.get());
             } else {
-                for (auto& observer : m_failure)
+                for (auto& observer : failedHandlers.snapshot())
                     observer->perform(this, code);
             }
         });
@@ -406,8 +398,6 @@ public:
 
 private:
     KRecursiveMutex m_mutex;
-    std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> m_success;
-    std::vector<KSmartPtr<VLConnectorGSFailureObserver>> m_failure;
     KSmartPtr<KObject> m_connection;
     std::thread m_worker;
 };

@@ -1,5 +1,6 @@
 #include "serverlist/VLServerStorage.h"
 
+#include "KKeychainCloud.h"
 #include "VLServerStorageTestSupport.h"
 #include "application/KFileStorage.h"
 #include "entries/VLServerInfoConnection.h"
@@ -280,6 +281,28 @@ TEST_F(VLServerStorageFilesTest, SwitchingTheSyncMethodKeepsTheLists) {
     }
     EXPECT_TRUE(enabled);
     EXPECT_TRUE(disabled);
+}
+
+// Stopping ends the servers folder's synchronisation only: the storage stays in use until it goes
+// (its entries keep their secrets in the cloud keychain), so the keychain keeps its pass phrase
+// and stays with the folder.
+TEST_F(VLServerStorageFilesTest, StoppingLeavesTheCloudKeychainWithItsPassPhrase) {
+    KSmartPtr<KMutableDictionary> item = KMutableDictionary::mutableDictionary();
+    item->setObjectForKey(KSTR(kKKeychainClassGenericPassword), KSTR(kKKeychainAttrClass));
+    item->setObjectForKey(str("Velmora Cloud Keychain"), KSTR(kKKeychainAttrService));
+    KSmartPtr<KMutableDictionary> attributes(kQueryClass<KMutableDictionary>(item->mutableCopy().get()));
+    attributes->setObjectForKey(str("correct horse")->dataUsingEncoding(KStringEncodingUTF8), KSTR(kKKeychainAttrData));
+    ASSERT_EQ(0, keychain->updateItem(item, attributes));
+    storage->setSyncMethod(VLServerStorage::syncMethodCloud, true);
+    KKeychainCloud* cloud = storage->cloudKeychainObject();
+    ASSERT_NE(nullptr, cloud);
+    ASSERT_TRUE(cloud->hasPassword());
+
+    storage->stop();
+    EXPECT_FALSE(storage->serversStore()->syncEnabled());
+    EXPECT_EQ(cloud, storage->cloudKeychainObject());
+    EXPECT_TRUE(cloud->hasPassword());
+    EXPECT_TRUE(cloud->checkPassword(str("correct horse")));
 }
 
 K_CLASS_STATICS(StorageObserver);

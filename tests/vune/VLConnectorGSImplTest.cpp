@@ -24,6 +24,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using fakecloud::plistReply;
@@ -81,8 +82,8 @@ struct GSTest : ::testing::Test {
                       KSTR("com.test.app"), KSTR("Velmora"), KSTR("1.2"), 0, nullptr, KSTR("dev-1"), KSTR("sw-1")),
                   KResultOK);
         connector->setCloudConnection(cloud);
-        connector->addConnectedHandler(kSelector(recorder.get(), &GSRecorder::connected).get());
-        connector->addFailedHandler(kSelector(recorder.get(), &GSRecorder::failed).get());
+        connector->connectedHandlers.push_back(kSelector(recorder.get(), &GSRecorder::connected).get());
+        connector->failedHandlers.push_back(kSelector(recorder.get(), &GSRecorder::failed).get());
     }
     void TearDown() override {
         connector->removeAllHandlers();
@@ -145,8 +146,8 @@ TEST_F(GSTest, TheCloudsFailuresAreReportedAsTheUserShouldSeeThem) {
         KSmartPtr<VLConnectorGSImpl> one = kNew<VLConnectorGSImpl>();
         KSmartPtr<GSRecorder> seen = kNew<GSRecorder>();
         one->setCloudConnection(cloud);
-        one->addConnectedHandler(kSelector(seen.get(), &GSRecorder::connected).get());
-        one->addFailedHandler(kSelector(seen.get(), &GSRecorder::failed).get());
+        one->connectedHandlers.push_back(kSelector(seen.get(), &GSRecorder::connected).get());
+        one->failedHandlers.push_back(kSelector(seen.get(), &GSRecorder::failed).get());
         service.setReply("/api/clientconnect", plistReply(statusReply(c.status)));
         one->connect(KSTR("agent"), nullptr, nullptr, false, true, true);
         ASSERT_TRUE(main.pumpUntil([&] { return !seen->failureCodes().empty(); }, 10));
@@ -156,6 +157,58 @@ TEST_F(GSTest, TheCloudsFailuresAreReportedAsTheUserShouldSeeThem) {
         EXPECT_FALSE(one->hyperConnection());
         one->cancel();
     }
+}
+
+K_CLASS_STATICS(OrderRecorder);
+// Writes its name into a log that several recorders share.
+class OrderRecorder : public KInherits<KObject, OrderRecorder_statics::typeNameVal> {
+public:
+    OrderRecorder(std::string name, std::mutex* mutex, std::vector<std::string>* log)
+        : m_name(std::move(name)), m_mutex(mutex), m_log(log) {}
+    void failed(VLConnectorGS*, int32_t code) {
+        std::lock_guard<std::mutex> lock(*m_mutex);
+        m_log->push_back(m_name + " " + std::to_string(code));
+    }
+
+private:
+    std::string m_name;
+    std::mutex* m_mutex;
+    std::vector<std::string>* m_log;
+};
+
+TEST_F(GSTest, HandlersAppendedToTheListsRunInOrderUntilTheListsAreEmptied) {
+    std::mutex mutex;
+    std::vector<std::string> log;
+    auto logged = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return log;
+    };
+    KSmartPtr<VLConnectorGSImpl> one = kNew<VLConnectorGSImpl>();
+    one->setCloudConnection(cloud);
+    KSmartPtr<OrderRecorder> first = kNew<OrderRecorder>("first", &mutex, &log);
+    KSmartPtr<OrderRecorder> second = kNew<OrderRecorder>("second", &mutex, &log);
+    one->failedHandlers.push_back(kSelector(first.get(), &OrderRecorder::failed).get());
+    one->failedHandlers.push_back(kSelector(second.get(), &OrderRecorder::failed).get());
+    one->connectedHandlers.push_back(kSelector(recorder.get(), &GSRecorder::connected).get());
+    EXPECT_EQ(2u, one->failedHandlers.size());
+    EXPECT_EQ(1u, one->connectedHandlers.size());
+    service.setReply("/api/clientconnect", plistReply(statusReply(-10002)));
+    one->connect(KSTR("agent"), nullptr, nullptr, false, true, true);
+    const std::string code = std::to_string(KResultGSTargetOffline);
+    ASSERT_TRUE(main.pumpUntil([&] { return logged().size() >= 2; }, 10));
+    EXPECT_EQ((std::vector<std::string>{"first " + code, "second " + code}), logged());
+
+    // Emptied, the lists reach nobody: only a handler appended afterwards hears the next failure.
+    one->removeAllHandlers();
+    EXPECT_EQ(0u, one->failedHandlers.size());
+    EXPECT_EQ(0u, one->connectedHandlers.size());
+    KSmartPtr<OrderRecorder> later = kNew<OrderRecorder>("later", &mutex, &log);
+    one->failedHandlers.push_back(kSelector(later.get(), &OrderRecorder::failed).get());
+    one->connect(KSTR("agent"), nullptr, nullptr, false, true, true);
+    ASSERT_TRUE(main.pumpUntil([&] { return logged().size() >= 3; }, 10));
+    EXPECT_EQ((std::vector<std::string>{"first " + code, "second " + code, "later " + code}), logged());
+    EXPECT_EQ(0, recorder->successes);
+    one->cancel();
 }
 
 TEST_F(GSTest, ARepliesWithoutATicketFailWithNoTunnels) {
@@ -176,7 +229,7 @@ TEST_F(GSTest, ARepliesWithoutATicketFailWithNoTunnels) {
         KSmartPtr<VLConnectorGSImpl> one = kNew<VLConnectorGSImpl>();
         KSmartPtr<GSRecorder> seen = kNew<GSRecorder>();
         one->setCloudConnection(cloud);
-        one->addFailedHandler(kSelector(seen.get(), &GSRecorder::failed).get());
+        one->failedHandlers.push_back(kSelector(seen.get(), &GSRecorder::failed).get());
         service.setReply("/api/clientconnect", plistReply(replyWith(c.tunnels, c.token)));
         one->connect(KSTR("agent"), nullptr, nullptr, false, true, true);
         ASSERT_TRUE(main.pumpUntil([&] { return !seen->failureCodes().empty(); }, 10));
@@ -248,8 +301,8 @@ TEST_F(GSTest, ATicketSetsUpThePathToTheAgent) {
         KSmartPtr<VLConnectorGSImpl> one = kNew<VLConnectorGSImpl>();
         KSmartPtr<GSRecorder> seen = kNew<GSRecorder>();
         one->setCloudConnection(cloud);
-        one->addConnectedHandler(kSelector(seen.get(), &GSRecorder::connected).get());
-        one->addFailedHandler(kSelector(seen.get(), &GSRecorder::failed).get());
+        one->connectedHandlers.push_back(kSelector(seen.get(), &GSRecorder::connected).get());
+        one->failedHandlers.push_back(kSelector(seen.get(), &GSRecorder::failed).get());
         service.setReply("/api/clientconnect",
                          plistReply(replyWith(relays, KString::stringWithUTF8String(token.c_str()), key)));
         one->connect(KSTR(" agent-machine "), nullptr, nullptr, false, true, false);

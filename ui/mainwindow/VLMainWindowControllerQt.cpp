@@ -112,6 +112,8 @@ VLMainWindowControllerQt::VLMainWindowControllerQt(VLServerList* serverList) : m
     KSmartPtr<KNotificationCenter> center = KNotificationCenter::defaultCenter();
     center->addObserver(kSelector(this, &VLMainWindowControllerQt::authTokensReceived).get(), key("gsauthTokens").get(),
                         nullptr);
+    // The preferences announce a change of the settings with this notification only: the window
+    // applies them through it.
     center->addObserver(kSelector(this, &VLMainWindowControllerQt::appSettingsChanged).get(),
                         key("VLAppSettingsChanged").get(), nullptr);
 }
@@ -240,11 +242,11 @@ void VLMainWindowControllerQt::sectionRefreshed(VLServerListView*, VLNetScannerV
         m_mainWindow->serverListUpdatedScannerView(section);
 }
 
+// The machines of the list reach their sections through the view's own reports; the sidebar is
+// left as the user set it.
 void VLMainWindowControllerQt::cloudListChanged(VLServerList*, bool) {
-    if (!m_live || !m_mainWindow)
-        return;
-    m_mainWindow->serverListUpdatedStoredScannerList();
-    m_mainWindow->cloudStatusChanged();
+    if (m_live && m_mainWindow)
+        m_mainWindow->cloudStatusChanged();
 }
 
 void VLMainWindowControllerQt::cloudStateChanged(VLNetScannerInet*) {

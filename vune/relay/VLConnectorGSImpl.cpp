@@ -41,26 +41,11 @@ VLConnectorGSImpl::~VLConnectorGSImpl() {
     logMessage(kModule, this, kLogDebug, "destroyed");
 }
 
-void VLConnectorGSImpl::addConnectedHandler(VLConnectorGSSuccessObserver* observer) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (observer)
-        m_connectedHandlers.emplace_back(observer);
-}
-
-void VLConnectorGSImpl::addFailedHandler(VLConnectorGSFailureObserver* observer) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    if (observer)
-        m_failedHandlers.emplace_back(observer);
-}
-
+// Under the connector's mutex too: a connected report in progress ends before the lists go.
 void VLConnectorGSImpl::removeAllHandlers() {
-    std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> success;
-    std::vector<KSmartPtr<VLConnectorGSFailureObserver>> failure;
-    {
-        KLocker<KRecursiveMutex> lock(m_mutex);
-        success.swap(m_connectedHandlers);
-        failure.swap(m_failedHandlers);
-    }
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    connectedHandlers.clear();
+    failedHandlers.clear();
 }
 
 void VLConnectorGSImpl::setCloudConnection(VLGSConnection* connection) {
@@ -73,8 +58,8 @@ KSmartPtr<KString> VLConnectorGSImpl::targetMachineUID() {
     return m_targetMachineUID;
 }
 
-void VLConnectorGSImpl::connect(KString* machineUID, KString*, KString* connectToken, bool fileTransferOnly,
-                                bool localTCPAllowed, bool udpAllowed) {
+void VLConnectorGSImpl::connect(KString* machineUID, KString*, KString* connectToken, bool vlpFlag, bool tcpEnabled,
+                                bool udpEnabled) {
     logMessage(kModule, this, kLogDebug, "starting connect through GS");
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
@@ -82,9 +67,9 @@ void VLConnectorGSImpl::connect(KString* machineUID, KString*, KString* connectT
             return;
         m_targetMachineUID = machineUID ? machineUID->stringByTrimmingWhitespace() : nullptr;
         m_connectToken = connectToken;
-        m_fileTransferOnly = fileTransferOnly;
-        m_tcpEnabled = localTCPAllowed;
-        m_udpEnabled = udpAllowed;
+        m_vlpFlag = vlpFlag;
+        m_tcpEnabled = tcpEnabled;
+        m_udpEnabled = udpEnabled;
         if (!m_cloudConnection)
             m_cloudConnection = VLGSConnection::sharedConnection();
     }
@@ -248,7 +233,7 @@ void VLConnectorGSImpl::hyperEstablished(VLHyperConnectionImpl* connection, KInp
     m_inputStream = input;
     m_outputStream = output;
     m_tunnelInfo = m_hyper->tunnelInfoDictionary();
-    const std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> observers = m_connectedHandlers;
+    const std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> observers = connectedHandlers.snapshot();
     for (const KSmartPtr<VLConnectorGSSuccessObserver>& observer : observers)
         observer->perform(this, input, output);
 }
@@ -271,7 +256,7 @@ void VLConnectorGSImpl::fail(int32_t code) {
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (m_cancelled)
             return;
-        observers = m_failedHandlers;
+        observers = failedHandlers.snapshot();
     }
     logMessage(kModule, this, kLogDebug, "gs fail %d", int(code));
     for (const KSmartPtr<VLConnectorGSFailureObserver>& observer : observers)

@@ -47,11 +47,9 @@ public:
     ~VLConnectorGSImpl() override;
 
     // VLConnectorGS
-    void addConnectedHandler(VLConnectorGSSuccessObserver* observer) override;
-    void addFailedHandler(VLConnectorGSFailureObserver* observer) override;
+    void connect(KString* machineUID, KString* gatewayURL, KString* connectToken, bool vlpFlag, bool tcpEnabled,
+                 bool udpEnabled) override;
     void removeAllHandlers() override;
-    void connect(KString* machineUID, KString* gatewayURL, KString* connectToken, bool fileTransferOnly,
-                 bool localTCPAllowed, bool udpAllowed) override;
     void cancel() override;
     KSmartPtr<KObject> hyperConnection() override;
     KSmartPtr<KDictionary> tunnelInfoDictionary() override;
@@ -85,7 +83,7 @@ private:
     KSmartPtr<KString> m_connectToken;
     bool m_tcpEnabled = true;
     bool m_udpEnabled = true;
-    bool m_fileTransferOnly = false;
+    bool m_vlpFlag = false;
     KSmartPtr<VLGSConnection> m_cloudConnection;
     KSmartPtr<VLConnectorGSPath> m_hyper;
     KSmartPtr<VLGSMessage> m_request;
@@ -97,6 +95,4 @@ private:
     KSmartPtr<KOutputStream> m_outputStream;
     // What the path was when it came up, read on its own thread.
     KSmartPtr<KDictionary> m_tunnelInfo;
-    std::vector<KSmartPtr<VLConnectorGSSuccessObserver>> m_connectedHandlers;
-    std::vector<KSmartPtr<VLConnectorGSFailureObserver>> m_failedHandlers;
 };

@@ -121,6 +121,37 @@ TEST_F(VLMainWindowControllerLife, StartsOnAStoredGroupButNeverOnThePseudoItems)
     }
 }
 
+K_CLASS_STATICS(CloudListHeard);
+// Hears the cloud-list reports on the main thread, after every observer registered before it.
+class CloudListHeard : public KInherits<KObject, CloudListHeard_statics::typeNameVal> {
+public:
+    void heard(VLServerList*, bool) { ++count; }
+    int count = 0;
+};
+
+// A cloud machine list updates the window's cloud status; the sidebar keeps what the user chose
+// (the computers themselves reach their sections on their own).
+TEST_F(VLMainWindowControllerLife, ACloudListLeavesTheSidebarSelectionAsItWas) {
+    const std::string group = addGroup("Office");
+    KSmartPtr<VLNetScanner> nearby = list->nearbyScanner();
+    ASSERT_TRUE(nearby && nearby->uid());
+    TestMainWindowController* c = makeController();
+    c->createMainWindow();
+    VLMainWindow* window = c->mainWindow();
+    ASSERT_NE(nullptr, window);
+    KSmartPtr<CloudListHeard> heard = kNew<CloudListHeard>();
+    list->cloudListObservers.add(kThreadSelector(heard.get(), &CloudListHeard::heard, nullptr).get());
+    for (const std::string& shown : {stdText(nearby->uid().get()), group}) {
+        window->selectScannerWithUID(kstr(shown.c_str()).get());
+        ASSERT_EQ(shown, stdText(c->currentScannerUID().get()));
+        const int before = heard->count;
+        list->cloudMachineListReceived(true, KMutableArray::array().get());
+        ASSERT_TRUE(pumpUntil([&] { return heard->count > before; }));
+        EXPECT_EQ(shown, stdText(c->currentScannerUID().get()));
+    }
+    list->cloudListObservers.remove(heard.get());
+}
+
 using VLMainWindowControllerRemove = MainWindowFixture;
 
 TEST_F(VLMainWindowControllerRemove, QuestionsListAtMostThreeNames) {
