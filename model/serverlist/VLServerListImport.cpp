@@ -140,7 +140,8 @@ KResult VLServerList::importStorage(VLServerStorage* source, KSmartPtr<VLStorage
     if (!finishStep("failed to save common cred %d, aborting import", result, stored, credentialObservers))
         return result;
 
-    // Groups the list does not know yet; only stored groups join the sidebar.
+    // Groups the list does not know yet, each counted; only stored groups join the sidebar (a
+    // record of another scanner kind carries no group UID and is counted all the same).
     bool groupsImported = false;
     KSmartPtr<KArray> records = source->readCategories();
     for (uint64_t i = 0; records && i < records->count(); ++i) {
@@ -149,7 +150,7 @@ KResult VLServerList::importStorage(VLServerStorage* source, KSmartPtr<VLStorage
             continue;
         debugPrintObject(record);
         KSmartPtr<KString> uid = record->stringForKey(KSTR("kNetScannerStoredCategoryUID"));
-        if (!uid || groupScannerWithUID(uid.get()))
+        if (groupScannerWithUID(uid.get()))
             continue;
         logMessage(kModule, this, kLogDebug, "importing new group %K (%K)",
                    record->stringForKey(KSTR("kNetScannerStoredCategoryName")).get(), uid.get());

@@ -11,6 +11,7 @@
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLNetScannerLocal.h"
 #include "serverlist/VLNetScannerStored.h"
+#include "serverlist/VLStorageImportStats.h"
 
 #include <sys/stat.h>
 
@@ -374,6 +375,34 @@ TEST_F(VLServerListStorageTest, StartMakesTheNearbyScannerIdle) {
     KSmartPtr<KString> uid = kQueryClass<VLCommonSettings>(shown->objectPointerAtIndex(0))->serverUid();
     ASSERT_TRUE(uid);
     EXPECT_EQ(shown->objectPointerAtIndex(0), list->nearbyServerWithUID(uid).get());
+}
+
+// Every group record of the source that names no group of the list is counted, also one of
+// another scanner kind, which has no group UID; only the stored groups join the list.
+TEST_F(VLServerListStorageTest, ImportCountsEveryNewGroupRecordAndAttachesOnlyStoredGroups) {
+    KSmartPtr<VLServerStorage> source = kNew<VLServerStorage>();
+    source->openWithNames(dir.kpath("other"), VLServerStorageNames::defaultNames(), keychain, nullptr);
+    source->setSyncMethod(VLServerStorage::syncMethodLocal, false);
+    auto record = [](std::vector<std::pair<const char*, const char*>> values) {
+        KSmartPtr<KMutableDictionary> dictionary = KMutableDictionary::mutableDictionary();
+        for (const auto& value : values)
+            dictionary->setObjectForKey(str(value.second), str(value.first));
+        return KSmartPtr<KObject>(dictionary.get());
+    };
+    ASSERT_GE(source->writeCategories(arr({record({{"kNetScannerType", "kNetScannerTypeStored"},
+                                                   {"kNetScannerStoredCategoryUID", "G7"},
+                                                   {"kNetScannerStoredCategoryName", "Lab"}}),
+                                           record({{"kNetScannerType", "kNetScannerTypeBonjour"}})})),
+              0);
+
+    KSmartPtr<VLStorageImportStats> stats;
+    EXPECT_EQ(0, list->importStorage(source, &stats));
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(2, stats->groups);
+    ASSERT_EQ(2u, list->scanners()->count());
+    EXPECT_EQ("Lab", text(list->groupNameWithUID(str("G7"))));
+    EXPECT_EQ((std::vector<std::string>{"scanners"}), recorder->with("scanners"));
+    source->stop();
 }
 
 TEST_F(VLServerListStorageTest, AddingNoScannersTellsOnceAndSavesNothing) {

@@ -10,8 +10,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
-#include <QString>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -20,13 +18,13 @@ namespace {
 
 const char kModule[] = "ServerListView";
 
-QString textOf(KString* string) { return string ? qStringFromKString(string) : QString(); }
-
-// Text order by UTF-16 unit, a prefix first; ignoring case compares the lower-cased units.
-int compareText(const QString& first, const QString& second, bool ignoreCase) {
-    const QString a = ignoreCase ? first.toLower() : first;
-    const QString b = ignoreCase ? second.toLower() : second;
-    return a < b ? -1 : (b < a ? 1 : 0);
+// Text order by UTF-16 unit, a prefix first; ignoring case compares each unit lower-cased on its
+// own (as a search matches). A missing text compares as the empty one.
+int compareText(KString* first, KString* second, bool ignoreCase) {
+    KSmartPtr<KString> empty = KSTR("");
+    const int64_t order = KString::compareStrings(first ? first : empty.get(), second ? second : empty.get(),
+                                                  ignoreCase ? uint64_t(KStringCaseInsensitiveSearch) : uint64_t(0));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 int compareNumbers(uint64_t a, uint64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
@@ -50,9 +48,7 @@ bool dottedIPv4(KString* address, uint32_t* value) {
     return true;
 }
 
-int compareNamesOnly(VLCommonSettings* a, VLCommonSettings* b) {
-    return compareText(textOf(a->name()), textOf(b->name()), true);
-}
+int compareNamesOnly(VLCommonSettings* a, VLCommonSettings* b) { return compareText(a->name(), b->name(), true); }
 
 KSmartPtr<KString> userNameOf(VLCommonSettings* server) {
     auto* settings = kQueryClass<RFBServerSettings>(server);
@@ -87,10 +83,10 @@ int64_t VLNetScannerView::compareByAddress(VLCommonSettings* a, VLCommonSettings
     if (rankA != rankB)
         return rankA < rankB ? -1 : 1;
     if (rankA == 5)
-        return compareText(textOf(a->agentMachineUID()), textOf(b->agentMachineUID()), false);
+        return compareText(a->agentMachineUID(), b->agentMachineUID(), false);
     if (rankA == 2)
         return compareNumbers(ipA, ipB);
-    return compareText(textOf(addressOf(a)), textOf(addressOf(b)), true);
+    return compareText(addressOf(a), addressOf(b), true);
 }
 
 int64_t VLNetScannerView::compareByName(VLCommonSettings* a, VLCommonSettings* b) {
@@ -190,12 +186,12 @@ int64_t VLNetScannerView::compare(VLCommonSettings* first, VLCommonSettings* sec
         break;
     case VLServerSortByOS:
         // Computers of another system have no display name and come first.
-        result = compareText(textOf(first->hostOSDisplayName()), textOf(second->hostOSDisplayName()), false);
+        result = compareText(first->hostOSDisplayName(), second->hostOSDisplayName(), false);
         if (!result)
             result = compareByAvailability(first, second);
         break;
     case VLServerSortByProtocols:
-        result = compareText(textOf(first->protocolsDescription()), textOf(second->protocolsDescription()), false);
+        result = compareText(first->protocolsDescription(), second->protocolsDescription(), false);
         if (!result)
             result = compareByAvailability(first, second);
         break;
@@ -206,7 +202,7 @@ int64_t VLNetScannerView::compare(VLCommonSettings* first, VLCommonSettings* sec
         if (!userA != !userB)
             return userA ? 1 : -1;
         if (userA)
-            result = compareText(textOf(userA), textOf(userB), false);
+            result = compareText(userA, userB, false);
         if (!result)
             result = compareByName(first, second);
         break;

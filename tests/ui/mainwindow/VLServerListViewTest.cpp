@@ -93,6 +93,19 @@ TEST_F(VLServerListViewTest, AddressesSortByKindThenValueInEitherDirection) {
     EXPECT_EQ(namesOf(view), std::vector<std::string>(ascending.rbegin(), ascending.rend()));
 }
 
+// Names compare unit by unit, each UTF-16 unit lower-cased on its own: the two halves of a
+// character outside the BMP stay as they are, so its upper- and lower-case forms differ.
+TEST_F(VLServerListViewTest, NamesCompareByTheirUnitsEachLowerCasedOnItsOwn) {
+    const char* upperDeseret = "\xF0\x90\x90\x80"
+                               "z";  // U+10400, then z
+    const char* lowerDeseret = "\xF0\x90\x90\xA8"
+                               "a";  // U+10428, its lower case, then a
+    KSmartPtr<VLNetScannerView> view =
+        section({entry("connectionTypeVNC", lowerDeseret, "x"), entry("connectionTypeVNC", "beta", "x"),
+                 entry("connectionTypeVNC", upperDeseret, "x"), entry("connectionTypeVNC", "Alpha", "x")});
+    EXPECT_EQ(namesOf(view), std::vector<std::string>({"Alpha", "beta", upperDeseret, lowerDeseret}));
+}
+
 TEST_F(VLServerListViewTest, UserNamesSortWithTheComputersWithoutOneFirstInBothDirections) {
     auto rdp = [this](const char* name, const char* user) {
         KSmartPtr<RFBServerSettings> made = entry("connectionTypeRDP", name, "pc.example");
