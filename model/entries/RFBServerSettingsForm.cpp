@@ -177,11 +177,11 @@ void RFBServerSettings::applyURLParameters(KDictionary* parameters) {
     KSmartPtr<KString> tunnelUsername = parameters->stringForKey(KSTR("sshTunnelUsername"));
     if (tunnelUsername) {
         KSmartPtr<KString> portText = parameters->stringForKey(KSTR("sshTunnelPort"));
-        int64_t tunnelPort = 22;
-        if (portText && portText->getLongValue(&tunnelPort, 10) != 0)
-            tunnelPort = 0;
+        // A text beyond 32 bits is no port either: kept whole, the tunnel would connect on its
+        // low 32 bits.
+        const int32_t tunnelPort = portText ? portText->intValue() : 22;
         setUseSSHTunnel(true);
-        setSSHTunnelPort(KNumber::numberWithLongLong(tunnelPort));
+        setSSHTunnelPort(KNumber::numberWithInt(tunnelPort));
         setSSHTunnelUsername(tunnelUsername);
         setSSHTunnelAuthType(KSTR("ssh.tunnelAuthType.passwordOrInteractive"));
         KSmartPtr<KString> tunnelHost = parameters->stringForKey(KSTR("sshTunnelHost"));
