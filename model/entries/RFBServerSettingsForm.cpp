@@ -137,6 +137,8 @@ KSmartPtr<KMutableArray> RFBServerSettings::validateCommon() {
     if (isEqualText(tunnel->tunnelAuthType(), "ssh.tunnelAuthType.publickey") && !tunnel->tunnelPrivateKeyContent())
         addValidateError(errors, this, KSTR("ssh.tunnelPrivateKeyPathContent"),
                          klocalize("Import SSH private key.", "Error on non-selecting ssh private key"));
+    // The whole stored value rather than tunnelPortValue: a port beyond 32 bits must not pass
+    // for its low bits.
     KSmartPtr<KNumber> port = tunnel->tunnelPort();
     int64_t portValue = port ? port->longLongValue() : 22;
     if (portValue < 1 || portValue > 65535)
