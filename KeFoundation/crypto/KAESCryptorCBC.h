@@ -20,8 +20,10 @@ public:
     static KResult streamCryptorWithKey(KData* key, KSmartPtr<KAESCryptorCBC>& cryptor);
 
     // Enciphers whole 16-byte blocks, continuing the chain of earlier calls; a null output means
-    // in place. No mode here pads, so a length that is not a multiple of 16 is refused with KResultInvalidArguments
-    // and nothing is written. -1 when OpenSSL fails; the cryptor is then unusable.
+    // in place. No mode here pads, and a tail that was silently left out would be lost (zeros in
+    // encryptData's result) with success reported, so a length that is not a multiple of 16 is
+    // refused with KResultInvalidArguments and nothing is written. -1 when OpenSSL fails; the
+    // cryptor is then unusable.
     virtual KResult encryptBytes(const void* input, uint64_t length, void* output) = 0;
     // A new data object of the same length; null for null data, a partial block or a failure.
     virtual KSmartPtr<KMutableData> encryptData(KData* data);

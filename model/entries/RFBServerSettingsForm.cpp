@@ -137,6 +137,8 @@ KSmartPtr<KMutableArray> RFBServerSettings::validateCommon() {
     if (isEqualText(tunnel->tunnelAuthType(), "ssh.tunnelAuthType.publickey") && !tunnel->tunnelPrivateKeyContent())
         addValidateError(errors, this, KSTR("ssh.tunnelPrivateKeyPathContent"),
                          klocalize("Import SSH private key.", "Error on non-selecting ssh private key"));
+    // The whole stored value rather than tunnelPortValue: a port beyond 32 bits must not pass
+    // for its low bits.
     KSmartPtr<KNumber> port = tunnel->tunnelPort();
     int64_t portValue = port ? port->longLongValue() : 22;
     if (portValue < 1 || portValue > 65535)
@@ -177,11 +179,11 @@ void RFBServerSettings::applyURLParameters(KDictionary* parameters) {
     KSmartPtr<KString> tunnelUsername = parameters->stringForKey(KSTR("sshTunnelUsername"));
     if (tunnelUsername) {
         KSmartPtr<KString> portText = parameters->stringForKey(KSTR("sshTunnelPort"));
-        int64_t tunnelPort = 22;
-        if (portText && portText->getLongValue(&tunnelPort, 10) != 0)
-            tunnelPort = 0;
+        // A text beyond 32 bits is no port either: kept whole, the tunnel would connect on its
+        // low 32 bits.
+        const int32_t tunnelPort = portText ? portText->intValue() : 22;
         setUseSSHTunnel(true);
-        setSSHTunnelPort(KNumber::numberWithLongLong(tunnelPort));
+        setSSHTunnelPort(KNumber::numberWithInt(tunnelPort));
         setSSHTunnelUsername(tunnelUsername);
         setSSHTunnelAuthType(KSTR("ssh.tunnelAuthType.passwordOrInteractive"));
         KSmartPtr<KString> tunnelHost = parameters->stringForKey(KSTR("sshTunnelHost"));

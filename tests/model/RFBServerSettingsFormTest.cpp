@@ -257,6 +257,8 @@ TEST(RFBServerSettingsFormTest, URLTunnelParameters) {
         {"userAndHost", parameters({{"sshTunnelUsername", "u"}, {"sshTunnelHost", "gw"}}), true, 22, "gw"},
         {"userAndPort", parameters({{"sshTunnelUsername", "u"}, {"sshTunnelPort", "2222"}}), true, 2222, nullptr},
         {"portNoNumber", parameters({{"sshTunnelUsername", "u"}, {"sshTunnelPort", "22x"}}), true, 0, nullptr},
+        {"portBeyond32Bits", parameters({{"sshTunnelUsername", "u"}, {"sshTunnelPort", "4294967318"}}), true, 0,
+         nullptr},
         {"noUser", parameters({{"sshTunnelHost", "gw"}, {"sshTunnelPort", "2222"}}), false, 0, nullptr},
     };
     for (const Row& row : rows) {
