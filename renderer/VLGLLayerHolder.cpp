@@ -1,11 +1,11 @@
 #include "VLGLLayerHolder.h"
 
 #include "VLGLLayer.h"
-#include "VLGLRectBox.h"
 #include "VLGLShadowSprite.h"
 
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLIntValues.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLSprite.h"
 
@@ -63,7 +63,8 @@ KSmartPtr<KObject> VLGLLayerHolder::pending(int32_t key) {
 bool VLGLLayerHolder::setValueForKey(KObject* value, int32_t key) {
     switch (key) {
     case VLGLLayerHolderKeyDesktopRect: {
-        m_desktopRect = VLGLRectBox::rectOf(value);
+        KGLNIntRectValue* rect = value ? kQueryClass<KGLNIntRectValue>(static_cast<MObject*>(value)) : nullptr;
+        m_desktopRect = rect ? rect->rect() : KIntRect{0, 0, 0, 0};
         std::lock_guard<std::mutex> lock(m_latestDesktopMutex);
         if (!m_hasLatestDesktopRect)
             m_latestDesktopRect = m_desktopRect;
@@ -103,7 +104,7 @@ bool VLGLLayerHolder::setValueForKey(KObject* value, int32_t key) {
 KSmartPtr<KObject> VLGLLayerHolder::valueForKey(int32_t key) {
     switch (key) {
     case VLGLLayerHolderKeyDesktopRect:
-        return VLGLRectBox::boxWith(m_desktopRect);
+        return KSmartPtr<KObject>(KGLNIntRectValue::valueWith(m_desktopRect).get());
     case VLGLLayerHolderKeyLayers:
         return KSmartPtr<KObject>(m_layers.get());
     case VLGLLayerHolderKeyMainDisplayID:
@@ -172,7 +173,7 @@ void VLGLLayerHolder::setDesktopRect(const KIntRect& rect) {
         m_latestDesktopRect = rect;
         m_hasLatestDesktopRect = true;
     }
-    setTransactional(VLGLRectBox::boxWith(rect), VLGLLayerHolderKeyDesktopRect);
+    setTransactional(KGLNIntRectValue::valueWith(rect), VLGLLayerHolderKeyDesktopRect);
 }
 
 KIntRect VLGLLayerHolder::desktopRect() {

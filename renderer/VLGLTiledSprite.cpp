@@ -1,7 +1,6 @@
 #include "VLGLTiledSprite.h"
 
 #include "VLGLOpenGLShaderCreator.h"
-#include "VLGLRectBox.h"
 
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLOpenGLTexture.h"
@@ -53,19 +52,13 @@ void subtractFromStale(std::vector<KIntRect>& region, const KIntRect& cut) {
     }
 }
 
-// A changed rectangle as either box a caller may queue.
+// A changed rectangle as queued, boxed.
 bool rectOfValue(KObject* value, KIntRect* rect) {
-    if (!value)
+    KGLNIntRectValue* boxed = value ? kQueryClass<KGLNIntRectValue>(value) : nullptr;
+    if (!boxed)
         return false;
-    if (KGLNIntRectValue* boxed = kQueryClass<KGLNIntRectValue>(value)) {
-        *rect = boxed->rect();
-        return true;
-    }
-    if (kQueryClass<VLGLRectBox>(value)) {
-        *rect = VLGLRectBox::rectOf(value);
-        return true;
-    }
-    return false;
+    *rect = boxed->rect();
+    return true;
 }
 
 // Where a drawing through `mvp` into a viewport of `width` x `height` puts the picture when it is

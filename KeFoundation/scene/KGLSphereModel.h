@@ -17,9 +17,11 @@ public:
     static constexpr int32_t kMinimumCount = 3;
     static constexpr int32_t kMaximumCount = 1024;
 
-    // As many rings as segments.
-    static KSmartPtr<KGLSphereModel> sphereModelWithSegments(int32_t count);
-    static KSmartPtr<KGLSphereModel> sphereModelWithRingsAndSegments(int32_t segments, int32_t rings);
+    // As many stacks as slices.
+    static KSmartPtr<KGLSphereModel> sphereWithSegments(int32_t count);
+    // Slices are the segments around the axis, stacks the rings from pole to pole (the poles
+    // count as two of them).
+    static KSmartPtr<KGLSphereModel> sphereWithSlicesAndStacks(int32_t slices, int32_t stacks);
     // A new sphere of the number's segment count (32 for anything else); the receiver's mesh stays.
     KSmartPtr<KGLModel> modelForParameters(KObject* parameters) override;
 };

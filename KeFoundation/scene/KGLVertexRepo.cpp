@@ -7,7 +7,7 @@ KGLVertexRepo::KGLVertexRepo() : m_derived(KMutableDictionary::dictionary()) {
     addModel(unitQuadModel(true));
     addModel(unitQuadModel(false));
     addModel(unitCubeModel());
-    addModel(KGLSphereModel::sphereModelWithSegments(KGLSphereModel::kDefaultSegments));
+    addModel(KGLSphereModel::sphereWithSegments(KGLSphereModel::kDefaultSegments));
 }
 
 void KGLVertexRepo::addModel(KGLModel* model) {

@@ -189,7 +189,7 @@ TEST_P(KGLModelDraw, SphereAndModelFileDrawWhereTheirGeometrySays) {
     ModelPainter painter(surface.context());
     ASSERT_EQ(painter.failure(), "");
 
-    KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereModelWithSegments(32);
+    KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereWithSegments(32);
     ModelFile file(kTrianglePLY);
     ASSERT_FALSE(file.path().empty());
     KSmartPtr<KData> bytes = KData::dataWithContentsOfFile(KString::stringWithUTF8String(file.path().c_str()));

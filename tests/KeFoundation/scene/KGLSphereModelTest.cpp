@@ -38,7 +38,7 @@ TEST(KGLSphereModelTest, VerticesAndIndicesFollowTheClosedForms) {
     } cases[] = {{32, 32}, {12, 12}, {3, 3}, {8, 5}, {5, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.segments << " segments, " << c.rings << " rings");
-        KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereModelWithRingsAndSegments(c.segments, c.rings);
+        KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereWithSlicesAndStacks(c.segments, c.rings);
         const KGLVertexLayout& layout = sphere->layout();
         EXPECT_EQ(layout.kind, 5);
         EXPECT_EQ(layout.stride, 8);
@@ -109,7 +109,7 @@ TEST(KGLSphereModelTest, VerticesAndIndicesFollowTheClosedForms) {
 TEST(KGLSphereModelTest, BandsComeFirstThenEachSegmentsTwoPoleTriangles) {
     // 8 segments, 5 rings: three inner rings of 9 vertices, the north pole's vertices from 27 on,
     // the south pole's from 35 on, the last ring from 18 on.
-    KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereModelWithRingsAndSegments(8, 5);
+    KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereWithSlicesAndStacks(8, 5);
     const std::vector<uint32_t>& indices = sphere->indices();
     ASSERT_EQ(indices.size(), size_t((6 * 5 - 12) * 8));
     const std::vector<uint32_t> firstBand(indices.begin(), indices.begin() + 6);
@@ -120,12 +120,12 @@ TEST(KGLSphereModelTest, BandsComeFirstThenEachSegmentsTwoPoleTriangles) {
 }
 
 TEST(KGLSphereModelTest, SegmentCountsAndDerivedSpheres) {
-    EXPECT_EQ(KGLSphereModel::sphereModelWithSegments(32)->vertexCount(), 30u * 33u + 64u);
+    EXPECT_EQ(KGLSphereModel::sphereWithSegments(32)->vertexCount(), 30u * 33u + 64u);
     // Fewer than three segments or rings make no solid: they are raised to three.
-    EXPECT_EQ(KGLSphereModel::sphereModelWithSegments(1)->vertexCount(), 1u * 4u + 6u);
-    EXPECT_EQ(KGLSphereModel::sphereModelWithSegments(-5)->vertexCount(), 1u * 4u + 6u);
+    EXPECT_EQ(KGLSphereModel::sphereWithSegments(1)->vertexCount(), 1u * 4u + 6u);
+    EXPECT_EQ(KGLSphereModel::sphereWithSegments(-5)->vertexCount(), 1u * 4u + 6u);
 
-    KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereModelWithSegments(6);
+    KSmartPtr<KGLSphereModel> sphere = KGLSphereModel::sphereWithSegments(6);
     const std::vector<float> own = sphere->vertices();
     KSmartPtr<KGLModel> twelve = sphere->modelWithParameter(KNumber::numberWithInt(12));
     ASSERT_TRUE(kQueryClass<KGLSphereModel>(twelve));
