@@ -125,6 +125,16 @@ TEST(KGLOpenGLEGLContext, ContextWithoutAWindowIsInvalidAndRefusesToBeCurrent) {
     XCloseDisplay(display);
 }
 
+TEST(KGLOpenGLEGLContext, SharedContextIsTheFactorysOneEmptyInstance) {
+    KSmartPtr<KGLOpenGLEGLContext> shared = KGLOpenGLEGLContext::sharedContext();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(KGLOpenGLEGLContext::sharedContext().get(), shared.get()) << "one instance";
+    EXPECT_EQ(shared->createResult(), 0) << "nothing was tried";
+    EXPECT_FALSE(shared->isValid()) << "no display, window or context";
+    EXPECT_FALSE(shared->makeCurrent());
+    EXPECT_EQ(shared->adapterContext().get(), nullptr);
+}
+
 TEST_P(KGLContextKinds, LostContextIsReportedAndItsTexturesRebuiltWhenItWorksAgain) {
     REQUIRE_DISPLAY();
     GLTestSurface surface(GetParam(), 16, 16);
