@@ -100,10 +100,14 @@ TEST_P(KGLContextKinds, MakesACurrentContextThatDrawsAndPresents) {
 
     context->doneCurrent();
     EXPECT_TRUE(context->makeCurrent());
+    EXPECT_EQ(context->createResult(), 0);
     context->releaseContext();
     EXPECT_FALSE(context->isValid());
     EXPECT_FALSE(context->makeCurrent());
     EXPECT_FALSE(context->hasCreateShader());
+    if (GetParam() == GLContextKind::GLX) {
+        EXPECT_EQ(context->createResult(), -1) << "a released GLX context reads as failed";
+    }
     context->glVersion(&major, &minor);
     EXPECT_EQ(major, 0);
     EXPECT_EQ(minor, 0);
