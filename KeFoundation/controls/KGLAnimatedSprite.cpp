@@ -157,11 +157,16 @@ KMatrix KGLAnimatedSprite::prepare(KGLPrepareInfo* info) {
 }
 
 void KGLAnimatedSprite::render(KGLRenderInfo* info) {
+    if (isEffectivelyVisibleNonatomic() && drawableVertexBuffer() && effectNonatomic() && m_frameTextures)
+        drawFrame(info);
+}
+
+void KGLAnimatedSprite::drawFrame(KGLRenderInfo* info) {
     KGLEffect* effect = effectNonatomic();
     KGLTexture* texture = currentFrameTexture();
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
-    if (!isEffectivelyVisibleNonatomic() || !effect || !texture || !texture->hasStorage() || !state)
+    if (!effect || !texture || !texture->hasStorage() || !state)
         return;
     KGLVertexBuffer* quad = drawableVertexBuffer();
     KGLProgram* program = effect->program();

@@ -43,6 +43,9 @@ public:
     uint64_t frameTextureCount() const { return m_frameTextures ? m_frameTextures->count() : 0; }
     // The texture of the current frame; none when the index is outside the textures.
     KGLTexture* currentFrameTexture() const;
+    // The current frame's texture on a quad of the frame's size centred on the anchor, under the
+    // sprite's own transform; nothing while that texture has no pixels on the GPU.
+    void drawFrame(KGLRenderInfo* info);
 
 private:
     KSmartPtr<KArray> m_frames;

@@ -25,7 +25,7 @@ KGLVertexLayout barLayout() {
 // without a transaction each time (as the grid and mosaic sprites do).
 KGLBar::KGLBar() : m_mesh(barLayout(), std::vector<float>(60, 0.0f), std::vector<uint32_t>(kIndices, kIndices + 18)) {}
 
-KGLBar::~KGLBar() = default;
+KGLBar::~KGLBar() { m_mesh.releaseBufferOnRenderSide(renderManager()); }
 
 bool KGLBar::setValueForKey(KObject* value, int32_t key) {
     MObject* object = value;

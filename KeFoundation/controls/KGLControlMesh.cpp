@@ -4,6 +4,7 @@
 #include "gl/KGLOpenGLStateManager.h"
 #include "scene/KGLEffect.h"
 #include "scene/KGLPlatformObject.h"
+#include "scene/KGLRenderManager.h"
 #include "scene/KGLStateManager.h"
 #include "scene/KMatrix.h"
 
@@ -36,6 +37,13 @@ void KGLControlMesh::setVertex(size_t index, float x, float y, float u, float v)
     vertex[3] = u;
     vertex[4] = v;
     m_dirty = true;
+}
+
+void KGLControlMesh::releaseBufferOnRenderSide(KGLRenderManager* manager) {
+    if (manager && m_buffer)
+        manager->releaseOnRenderSide(m_buffer);
+    m_buffer = nullptr;
+    m_bufferOwner = nullptr;
 }
 
 KGLVertexBuffer* KGLControlMesh::bufferForStateManager(KGLStateManager* manager) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class KGLEffect;
+class KGLRenderManager;
 class KGLStateManager;
 class KGLTexture;
 struct KMatrix;
@@ -33,6 +34,12 @@ public:
     bool draw(KGLStateManager* manager, KGLEffect* effect, KGLTexture* texture, const KMatrix& mvp, float alpha,
               float pixelWidth, float pixelHeight);
     void releaseBuffer() { m_buffer = nullptr; }
+    // For the owner's destructor: the GPU buffer goes on the render side, after the changes queued
+    // before it and with the context current, as the models of other objects do; a manager that
+    // is stopped or runs without transactions lets it go at once.
+    void releaseBufferOnRenderSide(KGLRenderManager* manager);
+    // The GPU buffer made for the last draw, if any.
+    KGLVertexBuffer* buffer() const { return m_buffer.get(); }
 
 private:
     KGLVertexLayout m_layout;

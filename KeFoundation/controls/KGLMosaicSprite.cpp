@@ -10,7 +10,7 @@
 
 KGLMosaicSprite::KGLMosaicSprite() : m_model(KGLVertexLayout::positionTexCoord(), {}, {}) {}
 
-KGLMosaicSprite::~KGLMosaicSprite() = default;
+KGLMosaicSprite::~KGLMosaicSprite() { m_model.releaseBufferOnRenderSide(renderManager()); }
 
 bool KGLMosaicSprite::setValueForKey(KObject* value, int32_t key) {
     if (key == 12)

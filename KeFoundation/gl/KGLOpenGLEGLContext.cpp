@@ -6,11 +6,19 @@
 #include "gl/KGLOpenGLCalls.h"
 #include "gl/KGLX11DamagePresenter.h"
 
+#include "core/KClassFactory.h"
 #include "core/KDebug.h"
 
 #include <X11/Xlib-xcb.h>
 
 KGLOpenGLEGLContext::KGLOpenGLEGLContext() = default;
+
+KSmartPtr<KGLOpenGLEGLContext> KGLOpenGLEGLContext::sharedContext() {
+    KSmartPtr<KClassFactory> factory = KClassFactory::shared();
+    KSmartPtr<KObject> shared =
+        factory ? factory->sharedInstance(true, KGLOpenGLEGLContext_statics::typeNameVal) : KSmartPtr<KObject>();
+    return KSmartPtr<KGLOpenGLEGLContext>(kQueryClass<KGLOpenGLEGLContext>(shared));
+}
 
 KGLOpenGLEGLContext::KGLOpenGLEGLContext(Display* nativeDisplay, Window nativeWindow, const KGLDisplayParameters& info)
     : m_nativeDisplay(nativeDisplay), m_nativeWindow(nativeWindow) {

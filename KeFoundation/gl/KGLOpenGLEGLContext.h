@@ -21,6 +21,8 @@ class KGLOpenGLEGLContext : public KInherits<KGLLinuxContext, KGLOpenGLEGLContex
 public:
     // Nothing created: the class factory's instance, which only ends EGL displays at exit.
     KGLOpenGLEGLContext();
+    // That instance, made by the class factory on first use; null when the class is not registered.
+    static KSmartPtr<KGLOpenGLEGLContext> sharedContext();
     KGLOpenGLEGLContext(Display* nativeDisplay, Window nativeWindow, const KGLDisplayParameters& info);
     ~KGLOpenGLEGLContext() override;
     KGLOpenGLEGLContext(const KGLOpenGLEGLContext&) = delete;

@@ -150,6 +150,8 @@ void KGLOpenGLX11Context::releaseContext() {
     m_display = nullptr;
     m_hasFramebufferTexture2D = false;
     m_hasCreateShader = false;
+    // A released context reads as a failed one; creating it anew sets the result again.
+    m_createResult = KResultFail;
 }
 
 bool KGLOpenGLX11Context::isValid() {

@@ -128,6 +128,8 @@ public:
 
     // Platform objects whose GPU resources the context walks reach: textures (registerTexture)
     // and the other objects of the back end and the application that keep such resources.
+    // Every list holds an object once however often it registers: it unregisters once when it
+    // goes, and a second entry would be left pointing at it for the next walk.
     void registerPlatformObject(KGLPlatformObject* object);
     void unregisterPlatformObject(KGLPlatformObject* object);
     void registerTexture(KGLTexture* texture);

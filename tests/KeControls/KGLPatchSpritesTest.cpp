@@ -228,3 +228,30 @@ TEST_F(ControlDrawFixture, NinePatchFilteringReachesThePiecesAlreadyMade) {
     EXPECT_EQ(at(pixels, 15, 30), rgba(255, 0, 0));
     EXPECT_EQ(at(pixels, 16, 30), rgba(0, 0, 255));
 }
+
+TEST_F(ControlDrawFixture, MosaicThatGoesAwayHandsItsBufferToTheRenderSide) {
+    ASSERT_EQ(failure(), "");
+    KSmartPtr<KGLTexture> texture = textureOf(std::vector<uint32_t>(16, rgba(0, 0, 255)), 4, 4);
+    ASSERT_TRUE(texture);
+    KSmartPtr<KGLMosaicSprite> mosaic = kNew<KGLMosaicSprite>();
+    mosaic->setDefaultsFromRenderManager(manager);
+    mosaic->setGLTexture(texture);
+    mosaic->setFrame(KRect{0, 0, 10, 6});
+    tree->addSubObject(mosaic);
+    draw();
+    ASSERT_TRUE(mosaic->model());
+    KSmartPtr<KGLVertexBuffer> buffer(mosaic->model()->buffer());
+    ASSERT_TRUE(buffer) << "the tiles were drawn from a GPU buffer";
+    tree->removeSubObject(mosaic);
+    draw();
+    ASSERT_EQ(mosaic->retainCount(), 1);
+
+    // Its GL buffer is deleted by its own render manager's frame, not wherever the sprite goes.
+    mosaic = nullptr;
+    size_t requested = 0, main = 0, working = 0;
+    manager->tableCounts(&requested, &main, &working);
+    EXPECT_GE(main, 1u) << "a release entry is queued";
+    EXPECT_GT(buffer->retainCount(), 1) << "the buffer lives until the render side drops it";
+    draw();
+    EXPECT_EQ(buffer->retainCount(), 1);
+}

@@ -100,10 +100,14 @@ TEST_P(KGLContextKinds, MakesACurrentContextThatDrawsAndPresents) {
 
     context->doneCurrent();
     EXPECT_TRUE(context->makeCurrent());
+    EXPECT_EQ(context->createResult(), 0);
     context->releaseContext();
     EXPECT_FALSE(context->isValid());
     EXPECT_FALSE(context->makeCurrent());
     EXPECT_FALSE(context->hasCreateShader());
+    if (GetParam() == GLContextKind::GLX) {
+        EXPECT_EQ(context->createResult(), -1) << "a released GLX context reads as failed";
+    }
     context->glVersion(&major, &minor);
     EXPECT_EQ(major, 0);
     EXPECT_EQ(minor, 0);
@@ -123,6 +127,16 @@ TEST(KGLOpenGLEGLContext, ContextWithoutAWindowIsInvalidAndRefusesToBeCurrent) {
     EXPECT_EQ(context->swapBuffers(), -1);
     context = nullptr;
     XCloseDisplay(display);
+}
+
+TEST(KGLOpenGLEGLContext, SharedContextIsTheFactorysOneEmptyInstance) {
+    KSmartPtr<KGLOpenGLEGLContext> shared = KGLOpenGLEGLContext::sharedContext();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(KGLOpenGLEGLContext::sharedContext().get(), shared.get()) << "one instance";
+    EXPECT_EQ(shared->createResult(), 0) << "nothing was tried";
+    EXPECT_FALSE(shared->isValid()) << "no display, window or context";
+    EXPECT_FALSE(shared->makeCurrent());
+    EXPECT_EQ(shared->adapterContext().get(), nullptr);
 }
 
 TEST_P(KGLContextKinds, LostContextIsReportedAndItsTexturesRebuiltWhenItWorksAgain) {
