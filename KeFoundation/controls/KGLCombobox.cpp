@@ -36,7 +36,9 @@ KGLCombobox::KGLCombobox()
       m_model(threeSliceLayout(), std::vector<float>(40, 0.0f),
               std::vector<uint32_t>(kThreeSliceIndices, kThreeSliceIndices + 18)) {}
 
-KGLCombobox::~KGLCombobox() = default;
+// The background's GPU buffer may not be deleted on whatever thread drops the last reference, with
+// whatever context is current there: it goes in the render manager's own frame.
+KGLCombobox::~KGLCombobox() { m_model.releaseBufferOnRenderSide(renderManager()); }
 
 bool KGLCombobox::setValueForKey(KObject* value, int32_t key) {
     MObject* object = value;

@@ -38,6 +38,8 @@ public:
     void handleTabletEvent(KGLTabletEvent* event) override;
     void handleHiLevelEvent(KGLHiLevelEvent* event) override;
     void setFrameNonatomic(const KRect& frame) override;
+    // The three-slice background's mesh, whose GPU buffer the destructor hands to the render side.
+    const KGLControlMesh& mesh() const { return m_model; }
     void handleClick() override;
     void setNormalImageNonatomic(KBitmap* image, bool active) override;
     void setPushedImageNonatomic(KBitmap* image, bool active) override;
