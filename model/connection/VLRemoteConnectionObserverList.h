@@ -12,8 +12,27 @@
 #include "core/KSelector.h"
 
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 #include <utility>
+
+namespace kdetail {
+
+// A reference on an object argument of an event while its closures run; plain values need
+// none.
+template <class T>
+struct ObserverArgumentHold {
+    template <class Value>
+    explicit ObserverArgumentHold(const Value&) {}
+};
+
+template <class T>
+struct ObserverArgumentHold<T*> {
+    explicit ObserverArgumentHold(T* object) : held(object) {}
+    KSmartPtr<T> held;
+};
+
+}  // namespace kdetail
 
 template <class... Args>
 class VLRemoteConnectionObserverList {
@@ -45,9 +64,9 @@ public:
         return m_observers.size();
     }
 
-    // The firing loop: nothing once the connection is cancelled; the connection and each closure
-    // stay alive for their call even when an observer lets go of them; the count is read again
-    // before every call.
+    // The firing loop: nothing once the connection is cancelled; the connection and the event's
+    // object arguments stay alive for the whole pass, and each closure for its call, even when an
+    // observer lets go of them; the count is read again before every call.
     template <class Connection, class... Values>
     void perform(Connection* connection, Values&&... values) {
         if (!connection)
@@ -58,6 +77,10 @@ public:
         KLocker<KRecursiveMutex> lock(m_mutex);
         if (connection->isCancelled())
             return;
+        // Held for the whole pass, not only around each call: a closure that lets go of an
+        // object's last other reference must not hand the closures after it a freed object.
+        const std::tuple<kdetail::ObserverArgumentHold<typename std::decay<Values>::type>...> heldArguments{values...};
+        (void)heldArguments;
         for (uint64_t i = 0; i < m_observers.size(); i++) {
             KSmartPtr<Observer> observer = m_observers[i];
             observer->perform(connection, values...);

@@ -64,6 +64,36 @@ public:
     }
 };
 
+K_CLASS_STATICS(TrackedObject);
+
+// Says when it is freed, to a flag that outlives it.
+class TrackedObject : public KInherits<KObject, TrackedObject_statics::typeNameVal> {
+public:
+    explicit TrackedObject(bool* freed) : m_freed(freed) {}
+    ~TrackedObject() override { *m_freed = true; }
+
+private:
+    bool* m_freed;
+};
+
+K_CLASS_STATICS(ObjectHolder);
+
+// Holds the only reference to the object an event carries, and lets go of it when it hears it.
+class ObjectHolder : public KInherits<KObject, ObjectHolder_statics::typeNameVal> {
+public:
+    KSmartPtr<KObject> object;
+    bool* freed = nullptr;
+    std::vector<std::string> heard;
+
+    void letGoOfObject(VLRemoteConnection*, KObject*) {
+        object = nullptr;
+        heard.push_back(*freed ? "let go: freed" : "let go: alive");
+    }
+    void look(VLRemoteConnection*, KObject* sent) {
+        heard.push_back(*freed ? "freed" : std::string("alive ") + (sent ? "object" : "null"));
+    }
+};
+
 struct Fixture {
     KSmartPtr<ObserverOwner> owner = kNew<ObserverOwner>();
     KSmartPtr<Connection> connection = kNew<Connection>();
@@ -146,6 +176,27 @@ TEST(VLRemoteConnectionObservers, ChangesFromInsideAPass) {
             EXPECT_EQ(c.countAfter, owner->connection->errorObservers.count());
         }
     }
+}
+
+TEST(VLRemoteConnectionObservers, AnObjectArgumentOutlivesAClosureThatLetsGoOfIt) {
+    KSmartPtr<Connection> connection = kNew<Connection>();
+    bool freed = false;
+    KSmartPtr<ObjectHolder> holder = kNew<ObjectHolder>();
+    holder->freed = &freed;
+    KObject* sent;
+    {
+        KSmartPtr<TrackedObject> made = kNew<TrackedObject>(&freed);
+        holder->object = made;
+        sent = made;
+    }
+    VLRemoteConnectionObserverList<VLRemoteConnection*, KObject*> list(connection->mutex());
+    list.addObserver(kSelector(holder.get(), &ObjectHolder::letGoOfObject));
+    list.addObserver(kSelector(holder.get(), &ObjectHolder::look));
+    performSelectorsWithTwoObjects(list, connection.get(), sent);
+
+    EXPECT_EQ((std::vector<std::string>{"let go: alive", "alive object"}), holder->heard);
+    // Once the pass is over, the last reference is gone.
+    EXPECT_TRUE(freed);
 }
 
 TEST(VLRemoteConnectionObservers, ClosuresRunOnTheFiringThreadUnderTheConnectionsMutex) {
