@@ -143,7 +143,7 @@ void VLHistoryListDelegateList::paintMessage(QPainter* painter, const QStyleOpti
             textLine.setLineWidth(width);
         layout.endLayout();
         QVector<QTextLayout::FormatRange> selections;
-        if (topSelected >= 0 && topSelected <= i && i <= bottomSelected && !line.isEmpty()) {
+        if (topSelected <= i && i <= bottomSelected && !line.isEmpty()) {
             int from = 0;
             int to = line.size() - 1;
             if (i == topSelected && topFirst >= 0 && topLast >= 0) {

@@ -112,6 +112,12 @@ TEST(HistoryListPainting, ColoursByStateAndSelectedLines) {
     const int partBlack = count(paintRow(delegate, part, 60), qRgb(0, 0, 0));
     EXPECT_GT(partBlack, 10);
     EXPECT_LT(partBlack, wholeBlack / 2);
+    // The range is read as it stands: a top line above the text still selects every line from
+    // the first down to the bottom line.
+    QVariantMap fromAbove = messageRow(2);
+    fromAbove["topSelectedLine"] = -1;
+    fromAbove["bottomSelectedLine"] = 1;
+    EXPECT_EQ(count(paintRow(delegate, fromAbove, 60), qRgb(0, 0, 0)), wholeBlack);
 
     // A typing row that nobody types in is a blank white band; one with typing shows text.
     const QImage blank = paintRow(delegate, {{"isTypingType", true}, {"isTyping", false}}, 40);
