@@ -144,7 +144,7 @@ void KAvahiNoMutableState::browseCallback(AvahiSServiceBrowser*, AvahiIfIndex in
                    type, domain);
         AvahiSServiceResolver* resolver = self->m_core.serviceResolverNew(
             self->m_server, AVAHI_IF_UNSPEC, AVAHI_PROTO_INET, name, type, domain, AVAHI_PROTO_INET,
-            AvahiLookupFlags(0), &KAvahiNoMutableState::resolveCallback, self);
+            AvahiLookupFlags(0), &KAvahiNoMutableState::serviceResolverCallback, self);
         if (resolver)
             self->m_resolvers.push_back(Resolver{resolver, name, type, domain});
         else
@@ -236,11 +236,11 @@ KSmartPtr<KMutableDictionary> KAvahiNoMutableState::attributesFromTXT(AvahiStrin
     return attributes;
 }
 
-void KAvahiNoMutableState::resolveCallback(AvahiSServiceResolver* resolver, AvahiIfIndex, AvahiProtocol protocol,
-                                           AvahiResolverEvent event, const char* name, const char* type,
-                                           const char* domain, const char* hostName, const AvahiAddress* address,
-                                           uint16_t port, AvahiStringList* txt, AvahiLookupResultFlags,
-                                           void* userdata) {
+void KAvahiNoMutableState::serviceResolverCallback(AvahiSServiceResolver* resolver, AvahiIfIndex,
+                                                   AvahiProtocol protocol, AvahiResolverEvent event, const char* name,
+                                                   const char* type, const char* domain, const char* hostName,
+                                                   const AvahiAddress* address, uint16_t port, AvahiStringList* txt,
+                                                   AvahiLookupResultFlags, void* userdata) {
     KAvahiNoMutableState* self = static_cast<KAvahiNoMutableState*>(userdata);
     Lock lock(self->m_mutex);
     if (!name || !type || !domain || !hostName || !address || protocol != AVAHI_PROTO_INET ||

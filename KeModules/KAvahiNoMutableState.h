@@ -51,10 +51,11 @@ private:
     static void browseCallback(AvahiSServiceBrowser* browser, AvahiIfIndex interface, AvahiProtocol protocol,
                                AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
                                AvahiLookupResultFlags flags, void* userdata);
-    static void resolveCallback(AvahiSServiceResolver* resolver, AvahiIfIndex interface, AvahiProtocol protocol,
-                                AvahiResolverEvent event, const char* name, const char* type, const char* domain,
-                                const char* hostName, const AvahiAddress* address, uint16_t port, AvahiStringList* txt,
-                                AvahiLookupResultFlags flags, void* userdata);
+    static void serviceResolverCallback(AvahiSServiceResolver* resolver, AvahiIfIndex interface, AvahiProtocol protocol,
+                                        AvahiResolverEvent event, const char* name, const char* type,
+                                        const char* domain, const char* hostName, const AvahiAddress* address,
+                                        uint16_t port, AvahiStringList* txt, AvahiLookupResultFlags flags,
+                                        void* userdata);
     void removeService(const char* name, const char* type, const char* domain);
     void takeResolved(AvahiSServiceResolver* resolver, const char* name, const char* type, const char* domain,
                       const char* hostName, const AvahiAddress* address, uint16_t port, AvahiStringList* txt);

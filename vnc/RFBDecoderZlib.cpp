@@ -148,6 +148,9 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
     const uint8_t* in = data;
     uint64_t inLeft = length;
     {
+        // The frame-buffer layer uploads with the framebuffer's mutex held, so holding it keeps
+        // half-written rows from being shown. The layer's own lock is not taken: the layer takes
+        // it inside that mutex, and taking it first here would deadlock against an upload.
         KLocker<RFBFramebuffer> locker(*fb);
         KBitmap* bitmap = fb->bitmap();
         // Rows whose wire layout is the bitmap's own inflate straight into it.
@@ -180,6 +183,8 @@ KResult RFBDecoderZlib::decodeRows(int64_t x, int64_t y, int64_t width, int64_t 
         uint8_t* out = extra;
         uint64_t space = sizeof extra;
         r = m_zlib->inflatePart(in, inLeft, out, space);
+        // A drain that stops early is a failure of the zlib data and is reported as one: handed
+        // on, the stream's own end-of-stream code would read as the end of the connection.
         if (r != KResultOK)
             return KResultZlibError;
         drained += sizeof extra - space;
