@@ -556,7 +556,7 @@ void VLHyperConnectionImpl::kudpConnected(KSocket* socket, KResult result) {
     if (m_cancelled || m_mode != ModeNone)
         return;
     if (result != KResultOK) {
-        HYPER_LOG("udp %s fail, starting tunnel", "kudp");
+        HYPER_LOG("udp %s fail, starting tunnel", socket ? socket->className() : "kudp");
         fallBackToTunnel();
         return;
     }
