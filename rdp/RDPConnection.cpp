@@ -476,7 +476,7 @@ KResult RDPConnection::sendScrollEvent(int64_t x, int64_t y, bool, float dx, flo
     if (const KResult allowed = inputAllowed(); allowed < 0)
         return allowed;
     const bool horizontal = m_instance->settings()->serverSupportsHorizontalWheel;
-    if (dx != 0 && !horizontal)
+    if (!horizontal)
         logMessage(kModule, this, kLogDebug, "server does not support horizontal scroll");
     RDPEventList events;
     RDPInputTranslator::scrollEvents(x, y, dx, dy, horizontal, &events);
