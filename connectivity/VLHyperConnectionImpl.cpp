@@ -151,7 +151,7 @@ void VLHyperConnectionImpl::didWriteMessage(VLHyperProto*, VLHyperMessage* messa
     KString* name = message ? message->name() : nullptr;
     HYPER_LOG("didWrite %K", name);
     if (!m_isClient && !m_cancelled && m_mode == ModeNone && name && name->isEqual(KSTR("starttunnel")) && m_rendezvous)
-        established(ModeRelayTunnel, m_rendezvous->mainInputStream(), m_rendezvous->mainOutputStream());
+        establishedAsAgent(m_rendezvous->mainInputStream(), m_rendezvous->mainOutputStream(), ModeRelayTunnel);
 }
 
 void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlistStream* stream) {
@@ -599,9 +599,14 @@ void VLHyperConnectionImpl::directEstablished(VLHyperDirect*, KInputStream* inpu
             socket->close();
         return;
     }
-    if (m_isClient && socket)
+    const int32_t path = mode == VLHyperDirect::ModeKUDP ? ModeKUDP : ModeDirectTCP;
+    if (!m_isClient) {
+        establishedAsAgent(input, output, path);
+        return;
+    }
+    if (socket)
         m_peerEndpoint = socket->peerAddress();
-    established(mode == VLHyperDirect::ModeKUDP ? ModeKUDP : ModeDirectTCP, input, output);
+    established(path, input, output);
 }
 
 void VLHyperConnectionImpl::directFailed(VLHyperDirect*, KResult result) {
@@ -621,6 +626,11 @@ void VLHyperConnectionImpl::fallBackToTunnel() {
     stopUDP();
     stopTCP();
     startTunnel();
+}
+
+void VLHyperConnectionImpl::establishedAsAgent(KInputStream* input, KOutputStream* output, int32_t mode) {
+    HYPER_LOG("established server");
+    established(mode, input, output);
 }
 
 void VLHyperConnectionImpl::established(int32_t mode, KInputStream* input, KOutputStream* output) {
