@@ -345,8 +345,9 @@ KSmartPtr<VLHyperDirect> VLHyperConnectionImpl::direct() {
 KSmartPtr<KArray> VLHyperConnectionImpl::addTCPEntryPoints(KArray* list) {
     KSmartPtr<KSocketAddress> peerExternal = m_peerInfo ? m_peerInfo->externalAddress() : nullptr;
     KSmartPtr<KSocketAddress> ownExternal = m_ownExternalEndpoint ? m_ownExternalEndpoint->address() : nullptr;
-    if (m_isClient || !m_settings.tcpEnabled ||
-        !VLHyperDirect::offersTCPEntryPoints(peerExternal, ownExternal, m_cryptor != nullptr))
+    // Both roles weigh (and log) whether entry points are offered; only the agent makes them.
+    const bool offered = VLHyperDirect::offersTCPEntryPoints(peerExternal, ownExternal, m_cryptor != nullptr);
+    if (m_isClient || !m_settings.tcpEnabled || !offered)
         return KSmartPtr<KArray>(list);
     KSmartPtr<KArray> listeners = direct()->openListeners(interfaceAddresses().get(), m_settings.tcpPorts);
     KSmartPtr<KMutableArray> all = KMutableArray::array();

@@ -28,12 +28,19 @@ const char* const kAgentUID = "agent-machine";
 
 KSmartPtr<KData> testKey() { return KData::dataWithBytes("0123456789abcdef", 16); }
 
-// The connection's lines announcing that the agent's path is up.
+// The connection's lines announcing that the agent's path is up, and those weighing the TCP entry
+// points.
 std::atomic<int> gEstablishedServerLines{0};
+std::atomic<int> gSameAddressLines{0};
 
 void countEstablishedServerLines(int32_t, const char* module, const void*, const char* message) {
-    if (module && message && std::strcmp(module, "VLHyperConn") == 0 && std::strcmp(message, "established server") == 0)
+    if (!module || !message)
+        return;
+    if (std::strcmp(module, "VLHyperConn") == 0 && std::strcmp(message, "established server") == 0)
         gEstablishedServerLines++;
+    if (std::strcmp(module, "VLHyperDirect") == 0 &&
+        std::strcmp(message, "same external IP addresses, allowing TCP entry points") == 0)
+        gSameAddressLines++;
 }
 
 // Bytes from the client's end come back from the agent's echo unchanged.
@@ -137,6 +144,7 @@ TEST(VLHyperConnectionTest, LoopbackTakesDirectTCPAndNoKeyTakesTheTunnel) {
         HyperSide agent("", relays, kAgentUID, nullptr, settings, key, c.token);
         HyperSide client("", relays, kClientUID, kAgentUID, settings, key, c.token);
         gEstablishedServerLines = 0;
+        gSameAddressLines = 0;
         const KLogSink previous = setLogSink(&countEstablishedServerLines);
         ASSERT_EQ(agent.start(), KResultOK);
         ASSERT_EQ(client.start(), KResultOK);
@@ -147,6 +155,9 @@ TEST(VLHyperConnectionTest, LoopbackTakesDirectTCPAndNoKeyTakesTheTunnel) {
         ASSERT_TRUE(agentUp) << "agent failure " << agent.recorder->failure;
         // The agent announces its path once, a direct one and the tunnel alike; the client never.
         EXPECT_EQ(gEstablishedServerLines.load(), 1);
+        // On loopback the service sees both sides at one address: each side weighs the entry points
+        // and says so when it sends its candidates, although only the agent makes them.
+        EXPECT_EQ(gSameAddressLines.load(), c.withKey ? 2 : 0);
         EXPECT_EQ(client.recorder->mode, c.mode);
         EXPECT_EQ(agent.recorder->mode, c.mode);
         EXPECT_STREQ(client.connection->className(), "VLHyperConnection");
