@@ -211,6 +211,27 @@ bool KUDPRecvQueue::hasReadable() {
     return findCompleteMessage(&start, &end);
 }
 
+bool KUDPRecvQueue::isCompleteMessageAt(size_t first, size_t* last) {
+    const KUDPPacket* p = m_queue[first];
+    uint16_t next = static_cast<uint16_t>(p->sequence + 1);
+    for (size_t j = first + 1; j < m_queue.size(); ++j, ++next) {
+        const KUDPPacket* q = m_queue[j];
+        if (q->sequence != next)
+            return false;
+        // Stream data of the same channel is not part of the message and does not break it:
+        // were it to, a message sent across it would never become readable.
+        if (q->channel != p->channel || !KUDPPacket::isMessageType(q->type))
+            continue;
+        if (q->type == KUDPPacketMessageLast) {
+            *last = j;
+            return true;
+        }
+        if (q->type != KUDPPacketMessageMiddle)
+            return false;
+    }
+    return false;
+}
+
 bool KUDPRecvQueue::findCompleteMessage(size_t* start, size_t* end) {
     for (size_t i = 0; i < m_queue.size(); ++i) {
         KUDPPacket* p = m_queue[i];
@@ -220,24 +241,9 @@ bool KUDPRecvQueue::findCompleteMessage(size_t* start, size_t* end) {
             *start = *end = i;
             return true;
         }
-        if (p->type != KUDPPacketMessageFirst)
-            continue;
-        uint16_t next = static_cast<uint16_t>(p->sequence + 1);
-        for (size_t j = i + 1; j < m_queue.size(); ++j, ++next) {
-            KUDPPacket* q = m_queue[j];
-            if (q->sequence != next)
-                break;
-            // Stream data of the same channel is not part of the message and does not break it:
-            // were it to, a message sent across it would never become readable.
-            if (q->channel != p->channel || !KUDPPacket::isMessageType(q->type))
-                continue;
-            if (q->type == KUDPPacketMessageLast) {
-                *start = i;
-                *end = j;
-                return true;
-            }
-            if (q->type != KUDPPacketMessageMiddle)
-                break;
+        if (p->type == KUDPPacketMessageFirst && isCompleteMessageAt(i, end)) {
+            *start = i;
+            return true;
         }
     }
     return false;

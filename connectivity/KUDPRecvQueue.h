@@ -47,6 +47,9 @@ private:
     bool insert(KUDPPacket* packet);
     void buildAck(KUDPPacket* ack, uint16_t transmissionId);
     bool findCompleteMessage(size_t* start, size_t* end);
+    // Whether the first fragment at `first` has its whole message stored after it (`last`: the
+    // position of its last fragment).
+    bool isCompleteMessageAt(size_t first, size_t* last);
     void advance();
     KUDPPacket* takeRecord();
     void recycle(KUDPPacket* packet);

@@ -151,7 +151,7 @@ void VLHyperConnectionImpl::didWriteMessage(VLHyperProto*, VLHyperMessage* messa
     KString* name = message ? message->name() : nullptr;
     HYPER_LOG("didWrite %K", name);
     if (!m_isClient && !m_cancelled && m_mode == ModeNone && name && name->isEqual(KSTR("starttunnel")) && m_rendezvous)
-        established(ModeRelayTunnel, m_rendezvous->mainInputStream(), m_rendezvous->mainOutputStream());
+        establishedAsAgent(m_rendezvous->mainInputStream(), m_rendezvous->mainOutputStream(), ModeRelayTunnel);
 }
 
 void VLHyperConnectionImpl::handleClientMessage(VLHyperMessage* message, KIOPlistStream* stream) {
@@ -345,8 +345,9 @@ KSmartPtr<VLHyperDirect> VLHyperConnectionImpl::direct() {
 KSmartPtr<KArray> VLHyperConnectionImpl::addTCPEntryPoints(KArray* list) {
     KSmartPtr<KSocketAddress> peerExternal = m_peerInfo ? m_peerInfo->externalAddress() : nullptr;
     KSmartPtr<KSocketAddress> ownExternal = m_ownExternalEndpoint ? m_ownExternalEndpoint->address() : nullptr;
-    if (m_isClient || !m_settings.tcpEnabled ||
-        !VLHyperDirect::offersTCPEntryPoints(peerExternal, ownExternal, m_cryptor != nullptr))
+    // Both roles weigh (and log) whether entry points are offered; only the agent makes them.
+    const bool offered = VLHyperDirect::offersTCPEntryPoints(peerExternal, ownExternal, m_cryptor != nullptr);
+    if (m_isClient || !m_settings.tcpEnabled || !offered)
         return KSmartPtr<KArray>(list);
     KSmartPtr<KArray> listeners = direct()->openListeners(interfaceAddresses().get(), m_settings.tcpPorts);
     KSmartPtr<KMutableArray> all = KMutableArray::array();
@@ -556,7 +557,7 @@ void VLHyperConnectionImpl::kudpConnected(KSocket* socket, KResult result) {
     if (m_cancelled || m_mode != ModeNone)
         return;
     if (result != KResultOK) {
-        HYPER_LOG("udp %s fail, starting tunnel", "kudp");
+        HYPER_LOG("udp %s fail, starting tunnel", socket ? socket->className() : "kudp");
         fallBackToTunnel();
         return;
     }
@@ -599,9 +600,14 @@ void VLHyperConnectionImpl::directEstablished(VLHyperDirect*, KInputStream* inpu
             socket->close();
         return;
     }
-    if (m_isClient && socket)
+    const int32_t path = mode == VLHyperDirect::ModeKUDP ? ModeKUDP : ModeDirectTCP;
+    if (!m_isClient) {
+        establishedAsAgent(input, output, path);
+        return;
+    }
+    if (socket)
         m_peerEndpoint = socket->peerAddress();
-    established(mode == VLHyperDirect::ModeKUDP ? ModeKUDP : ModeDirectTCP, input, output);
+    established(path, input, output);
 }
 
 void VLHyperConnectionImpl::directFailed(VLHyperDirect*, KResult result) {
@@ -621,6 +627,11 @@ void VLHyperConnectionImpl::fallBackToTunnel() {
     stopUDP();
     stopTCP();
     startTunnel();
+}
+
+void VLHyperConnectionImpl::establishedAsAgent(KInputStream* input, KOutputStream* output, int32_t mode) {
+    HYPER_LOG("established server");
+    established(mode, input, output);
 }
 
 void VLHyperConnectionImpl::established(int32_t mode, KInputStream* input, KOutputStream* output) {

@@ -142,6 +142,9 @@ private:
     void directFailed(VLHyperDirect* direct, KResult result);
     void startTunnel();
     void fallBackToTunnel();
+    // The agent's path is up (a checked direct stream, or the tunnel it answered): the steps of
+    // `established`, announced as the server's.
+    void establishedAsAgent(KInputStream* input, KOutputStream* output, int32_t mode);
     void established(int32_t mode, KInputStream* input, KOutputStream* output);
     void send(VLHyperMessage* message, KIOPlistStream* stream, bool readNext = true);
     void armDirectTimer();

@@ -392,8 +392,6 @@ void VLHyperDirect::establish(KIOStream* stream) {
     if (m_role == RoleClient)
         HYPER_DIRECT_LOG("client direct stream read, we're ready %s mode at remote %K",
                          m_mode == ModeKUDP ? "kudp" : "tcp", winner.socket->peerAddress().get());
-    else
-        HYPER_DIRECT_LOG("established server");
     for (KSmartPtr<KSocket>& socket : m_connecting)
         socket->cancelConnect();
     m_connecting.clear();

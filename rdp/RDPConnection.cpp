@@ -476,7 +476,7 @@ KResult RDPConnection::sendScrollEvent(int64_t x, int64_t y, bool, float dx, flo
     if (const KResult allowed = inputAllowed(); allowed < 0)
         return allowed;
     const bool horizontal = m_instance->settings()->serverSupportsHorizontalWheel;
-    if (dx != 0 && !horizontal)
+    if (!horizontal)
         logMessage(kModule, this, kLogDebug, "server does not support horizontal scroll");
     RDPEventList events;
     RDPInputTranslator::scrollEvents(x, y, dx, dy, horizontal, &events);
@@ -1424,14 +1424,16 @@ int32_t RDPConnection::sendRailWorkArea(const RailEventRecord& event) {
     return sendRailEvent(kRailEventClientSysParams, answer);
 }
 
-bool RDPConnection::preConnect(rdpInstance* instance) {
+int32_t RDPConnection::preConnect(rdpInstance* instance) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_cancelled || !instance)
-        return false;
+    if (m_cancelled)
+        return KResultCancelled;
+    if (!instance)
+        return KResultFail;
     logMessage(kModule, this, kLogDebug, "preconnect");
     RDPSettings* entry = entrySettings();
     if (!entry)
-        return false;
+        return KResultFail;
     rdpSettings* core = instance->settings();
     // The channels are chosen from the entry; the core settings follow them below.
     const bool multimon = entry->boolForKey(KSTR("rdp.useMultimon"));
@@ -1451,12 +1453,12 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     // The entry's session settings, the compression and the server's address and port.
     applyCoreSettings(core);
     if (m_cancelled)
-        return false;
+        return KResultCancelled;
     if (multimon) {
         // The monitors' layout overrides the entry's desktop size.
         prepareMonitors(core);
         if (m_cancelled)
-            return false;
+            return KResultCancelled;
     }
     if (m_standardSecurityOnly) {
         core->tlsSecurity = false;
@@ -1465,7 +1467,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     core->nlaBareNtlm = m_bareNtlm;
     logMessage(kModule, this, kLogDebug, "preconnect6");
     if (m_gatewaySettings && !applyGatewaySettings(core))
-        return false;
+        return m_cancelled ? KResultCancelled : KResultFail;
     logMessage(kModule, this, kLogDebug, "preconnect7");
     core->osMajorType = kOSMajorTypeUnix;
     core->osMinorType = kOSMinorTypeNativeXServer;
@@ -1487,7 +1489,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     m_waker = KWaitHandle::waitHandle();
     if (!m_waker) {
         logMessage(kModule, this, kLogWarn, "pipe creation failed");
-        return false;
+        return KResultFail;
     }
     // Channel data queued on other threads (plugin workers, the capture) wakes the loop.
     if (m_channels)
@@ -1495,7 +1497,7 @@ bool RDPConnection::preConnect(rdpInstance* instance) {
     KSmartPtr<KObject> wait = KClassFactory::shared()->createInstance(false, "KMultipleHandleWait", 0);
     m_handleWait = KSmartPtr<KMultipleHandleWait>(wait ? kQueryClass<KMultipleHandleWait>(wait) : nullptr);
     logMessage(kModule, this, kLogDebug, "preconnect8");
-    return !m_cancelled;
+    return m_cancelled ? KResultCancelled : KResultOK;
 }
 
 // The server's sound comes to this computer unless the entry says none or plays it there.

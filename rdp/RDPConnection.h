@@ -167,7 +167,7 @@ public:
     VLClipboardCodeObserverList& clipboardReceivedObservers() override { return m_clipboardReceivedObservers; }
 
     // ---- MRDPOps, called by the core on the connection thread.
-    bool preConnect(rdpInstance* instance) override;
+    int32_t preConnect(rdpInstance* instance) override;
     bool postConnect(rdpInstance* instance) override;
     bool authenticate(KSmartPtr<KString>* username, KSmartPtr<KString>* password, KSmartPtr<KString>* domain) override;
     bool verifyCertificate(const rdpHostAndPort& hostAndPort, KSSLCertificate* certificate) override;

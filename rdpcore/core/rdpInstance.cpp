@@ -1201,7 +1201,7 @@ KResult rdpInstance::connect(VLRemoteConnector* connector, double timeoutSeconds
     };
     // The preparation may ask the owner (the size of a full-screen session): the time limit starts
     // after it.
-    if (d.ops && !d.ops->preConnect(this)) {
+    if (d.ops && d.ops->preConnect(this) != 0) {
         d.fail(KResultFail, "the client could not prepare the connection");
         return connectFailure(kRDPConnectErrorPreConnectFailed);
     }

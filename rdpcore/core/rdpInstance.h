@@ -43,7 +43,8 @@ class MRDPOps : public MObject {
     K_INTERFACE(MRDPOps, MObject)
 public:
     // Before the first byte is sent: the settings may still change, channels are registered.
-    virtual bool preConnect(rdpInstance* instance) = 0;
+    // 0 to go on; anything else ends the connection (-3 when it was cancelled meanwhile).
+    virtual int32_t preConnect(rdpInstance* instance) = 0;
     // Once the session is active (and again after a reactivation).
     virtual bool postConnect(rdpInstance* instance) = 0;
     // Credentials for the server, in and out; false ends the connection.

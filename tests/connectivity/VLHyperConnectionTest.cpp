@@ -12,8 +12,11 @@
 #include "net/KSocketAddress.h"
 #include "net/KSocketEndpoint.h"
 
+#include "core/KLog.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
 using namespace hypertest;
@@ -24,6 +27,21 @@ const char* const kClientUID = "client-machine";
 const char* const kAgentUID = "agent-machine";
 
 KSmartPtr<KData> testKey() { return KData::dataWithBytes("0123456789abcdef", 16); }
+
+// The connection's lines announcing that the agent's path is up, and those weighing the TCP entry
+// points.
+std::atomic<int> gEstablishedServerLines{0};
+std::atomic<int> gSameAddressLines{0};
+
+void countEstablishedServerLines(int32_t, const char* module, const void*, const char* message) {
+    if (!module || !message)
+        return;
+    if (std::strcmp(module, "VLHyperConn") == 0 && std::strcmp(message, "established server") == 0)
+        gEstablishedServerLines++;
+    if (std::strcmp(module, "VLHyperDirect") == 0 &&
+        std::strcmp(message, "same external IP addresses, allowing TCP entry points") == 0)
+        gSameAddressLines++;
+}
 
 // Bytes from the client's end come back from the agent's echo unchanged.
 void expectRoundTrip(HyperSide& client, HyperSide& agent) {
@@ -125,10 +143,21 @@ TEST(VLHyperConnectionTest, LoopbackTakesDirectTCPAndNoKeyTakesTheTunnel) {
         KSmartPtr<KData> key = c.withKey ? testKey() : nullptr;
         HyperSide agent("", relays, kAgentUID, nullptr, settings, key, c.token);
         HyperSide client("", relays, kClientUID, kAgentUID, settings, key, c.token);
+        gEstablishedServerLines = 0;
+        gSameAddressLines = 0;
+        const KLogSink previous = setLogSink(&countEstablishedServerLines);
         ASSERT_EQ(agent.start(), KResultOK);
         ASSERT_EQ(client.start(), KResultOK);
-        ASSERT_TRUE(client.waitEstablished(20.0)) << "client failure " << client.recorder->failure;
-        ASSERT_TRUE(agent.waitEstablished(10.0)) << "agent failure " << agent.recorder->failure;
+        const bool clientUp = client.waitEstablished(20.0);
+        const bool agentUp = agent.waitEstablished(10.0);
+        setLogSink(previous);
+        ASSERT_TRUE(clientUp) << "client failure " << client.recorder->failure;
+        ASSERT_TRUE(agentUp) << "agent failure " << agent.recorder->failure;
+        // The agent announces its path once, a direct one and the tunnel alike; the client never.
+        EXPECT_EQ(gEstablishedServerLines.load(), 1);
+        // On loopback the service sees both sides at one address: each side weighs the entry points
+        // and says so when it sends its candidates, although only the agent makes them.
+        EXPECT_EQ(gSameAddressLines.load(), c.withKey ? 2 : 0);
         EXPECT_EQ(client.recorder->mode, c.mode);
         EXPECT_EQ(agent.recorder->mode, c.mode);
         EXPECT_STREQ(client.connection->className(), "VLHyperConnection");

@@ -153,7 +153,7 @@ TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines
         trace.hostAtLine.clear();
         trace.compressionAtLine.clear();
     }
-    std::atomic<bool> preConnected{false};
+    std::atomic<int32_t> preConnected{-1};
     std::atomic<bool> pipelineOffered{false};
     ScriptedConnection* raw = connection.get();
     connection->script = [&, raw](rdpInstance* instance, int) {
@@ -178,7 +178,7 @@ TEST(RDPConnection, PreConnectAppliesTheCoreSettingsBetweenItsFifthAndSixthLines
     ASSERT_TRUE(waitUntil([&] { return connection->isFinished(); }, 20));
     connection->joinThread();
 
-    EXPECT_TRUE(preConnected);
+    EXPECT_EQ(preConnected.load(), 0);
     EXPECT_TRUE(pipelineOffered);
     std::lock_guard<std::mutex> lock(trace.mutex);
     const std::vector<std::string> expected = {"preconnect",  "preconnect1", "preconnect2",
@@ -237,7 +237,7 @@ TEST(RDPConnection, PreConnectAsksForTheAutofitSizeWhenItAppliesTheCoreSettings)
         trace.hostAtLine.clear();
         trace.compressionAtLine.clear();
     }
-    std::atomic<bool> preConnected{false};
+    std::atomic<int32_t> preConnected{-1};
     uint32_t width = 0;
     uint32_t height = 0;
     ScriptedConnection* raw = connection.get();
@@ -262,7 +262,7 @@ TEST(RDPConnection, PreConnectAsksForTheAutofitSizeWhenItAppliesTheCoreSettings)
     ASSERT_TRUE(waitUntil([&] { return connection->isFinished(); }, 20));
     connection->joinThread();
 
-    EXPECT_TRUE(preConnected);
+    EXPECT_EQ(preConnected.load(), 0);
     EXPECT_EQ(answer->asked.load(), 1);
     EXPECT_EQ(width, 1280u);
     EXPECT_EQ(height, 800u);
@@ -325,7 +325,7 @@ TEST(RDPConnection, AGatewayCredentialsRequestCarriesTheKnownPassword) {
             kSelector(answer.get(), &GatewayCredentialsAnswer::session));
         connection->gatewayCredentialsRequestObservers().addObserver(
             kSelector(answer.get(), &GatewayCredentialsAnswer::gateway));
-        std::atomic<bool> preConnected{false};
+        std::atomic<int32_t> preConnected{-1};
         std::string gatewayUser;
         std::string gatewayPassword;
         ScriptedConnection* raw = connection.get();
@@ -340,7 +340,7 @@ TEST(RDPConnection, AGatewayCredentialsRequestCarriesTheKnownPassword) {
         ASSERT_TRUE(waitUntil([&] { return connection->isFinished(); }, 20));
         connection->joinThread();
 
-        EXPECT_TRUE(preConnected);
+        EXPECT_EQ(preConnected.load(), 0);
         const std::vector<std::string> noRequest;
         EXPECT_EQ(answer->sessionAsked,
                   *row.expectedSession ? std::vector<std::string>{row.expectedSession} : noRequest);
@@ -348,5 +348,49 @@ TEST(RDPConnection, AGatewayCredentialsRequestCarriesTheKnownPassword) {
                   *row.expectedGateway ? std::vector<std::string>{row.expectedGateway} : noRequest);
         EXPECT_EQ(gatewayUser, "alice");
         EXPECT_EQ(gatewayPassword, row.sameCredentials ? "session-secret" : "gateway-secret");
+    }
+}
+
+namespace {
+
+K_CLASS_STATICS(CancellingCredentialsAnswer);
+
+// Answers a credentials request by cancelling the connection, as a user who closes the dialog.
+class CancellingCredentialsAnswer : public KInherits<KObject, CancellingCredentialsAnswer_statics::typeNameVal> {
+public:
+    void cancel(VLRemoteConnection* connection, KString*, KString*, KString*) { connection->cancel(); }
+};
+
+}  // namespace
+
+// Pre-connect tells the core why it stops: cancelled (-3) when the connection was cancelled while
+// it waited for the gateway's credentials, whichever request asked for them.
+TEST(RDPConnection, PreConnectAnswersCancelledWhenCancelledDuringAGatewayCredentialsRequest) {
+    for (const bool sameCredentials : {false, true}) {
+        SCOPED_TRACE(sameCredentials ? "the session's credentials" : "the gateway's own credentials");
+        KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.9", 3391);
+        KSmartPtr<RDGServerSettings> gateway = kNew<RDGServerSettings>(nullptr);
+        gateway->setValueForKey(KSTR("127.0.0.8"), KSTR("rdp.tsgHost"));
+        gateway->setBoolForKey(sameCredentials, KSTR("rdp.tsgUseSameCredentials"));
+        KSmartPtr<VLRemoteConnectionInitArgs> args = initArgs(entry.get(), 0);
+        args->rdGateway = gateway;
+        KSmartPtr<ScriptedConnection> connection = kNew<ScriptedConnection>();
+        ASSERT_EQ(connection->initWithInitArgs(args.get()), KResultOK);
+        KSmartPtr<CancellingCredentialsAnswer> answer = kNew<CancellingCredentialsAnswer>();
+        connection->credentialsRequestObservers().addObserver(
+            kSelector(answer.get(), &CancellingCredentialsAnswer::cancel));
+        connection->gatewayCredentialsRequestObservers().addObserver(
+            kSelector(answer.get(), &CancellingCredentialsAnswer::cancel));
+        std::atomic<int32_t> preConnected{0};
+        ScriptedConnection* raw = connection.get();
+        connection->script = [&, raw](rdpInstance* instance, int) {
+            preConnected = raw->preConnect(instance);
+            return KResult(KResultCancelled);
+        };
+        ASSERT_EQ(connection->start(), KResultOK);
+        ASSERT_TRUE(waitUntil([&] { return connection->isFinished(); }, 20));
+        connection->joinThread();
+
+        EXPECT_EQ(preConnected.load(), KResultCancelled);
     }
 }

@@ -7,12 +7,29 @@
 #include "RDPTestSupport.h"
 #include "TestSkips.h"
 
+#include "core/KLog.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
 using namespace rdptest;
+
+namespace {
+
+// The connection's lines saying that the server takes no horizontal wheel.
+std::atomic<int> gNoHorizontalLines{0};
+
+void countNoHorizontalLines(int32_t, const char* module, const void*, const char* message) {
+    if (module && message && std::strcmp(module, "RDPConnection") == 0 &&
+        std::strcmp(message, "server does not support horizontal scroll") == 0)
+        gNoHorizontalLines++;
+}
+
+}  // namespace
 
 TEST(RDPWheelScripted, TheHorizontalWheelGoesOnlyToAServerThatAnnouncesIt) {
     struct Row {
@@ -20,12 +37,13 @@ TEST(RDPWheelScripted, TheHorizontalWheelGoesOnlyToAServerThatAnnouncesIt) {
         const char* inputFlags;
         bool horizontal;
         std::vector<std::string> expected;  // flags, x, y of each mouse event
+        int noHorizontalLines;              // one for every scroll, vertical ones included
     } rows[] = {
         // 10 to the left (a notch), 10 to the right, 3.5 to the right (a touchpad's part, 42
         // eighths of a degree), then the vertical wheel up, which shows that everything sent
         // before it has arrived.
-        {"announced", "0x13d", true, {"0x0588 30 40", "0x0478 31 41", "0x042a 32 42", "0x0278 0 0"}},
-        {"not announced", "0x3d", false, {"0x0278 0 0"}},
+        {"announced", "0x13d", true, {"0x0588 30 40", "0x0478 31 41", "0x042a 32 42", "0x0278 0 0"}, 0},
+        {"not announced", "0x3d", false, {"0x0278 0 0"}, 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -49,10 +67,14 @@ TEST(RDPWheelScripted, TheHorizontalWheelGoesOnlyToAServerThatAnnouncesIt) {
         EXPECT_EQ(session.rdp->supportsHorizontalScroll(), row.horizontal);
 
         const size_t before = server.lines("input mouse").size();
+        gNoHorizontalLines = 0;
+        const KLogSink previous = setLogSink(&countNoHorizontalLines);
         EXPECT_EQ(session.rdp->sendScrollEvent(30, 40, false, 10.0f, 0.0f), KResultOK);
         EXPECT_EQ(session.rdp->sendScrollEvent(31, 41, false, -10.0f, 0.0f), KResultOK);
         EXPECT_EQ(session.rdp->sendScrollEvent(32, 42, false, -3.5f, 0.0f), KResultOK);
         EXPECT_EQ(session.rdp->sendScrollEvent(33, 43, false, 0.0f, 10.0f), KResultOK);
+        setLogSink(previous);
+        EXPECT_EQ(gNoHorizontalLines.load(), row.noHorizontalLines);
         ASSERT_TRUE(server.waitForLine("input mouse x=0 y=0 flags=0x0278", 20)) << logOf(server);
         std::vector<std::string> got;
         const std::vector<std::string> mice = server.lines("input mouse");

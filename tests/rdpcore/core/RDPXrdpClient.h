@@ -22,9 +22,9 @@ K_CLASS_STATICS(RDPTestOps);
 
 class RDPTestOps : public KInheritsImplements1<KObject, MRDPOps, RDPTestOps_statics::typeNameVal> {
 public:
-    bool preConnect(rdpInstance*) override {
+    int32_t preConnect(rdpInstance*) override {
         ++preConnects;
-        return true;
+        return 0;
     }
     bool postConnect(rdpInstance*) override {
         ++postConnects;
