@@ -97,8 +97,6 @@ KSmartPtr<KString> formDecoded(KString* raw) {
         ->stringByRemovingPercentEscapes(KStringEncodingUTF8);
 }
 
-uint64_t hashOf(KObject* object) { return object ? object->hash() : 0; }
-
 }  // namespace
 
 KSmartPtr<KURL> KURL::URLWithString(KString* text) {
@@ -355,10 +353,10 @@ bool KURL::isEqual(KObject* other) {
     return url && absoluteString()->isEqual(url->absoluteString());
 }
 
-uint64_t KURL::hash() {
-    return hashOf(m_scheme) ^ hashOf(m_host) ^ hashOf(m_port) ^ hashOf(m_query) ^ hashOf(m_path) ^ hashOf(m_user) ^
-           hashOf(m_password) ^ hashOf(m_fragment);
-}
+// Hashed from the same text that equality compares: a URL made from parts (no port, no path)
+// writes the same text as the parsed one (the default port, an empty path) while its fields
+// differ, and equal URLs must hash alike to be found again in dictionaries and sets.
+uint64_t KURL::hash() { return absoluteString()->hash(); }
 
 // Descriptions reach the log: the password is never written out.
 KSmartPtr<KString> KURL::description() {

@@ -231,6 +231,33 @@ TEST(KURL, ComponentsAndRelativeStrings) {
     EXPECT_TRUE(copied->isEqual(parse("ws://[::1]:9/x%20y")));
 }
 
+// URLs that write the same text are equal whether parsed or made from parts, so they hash
+// alike and find each other as dictionary keys.
+TEST(KURL, EqualURLsHashAlike) {
+    struct Row {
+        KSmartPtr<KURL> made;
+        const char* parsed;
+    };
+    const Row rows[] = {
+        // No path and no port given; parsing fills in the empty path and the default port.
+        {KURL::URLWithComponents(S("rdp"), S("h"), nullptr, nullptr, nullptr, nullptr, nullptr), "rdp://h"},
+        {KURL::URLWithComponents(S("rdp"), S("h"), KNumber::numberWithInt(3389), nullptr, nullptr, nullptr, nullptr),
+         "rdp://h"},
+        {KURL::URLWithComponents(S("https"), S("h"), nullptr, S("/a b"), S(""), nullptr, nullptr), "https://h/a%20b"},
+        {KURL::URLWithComponents(S("ws"), S("h"), KNumber::numberWithInt(80), S("/p"), nullptr, nullptr, nullptr),
+         "ws://h:80/p"},
+    };
+    for (const Row& row : rows) {
+        KSmartPtr<KURL> parsed = parse(row.parsed);
+        ASSERT_TRUE(parsed) << row.parsed;
+        ASSERT_TRUE(row.made->isEqual(parsed)) << row.parsed;
+        EXPECT_EQ(row.made->hash(), parsed->hash()) << row.parsed;
+        KSmartPtr<KMutableDictionary> byURL = KMutableDictionary::mutableDictionary();
+        byURL->setObjectForKey(S("found"), row.made);
+        EXPECT_EQ(text(byURL->stringForKey(parsed)), "found") << row.parsed;
+    }
+}
+
 TEST(KURL, QueryParameters) {
     KSmartPtr<KMutableDictionary> parsed =
         KURL::parametersFromQueryString(S("a=1&b=x+y&c&d=%3D=&e=%zz&f%20g=%E2%82%AC"));
