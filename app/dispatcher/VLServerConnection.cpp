@@ -515,13 +515,16 @@ KSmartPtr<KString> VLServerConnection::playbackSpeedName() {
 // ---- Viewer side.
 
 void VLServerConnection::attachViewer(VLViewerWithActions* viewer) {
+    // Attaching the viewer it has would add its failure observer twice, and a viewer replaced
+    // without being detached would still report its failures to this session.
     if (m_viewer.get() == viewer)
         return;
     detachViewer();
     logMessage(kModule, this, kLogDebug, "attaching viewer {%p}.", static_cast<void*>(viewer));
     m_viewer = viewer;
+    // A window may fail on any thread; the session learns of it on the main thread.
     if (viewer)
-        viewer->addFailureObserver(kSelector(this, &VLServerConnection::viewerFailed));
+        viewer->addFailureObserver(mainThreadHandler<KString*>(this, &VLServerConnection::viewerFailed).get());
 }
 
 void VLServerConnection::detachViewer() {

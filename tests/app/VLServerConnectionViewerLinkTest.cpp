@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -318,4 +319,24 @@ TEST_F(ServerConnectionViewerLinkTest, TheSessionsLinesReachTheProgramLogAfterTh
         m_record = nullptr;
         settle();
     }
+}
+
+// A window that fails on a thread of its own: the session hears of it on the main thread, where
+// it fails and the dispatcher closes its viewer.
+TEST_F(ServerConnectionViewerLinkTest, AViewerFailureOnAnotherThreadReachesTheSessionOnTheMainThread) {
+    ASSERT_NO_FATAL_FAILURE(openApple());
+    VLServerConnection* server = m_server;
+    auto* viewer = kQueryClass<VLViewerStandIn>(server->viewer());
+    ASSERT_TRUE(viewer);
+    std::thread window([viewer] { viewer->fail(KSTR("broken")); });
+    window.join();
+    // Nothing has happened to the session yet: it waits for the main thread.
+    EXPECT_EQ(server->state(), kVLServerConnectionFramebufferFetched);
+    EXPECT_FALSE(logged("CALLBACK: viewer failed [broken]."));
+    EXPECT_TRUE(pumpUntil([&] { return server->state() == kVLServerConnectionFailed; }));
+    EXPECT_TRUE(logged("CALLBACK: viewer failed [broken]."));
+    EXPECT_TRUE(pumpUntil([&] {
+        const std::vector<std::string> calls = viewer->calls();
+        return std::find(calls.begin(), calls.end(), "closeViewer 0") != calls.end();
+    }));
 }

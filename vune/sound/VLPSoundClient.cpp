@@ -351,6 +351,8 @@ KResult VLPSoundClient::configurePipeline(KMediaType* type) {
     stopOutput();
     m_audioDecoder = nullptr;
     m_pcmConverter = nullptr;
+    // An output that could not be opened again after a failed write is tried once more with each
+    // new set-up: otherwise the session would stay silent for good.
     if (!m_audioOut && openAudioOutput() < 0)
         return KResultFail;
     KResult r = KResultFail;
@@ -398,6 +400,7 @@ void VLPSoundClient::stopPlayback(Lock& lock) {
         lock.lock();
     }
     m_playbackThread = nullptr;
+    // The output is stopped and dropped: the first write after the next set-up starts the new one.
     m_playing = false;
     m_currentInputType = nullptr;
     m_audioOut = nullptr;
