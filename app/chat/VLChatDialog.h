@@ -54,7 +54,8 @@ public:
     KSmartPtr<KString> description() override;
 
     KSmartPtr<KString> chatUID() { return m_chatUID; }
-    MVLChat* chat() { return m_chat; }
+    // The model, retained for the caller.
+    KSmartPtr<MVLChat> chat() { return KSmartPtr<MVLChat>(m_chat); }
     KSmartPtr<KString> title() { return m_title; }
     KSmartPtr<KString> subtitle() { return m_subtitle; }
     uint64_t unreadCount() const { return m_unreadCount; }

@@ -496,6 +496,38 @@ TEST_F(ChatModelTest, TitlesUnreadCountsAndUnknownChats) {
     EXPECT_EQ(dialog->itemCount(), 0u);
 }
 
+namespace {
+
+// A model that notes its own end, to see who keeps it alive.
+K_CLASS_STATICS(EndNotingChat);
+class EndNotingChat : public KInheritsImplements1<KObject, MVLChat, EndNotingChat_statics::typeNameVal> {
+public:
+    explicit EndNotingChat(bool* ended) : m_ended(ended) {}
+    ~EndNotingChat() override { *m_ended = true; }
+    MVLChatDelegate* delegate() override { return nullptr; }
+    KSmartPtr<KString> selfUID() override { return KSTR("me"); }
+    int32_t sendChatAction(KDictionary*) override { return -1; }
+
+private:
+    bool* m_ended;
+};
+
+}  // namespace
+
+// The dialog does not keep its model, but hands it out retained: the window that asks holds it
+// for as long as it keeps the answer.
+TEST(ChatDialogModel, TheModelIsHandedOutRetained) {
+    bool ended = false;
+    KSmartPtr<EndNotingChat> model = kNew<EndNotingChat>(&ended);
+    KSmartPtr<VLChatDialog> dialog = kNew<VLChatDialog>(model.get(), KSTR("c1"));
+    auto held = dialog->chat();
+    model = nullptr;
+    ASSERT_FALSE(ended);
+    EXPECT_EQ(std::string(held->selfUID()->UTF8String()), "me");
+    held = nullptr;
+    EXPECT_TRUE(ended);
+}
+
 // A user's status reaches the first single dialog with that peer only, and the online peers' dialogs
 // sort first.
 TEST_F(ChatModelTest, UserStatusMovesTheFirstDialogOfItsPeer) {
