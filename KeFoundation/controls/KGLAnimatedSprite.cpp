@@ -48,12 +48,9 @@ bool KGLAnimatedSprite::setValueForKey(KObject* value, int32_t key) {
             KBitmap* bitmap = kQueryClass<KBitmap>(frames->objectAtIndex(i));
             if (!bitmap)
                 continue;
-            KSmartPtr<KGLTexture> texture =
-                state ? KGLTexture::textureWithFilteringMode(state, filteringModeNonatomic()) : nullptr;
-            if (!texture)
-                continue;
-            texture->setPixels(bitmap);
-            m_frameTextures->addObject(texture);
+            if (KSmartPtr<KGLTexture> texture =
+                    KGLTexture::textureWithContentAndFilteringMode(state, bitmap, filteringModeNonatomic()))
+                m_frameTextures->addObject(texture);
         }
         return true;
     }
@@ -157,11 +154,16 @@ KMatrix KGLAnimatedSprite::prepare(KGLPrepareInfo* info) {
 }
 
 void KGLAnimatedSprite::render(KGLRenderInfo* info) {
+    if (isEffectivelyVisibleNonatomic() && drawableVertexBuffer() && effectNonatomic() && m_frameTextures)
+        drawFrame(info);
+}
+
+void KGLAnimatedSprite::drawFrame(KGLRenderInfo* info) {
     KGLEffect* effect = effectNonatomic();
     KGLTexture* texture = currentFrameTexture();
     KGLRenderManager* manager = renderManager();
     KGLStateManager* state = manager ? manager->stateManager() : nullptr;
-    if (!isEffectivelyVisibleNonatomic() || !effect || !texture || !texture->hasStorage() || !state)
+    if (!effect || !texture || !texture->hasStorage() || !state)
         return;
     KGLVertexBuffer* quad = drawableVertexBuffer();
     KGLProgram* program = effect->program();
