@@ -48,12 +48,9 @@ bool KGLAnimatedSprite::setValueForKey(KObject* value, int32_t key) {
             KBitmap* bitmap = kQueryClass<KBitmap>(frames->objectAtIndex(i));
             if (!bitmap)
                 continue;
-            KSmartPtr<KGLTexture> texture =
-                state ? KGLTexture::textureWithFilteringMode(state, filteringModeNonatomic()) : nullptr;
-            if (!texture)
-                continue;
-            texture->setPixels(bitmap);
-            m_frameTextures->addObject(texture);
+            if (KSmartPtr<KGLTexture> texture =
+                    KGLTexture::textureWithContentAndFilteringMode(state, bitmap, filteringModeNonatomic()))
+                m_frameTextures->addObject(texture);
         }
         return true;
     }
