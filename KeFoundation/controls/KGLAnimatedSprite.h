@@ -48,9 +48,6 @@ public:
     void drawFrame(KGLRenderInfo* info);
 
 private:
-    // The current frame's texture on a quad of the frame's size centred on the anchor.
-    void drawFrame(KGLRenderInfo* info);
-
     KSmartPtr<KArray> m_frames;
     KSmartPtr<KMutableArray> m_frameTextures;
     int32_t m_framesPerSecond = 30;
