@@ -586,6 +586,8 @@ KResult RFBClient::readAppleFileCopy() {
     const ReaderState state = readerState();
     uint8_t bytes[13];
     KResult r = state.source->readFully(bytes, sizeof bytes);
+    // A head that was not read holds no length: going on would read a payload of whatever size
+    // the buffer happened to hold.
     if (r < 0)
         return r;
     KByteReader in(bytes);
