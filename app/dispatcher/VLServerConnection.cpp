@@ -106,7 +106,8 @@ std::string clipboardTypesForLog(VLClipboard* clipboard) {
 
 const char* utf8OrNull(KString* text) { return text ? KString::UTF8String(text) : "NULL"; }
 
-// A credential value in a log line: never its text, only whether there is one.
+// A user name or domain in a log line: never its text, only whether there is one. A password is
+// always shown as "<REDACTED>", so that not even its absence is told.
 const char* redacted(KString* value) { return value ? "<REDACTED>" : "(null)"; }
 
 // Thread selectors: performed on the protocol thread, they post a bound copy to the main thread.
@@ -1086,7 +1087,7 @@ void VLServerConnection::onRDPAuthRequest(VLRemoteConnection* source, KString* u
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, kLogDebug, "CALLBACK: request RDP auth, username %s, password %s, domain %s.",
-               redacted(user), redacted(password), redacted(domain));
+               redacted(user), "<REDACTED>", redacted(domain));
     if (m_initDelegate)
         m_initDelegate->requestRDPAuth(this, user, password, domain);
 }
@@ -1112,7 +1113,7 @@ void VLServerConnection::onRDPGatewayAuthRequest(VLRemoteConnection* source, KSt
     if (!isCurrent(source))
         return;
     logMessage(kModule, this, kLogDebug, "CALLBACK: request RDP gateway auth, username %s, password %s, domain %s.",
-               redacted(user), redacted(password), redacted(domain));
+               redacted(user), "<REDACTED>", redacted(domain));
     if (m_initDelegate)
         m_initDelegate->requestRDPGatewayAuth(this, user, password, domain);
 }

@@ -181,6 +181,7 @@ struct PassBuffers {
 };
 
 int firstPass(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_TILE* t) {
+    t->pass = 1;
     const PROGRESSIVE_QUANT* q[3];
     const PROGRESSIVE_PROG_QUANT* prog = nullptr;
     if (!tileSets(ctx, t, q, &prog))
@@ -197,7 +198,6 @@ int firstPass(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_TILE* t) {
         return KResultFail;
     uint8_t* work = buffers.work;
     int16_t* scratch = buffers.scratch;
-    t->pass = 1;
     PROGRESSIVE_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
     PROGRESSIVE_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
     PROGRESSIVE_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
@@ -233,31 +233,40 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_TILE* t) {
     // An upgrade refines a tile's first pass: without one there is nothing to add to.
     if (t->pass == 0 || !t->current || !t->sign || !t->data)
         return KResultFail;
+    t->pass += 1;
     const PROGRESSIVE_QUANT* q[3];
     const PROGRESSIVE_PROG_QUANT* prog = nullptr;
     if (!tileSets(ctx, t, q, &prog))
         return KResultFail;
     PROGRESSIVE_QUANT* bitPos[3] = {&t->yBitPos, &t->cbBitPos, &t->crBitPos};
     PROGRESSIVE_QUANT newPos[3];
+    int numBits[3][10];
     for (int c = 0; c < 3; ++c)
         for (int i = 0; i < 10; ++i) {
             newPos[c].v[i] = uint8_t(q[c]->v[i] + progQuantOf(*prog, c).v[i]);
             // An upgrade only adds bit planes.
             if (newPos[c].v[i] > bitPos[c]->v[i])
                 return KResultFail;
+            numBits[c][i] = bitPos[c]->v[i] - newPos[c].v[i];
         }
+    // The tile takes the new positions and sets of all three components before any is decoded,
+    // so an upgrade that fails part-way still leaves the tile at the quality the server sent.
+    PROGRESSIVE_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
+    PROGRESSIVE_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
+    for (int c = 0; c < 3; ++c) {
+        *bitPos[c] = newPos[c];
+        *keepQ[c] = *q[c];
+        *keepP[c] = progQuantOf(*prog, c);
+    }
     PassBuffers buffers(ctx->bufferPool);
     if (!buffers.work || !buffers.scratch)
         return KResultFail;
     uint8_t* work = buffers.work;
     int16_t* scratch = buffers.scratch;
-    t->pass += 1;
     const uint8_t* srl[3] = {t->ySrlData, t->cbSrlData, t->crSrlData};
     const uint16_t srlLen[3] = {t->ySrlLen, t->cbSrlLen, t->crSrlLen};
     const uint8_t* raw[3] = {t->yRawData, t->cbRawData, t->crRawData};
     const uint16_t rawLen[3] = {t->yRawLen, t->cbRawLen, t->crRawLen};
-    PROGRESSIVE_QUANT* keepQ[3] = {&t->yQuant, &t->cbQuant, &t->crQuant};
-    PROGRESSIVE_QUANT* keepP[3] = {&t->yProgQuant, &t->cbProgQuant, &t->crProgQuant};
     int rc = 1;
     for (int c = 0; c < 3 && rc == 1; ++c) {
         wBitStream srlBits;
@@ -268,20 +277,20 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_TILE* t) {
         int16_t* current = component(t->current, c);
         int16_t* sign = component(t->sign, c);
         for (const Band& b : kBands) {
-            const int numBits = bitPos[c]->v[b.quant] - newPos[c].v[b.quant];
+            const int bits = numBits[c][b.quant];
             const int shift = newPos[c].v[b.quant] - 1;
-            if (numBits == 0)
+            if (bits == 0)
                 continue;
             for (size_t i = b.first; i < b.first + b.count; ++i) {
                 int add = 0;
                 if (b.first == kLL3) {
-                    add = int(bitstream_read(&rawBits, uint32_t(numBits)));
+                    add = int(bitstream_read(&rawBits, uint32_t(bits)));
                 } else if (sign[i] > 0) {
-                    add = int(bitstream_read(&rawBits, uint32_t(numBits)));
+                    add = int(bitstream_read(&rawBits, uint32_t(bits)));
                 } else if (sign[i] < 0) {
-                    add = -int(bitstream_read(&rawBits, uint32_t(numBits)));
+                    add = -int(bitstream_read(&rawBits, uint32_t(bits)));
                 } else {
-                    add = srlValue(&srlBits, state, numBits);
+                    add = srlValue(&srlBits, state, bits);
                     sign[i] = int16_t(add);
                 }
                 current[i] = int16_t(current[i] + add * (1 << std::max(shift, 0)));
@@ -295,9 +304,6 @@ int upgradePass(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_TILE* t) {
             rc = KResultFail;
             break;
         }
-        *bitPos[c] = newPos[c];
-        *keepQ[c] = *q[c];
-        *keepP[c] = progQuantOf(*prog, c);
         int16_t* coeffs = component(work, c);
         std::memcpy(coeffs, current, 4096 * sizeof(int16_t));
         progressive_dwt_2d_decode(coeffs, scratch);

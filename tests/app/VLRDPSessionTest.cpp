@@ -390,7 +390,7 @@ TEST_F(RDPSessionTest, CredentialQuestionsShowTheRequesterAndTheAnswerReachesThe
     const std::string log = m_log->text();
     EXPECT_NE(log.find("CALLBACK: request RDP auth, username <REDACTED>, password <REDACTED>, domain <REDACTED>."),
               std::string::npos);
-    EXPECT_NE(log.find("CALLBACK: request RDP auth, username <REDACTED>, password (null), domain (null)."),
+    EXPECT_NE(log.find("CALLBACK: request RDP auth, username <REDACTED>, password <REDACTED>, domain (null)."),
               std::string::npos);
     EXPECT_NE(log.find("init dialog: RDP Auth: username <REDACTED>, password <REDACTED>, domain <REDACTED>, "
                        "storeAuth 1."),

@@ -154,6 +154,37 @@ TEST(RDPProgressiveTest, UpgradesAddRawBitsToKnownSignsAndSrlValuesToZeros) {
     EXPECT_EQ(decode(c.get(), regionBlock(back)), -1);
 }
 
+// An upgrade whose first component's streams do not add up fails, but the tile is at the new
+// quality all the same: every component's bit positions and sets are the upgrade's.
+TEST(RDPProgressiveTest, AFailedUpgradeStillTakesTheNewBitPositionsOfEveryComponent) {
+    Context c = newContext(0, 64, 64);
+    const Quant plus4 = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, plus2 = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    const std::vector<int16_t> ones(4096, 1);
+    Region first;
+    first.rects = {{0, 0, 64, 64}};
+    first.quants = {kQuant};
+    first.progQuants = {{plus4, plus4, plus4}, {plus2, plus2, plus2}};
+    first.tiles = firstTile(0, 0, 0, {rlgr1(ones), rlgr1(ones), rlgr1(ones)});
+    ASSERT_EQ(decode(c.get(), regionBlock(first)), 1);
+    const PROGRESSIVE_TILE* tile = c->tiles.at(0);
+    // Every sign is positive, so the upgrade reads two raw bits a coefficient; Y's raw part is one
+    // byte longer than that.
+    const Bytes raw(4096 * 2 / 8, 0x55);
+    Bytes longRaw = raw;
+    longRaw.push_back(0);
+    Region up = first;
+    up.tiles = upgradeTile(0, 0, 1, {Bytes{}, Bytes{}, Bytes{}}, {longRaw, raw, raw});
+    EXPECT_EQ(decode(c.get(), regionBlock(up)), -1);
+    EXPECT_EQ(tile->pass, 2u);
+    const PROGRESSIVE_QUANT* positions[] = {&tile->yBitPos, &tile->cbBitPos, &tile->crBitPos};
+    const PROGRESSIVE_QUANT* progSets[] = {&tile->yProgQuant, &tile->cbProgQuant, &tile->crProgQuant};
+    for (int k = 0; k < 3; ++k)
+        for (size_t i = 0; i < 10; ++i) {
+            EXPECT_EQ(positions[k]->v[i], kQuant[i] + 2) << "component " << k << ", value " << i;
+            EXPECT_EQ(progSets[k]->v[i], 2) << "component " << k << ", value " << i;
+        }
+}
+
 // The region's rectangles are kept as sent, also where they pass the surface's edge (whoever
 // copies the tiles clips them to the surface); the tiles they cover are decoded.
 TEST(RDPProgressiveTest, RectanglesPastTheSurfacesEdgeAreKept) {
