@@ -275,7 +275,10 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
     KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
     const rdpSettings* core = m_instance->settings();
     const char* encryption = nullptr;
-    if (core->selectedProtocol == kRDPProtocolRDP) {
+    // Through an RD gateway the session travels inside the gateway's TLS, whatever security the
+    // server behind it negotiated.
+    const char* gatewayLayer = m_instance->gatewayTransportName();
+    if (core->selectedProtocol == kRDPProtocolRDP && !gatewayLayer) {
         if (!core->encryptionEnabled)
             encryption = "None";
         else if (core->encryptionMethods & kRDPEncryptionMethod128)
@@ -308,7 +311,6 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
         if (KSmartPtr<KString> transport = transportName())
             info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));
     } else {
-        const char* gatewayLayer = m_instance->gatewayTransportName();
         info->setObjectForKey(gatewayLayer ? KString::stringWithUTF8String(gatewayLayer)
                                            : KSmartPtr<KString>(KSTR("TCP")),
                               KSTR("kRemoteConnectionRDPTransportLayer"));
