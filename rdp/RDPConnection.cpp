@@ -1106,6 +1106,9 @@ KResult RDPConnection::runSession() {
         return KResultCancelled;
     }
     reportConnectionEvent(0, nullptr);
+    // The entry's MAC address is learnt by the connector, from a direct connection only: the
+    // transport's peer here may be an SSH tunnel's local end, a proxy, the RD gateway or the
+    // relay, whose address would replace the computer's own and misdirect Wake-on-LAN.
 
     const int64_t now = monotonicTimeMicroseconds();
     if (m_sessionStartTime == 0)
