@@ -275,7 +275,10 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
     KSmartPtr<KMutableDictionary> info = KMutableDictionary::dictionary();
     const rdpSettings* core = m_instance->settings();
     const char* encryption = nullptr;
-    if (core->selectedProtocol == kRDPProtocolRDP) {
+    // Through an RD gateway the session travels inside the gateway's TLS, whatever security the
+    // server behind it negotiated.
+    const char* gatewayLayer = m_instance->gatewayTransportName();
+    if (core->selectedProtocol == kRDPProtocolRDP && !gatewayLayer) {
         if (!core->encryptionEnabled)
             encryption = "None";
         else if (core->encryptionMethods & kRDPEncryptionMethod128)
@@ -308,7 +311,6 @@ KSmartPtr<KDictionary> RDPConnection::connectionInfo() {
         if (KSmartPtr<KString> transport = transportName())
             info->setObjectForKey(transport, KSTR("kRemoteConnectionTransport"));
     } else {
-        const char* gatewayLayer = m_instance->gatewayTransportName();
         info->setObjectForKey(gatewayLayer ? KString::stringWithUTF8String(gatewayLayer)
                                            : KSmartPtr<KString>(KSTR("TCP")),
                               KSTR("kRemoteConnectionRDPTransportLayer"));
@@ -1104,6 +1106,9 @@ KResult RDPConnection::runSession() {
         return KResultCancelled;
     }
     reportConnectionEvent(0, nullptr);
+    // The entry's MAC address is learnt by the connector, from a direct connection only: the
+    // transport's peer here may be an SSH tunnel's local end, a proxy, the RD gateway or the
+    // relay, whose address would replace the computer's own and misdirect Wake-on-LAN.
 
     const int64_t now = monotonicTimeMicroseconds();
     if (m_sessionStartTime == 0)

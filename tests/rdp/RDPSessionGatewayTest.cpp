@@ -203,6 +203,9 @@ TEST_P(RDPSessionGatewaySchemes, TheSessionOpensThroughTheGatewayAndClosesItsCha
     KSmartPtr<KDictionary> info = session.rdp->connectionInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ(textOf(info->objectOfClassForKey<KString>(KSTR("kRemoteConnectionRDPTransportLayer")).get()), "RDG HTTP");
+    // The gateway's TLS carries the session, also when the server behind it speaks standard
+    // RDP security.
+    EXPECT_EQ(textOf(info->objectOfClassForKey<KString>(KSTR("kRemoteConnectionEncryption")).get()), "TLS");
 
     const std::string scheme = options.auth == std::string("basic") ? "basic" : "ntlm";
     // Both channels authenticate.
