@@ -112,7 +112,7 @@ void VLGroupListTableView::setModel(QAbstractItemModel* model) { VLTableViewWith
 
 VLGroupListModel* VLGroupListTableView::groupModel() const { return qobject_cast<VLGroupListModel*>(model()); }
 
-int VLGroupListTableView::rowCountOfModel() const { return model() ? model()->rowCount() : 0; }
+int VLGroupListTableView::rowCount() const { return model() ? model()->rowCount() : 0; }
 
 // ---- Hover.
 
@@ -183,7 +183,7 @@ void VLGroupListTableView::mouseReleaseEvent(QMouseEvent* event) {
 
 QItemSelectionModel::SelectionFlags VLGroupListTableView::selectionCommand(const QModelIndex& index,
                                                                            const QEvent*) const {
-    if (index.row() < 0 || index.row() >= rowCountOfModel())
+    if (index.row() < 0 || index.row() >= rowCount())
         return QItemSelectionModel::NoUpdate;
     m_saveSelectionFlag = true;
     return VLTableViewWithProperTab::selectionCommand(index, nullptr);
@@ -216,7 +216,7 @@ void VLGroupListTableView::selectScannerView(VLNetScannerView* view) {
         const QModelIndex index = groups->indexForUID(scanner ? scanner->uid() : nullptr);
         if (index.isValid()) {
             selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            if (index.row() == rowCountOfModel() - 1)
+            if (index.row() == rowCount() - 1)
                 scrollToBottom();
             else
                 scrollTo(index);
@@ -368,8 +368,8 @@ void VLGroupListTableView::dragMoveEvent(QDragMoveEvent* event) {
             return;
         }
         event->acceptProposedAction();
-        if (row < 0 || row >= rowCountOfModel())
-            row = rowCountOfModel() - 1;
+        if (row < 0 || row >= rowCount())
+            row = rowCount() - 1;
         moveDraggedGroupTo(row);
         autoScrollDecision(event->pos(), mime);
         return;
@@ -474,7 +474,7 @@ void VLGroupListTableView::stopScrollTimer() {
 }
 
 bool VLGroupListTableView::canScrollOntoRow(int row) const {
-    if (!m_scrollPayload || row < 0 || row >= rowCountOfModel())
+    if (!m_scrollPayload || row < 0 || row >= rowCount())
         return false;
     const QVariantMap map = model()->index(row, 0).data(kVLGroupListRowRole).toMap();
     if (m_groupDrag)
@@ -507,7 +507,7 @@ void VLGroupListTableView::scrollDownSlot() {
         stopScrollTimer();
         return;
     }
-    if (row >= rowCountOfModel())
+    if (row >= rowCount())
         return;
     scrollTo(model()->index(row, 0));
     if (m_groupDrag)

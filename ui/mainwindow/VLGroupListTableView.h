@@ -98,7 +98,7 @@ private:
     void autoScrollDecision(const QPoint& pos, const QMimeData* payload);
     void startGroupDrag(const QPoint& pos);
     bool isOwnGroupPayload(const QMimeData* data, QObject* source) const;
-    int rowCountOfModel() const;
+    int rowCount() const;
 
     VLGroupListItemDelegate* m_delegate = nullptr;
     int m_hoveredRow = -1;

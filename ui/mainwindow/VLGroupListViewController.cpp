@@ -181,7 +181,7 @@ QStringList VLGroupListViewController::takenGroupNames(VLNetScannerStored* group
         VLNetScannerStored* stored = kQueryClass<VLNetScannerStored>(scanners->objectPointerAtIndex(i));
         if (!stored || (group && KString::stringsEqual(stored->uid(), group->uid())))
             continue;
-        KSmartPtr<KString> name = stored->name();
+        KSmartPtr<KString> name = stored->displayName();
         names.append(toQString(name ? name->stringByTrimmingWhitespace().get() : nullptr));
     }
     return names;
@@ -200,7 +200,7 @@ void VLGroupListViewController::editGroupName(VLNetScannerStored* group) {
         requester->setWindowTitle(klocalizeQString("Rename group", "[Qt] Rename Group Dialog - title"));
         requester->setLabelText(
             klocalizeQString("Enter a new name for the group:", "[Qt] Rename Group Dialog - label"));
-        requester->setText(toQString(group->name()));
+        requester->setText(toQString(group->displayName().get()));
     } else {
         requester->setWindowTitle(klocalizeQString("New Group", "[Qt] New Category Name Dialog - title"));
         requester->setText(toQString(defaultName));
