@@ -76,10 +76,9 @@ QString productName() {
 
 }  // namespace
 
-VLMainWindow::VLMainWindow(VLMainWindowController* controller, VLServerListView* serverListView, int width, int height,
-                           int scannerPanelWidth, QWidget* parent)
+VLMainWindow::VLMainWindow(VLServerListView* serverListView, int width, int height, int scannerPanelWidth,
+                           QWidget* parent)
     : QMainWindow(parent),
-      m_controller(controller),
       m_serverListView(serverListView),
       m_serverList(serverListView ? serverListView->serverList() : nullptr),
       m_width(width),
@@ -107,6 +106,11 @@ VLMainWindow::~VLMainWindow() {
     delete m_chatWindow;
     m_chatWindow = nullptr;
     m_chatDelegate = nullptr;
+}
+
+void VLMainWindow::setController(VLMainWindowController* controller) {
+    m_controller = controller;
+    m_serverPage->setController(controller);
 }
 
 void VLMainWindow::createChatWindow() {
@@ -405,7 +409,6 @@ void VLMainWindow::buildLayout() {
     connect(m_sidebar, &VLSidebarViewController::scannerChangedState, this,
             [this](KString* uid) { m_serverPage->scannerViewUpdated(uid); });
     m_serverPage = new VLServerViewController(m_serverListView.get(), this);
-    m_serverPage->setController(m_controller);
     m_serverPage->baseWidget()->setMinimumWidth(400);
     connect(m_serverPage, &VLServerViewController::webViewCreated, this, &VLMainWindow::actionWebViewCreatedSlot);
     connect(m_serverPage, &VLServerViewController::selectionChangedSignal, this,
@@ -788,7 +791,8 @@ void VLMainWindow::switchToScannerSlot(KString* scannerUID) {
 
 void VLMainWindow::scannerRemoveButtonPressedSlot(VLNetScanner* scanner) {
     (void)scanner;
-    if (VLMainWindowControllerQt* controller = kQueryClass<VLMainWindowControllerQt>(m_controller))
+    KSmartPtr<VLMainWindowController> shared = m_controller ? nullptr : VLMainWindowController::sharedController();
+    if (auto* controller = kQueryClass<VLMainWindowControllerQt>(m_controller ? m_controller : shared.get()))
         controller->removeSelectedScanner();
 }
 

@@ -43,10 +43,14 @@ public:
     static constexpr int kMinimumPanelWidth = 150;
     static constexpr int kMinimumHeight = 300;
 
-    // The controller is not retained: it owns the window.
-    VLMainWindow(VLMainWindowController* controller, VLServerListView* serverListView, int width, int height,
-                 int scannerPanelWidth, QWidget* parent = nullptr);
+    VLMainWindow(VLServerListView* serverListView, int width, int height, int scannerPanelWidth,
+                 QWidget* parent = nullptr);
     ~VLMainWindow() override;
+
+    // The main-window controller that made the window and owns it (not retained); the window and
+    // its server page ask it for the commands they hand on. Without one they ask the shared
+    // controller of the class factory.
+    void setController(VLMainWindowController* controller);
 
     // Shows, raises and activates the window; the first time maximized when it was at quit.
     void activateMainWindow();
@@ -158,7 +162,7 @@ private:
     // A window larger than the work area of its screen is fitted into it, down to its minimum size.
     void fitIntoWorkArea();
 
-    VLMainWindowController* m_controller;
+    VLMainWindowController* m_controller = nullptr;
     KSmartPtr<VLChatCloudDelegate> m_chatDelegate;
     VLChatWindowController* m_chatWindow = nullptr;
     KSmartPtr<VLServerListView> m_serverListView;

@@ -165,7 +165,8 @@ void VLMainWindowControllerQt::createMainWindow() {
         services.cloudScanner = [this] { return m_live ? m_cloudScanner : nullptr; };
         VLInfoPageCloud::setServices(services);
     }
-    m_mainWindow = new VLMainWindow(this, m_serverListView.get(), width, height, panel, nullptr);
+    m_mainWindow = new VLMainWindow(m_serverListView.get(), width, height, panel, nullptr);
+    m_mainWindow->setController(this);
     // Sessions that showed before the window was made (opened from the command line) are listed
     // as those after it are.
     if (KSmartPtr<VLConnectionDispatcher> dispatcher = connectionDispatcher())
