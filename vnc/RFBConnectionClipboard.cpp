@@ -398,6 +398,8 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uin
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (isCancelled())
         return KResultOK;
+    // The pasteboard name is the server's text: it reaches the log with its control characters
+    // made visible, so that it cannot forge or hide log lines.
     logMessage(kModule, this, kLogDebug, "receiving RichClipboardAvailable message %d pb [%s]", int(token),
                logSafeText(name).c_str());
     KSmartPtr<RFBSettings> settings = rfbSettings();
@@ -435,6 +437,8 @@ KResult RFBConnection::rfbClientDidReceiveRichClipboardRequest(RFBClient*, uint3
 KResult RFBConnection::rfbClientDidReceiveRichClipboardData(RFBClient*, KString* firstText, KString* secondText,
                                                             KData* data) {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    // Data the server sends while the entry does not allow the clipboard never reaches the
+    // local clipboard, as with every other way in.
     if (isCancelled() || !isClipboardAllowed())
         return KResultOK;
     KSmartPtr<RFBClipboard> clipboard = kNew<RFBClipboard>(false, true);

@@ -471,7 +471,7 @@ KResult RFBConnection::handleVeNCryptAuth(int32_t securityType, KDictionary* off
     if (result < 0)
         return result;
     if (accepted != 1) {
-        logMessage(kModule, this, kLogWarn, "Server refused VeNCrypt authentication %d (%d).", int(chosen),
+        logMessage(kModule, this, kLogWarn, "Server refused VeNCrypt authentication %d (%d).\n", int(chosen),
                    int(accepted));
         // A code of its own, so that the user is told that the server refused the type chosen.
         return KResultRFBVeNCryptSubtypeRefused;

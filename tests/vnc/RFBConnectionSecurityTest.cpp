@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace rfbfixture;
 
@@ -166,7 +169,20 @@ TEST(RFBConnectionSecurity, CommonCredentialPicksByUserName) {
     }
 }
 
+namespace {
+
+std::mutex gRefusalLogMutex;
+std::vector<std::string> gRefusalLog;
+
+void keepRefusalLine(int32_t, const char*, const void*, const char* message) {
+    std::lock_guard<std::mutex> lock(gRefusalLogMutex);
+    gRefusalLog.emplace_back(message ? message : "");
+}
+
+}  // namespace
+
 TEST(RFBConnectionSecurity, VeNCryptIsPreferredAndItsX509SubtypesFirst) {
+    const KLogSink previous = setLogSink(keepRefusalLine);
     NegotiationHarness h;
     h.settings->setSecurityType(2);
     h.settings->setVncPassword(KSTR("secret1"));
@@ -182,6 +198,10 @@ TEST(RFBConnectionSecurity, VeNCryptIsPreferredAndItsX509SubtypesFirst) {
     EXPECT_EQ(h.server.receive(4), u32(261));
     h.server.send(u8(0));  // refused: the attempt ends before any TLS
     EXPECT_EQ(h.finish(), KResultRFBVeNCryptSubtypeRefused);
+    setLogSink(previous);
+    std::lock_guard<std::mutex> lock(gRefusalLogMutex);
+    EXPECT_NE(std::find(gRefusalLog.begin(), gRefusalLog.end(), "Server refused VeNCrypt authentication 261 (0).\n"),
+              gRefusalLog.end());
 }
 
 TEST(RFBConnectionSecurity, VeNCryptRefusals) {
