@@ -793,7 +793,8 @@ KSmartPtr<KBitmap> VLGLRenderer::screenshot(int32_t maxWidth, int32_t maxHeight)
     m_manager->setNeedsDisplay(true);
     renderFrame();
     // Within maxWidth x maxHeight (0 bounds nothing), else the desktop at the view's scale but
-    // never above its own size.
+    // never above its own size. A zero on one side leaves that side free rather than scaling by
+    // zero: a picture asked for by its width alone would otherwise always come back empty.
     double scale = 0;
     if (maxWidth > 0 || maxHeight > 0)
         scale = std::min(maxWidth > 0 ? double(maxWidth) / double(desktop.width) : 1e9,

@@ -1,6 +1,7 @@
 #include "KSocketDispatcherVirtual.h"
 #include "VLHyperConnection.h"
 #include "relay/VLPClient.h"
+#include "session/VLPControlMessages.h"
 #include "session/VLPWire.h"
 
 #include "core/KData.h"
@@ -17,6 +18,7 @@
 #include "net/KSocketInputStream.h"
 #include "net/KSocketOutputStream.h"
 #include "streams/KByteReader.h"
+#include "streams/KWriteByteBuffer.h"
 
 #include <cstring>
 #include <vector>
@@ -219,8 +221,9 @@ KResult VLPClientImpl::hello(bool encryptionWanted) {
     if (m_cancelled)
         return KResultCancelled;
     logMessage(kModule, this, kLogDebug, "sending client hello");
-    const std::string version = vlpVersionString(kMajor, kMinor, kPatch);
-    KResult r = writeMessage(VLPMessageClientHello, version.data(), version.size());
+    KWriteByteBuffer version;
+    VLPHelloMessage(kMajor, kMinor, kPatch).encode(&version);
+    KResult r = writeMessage(VLPMessageClientHello, version.bytes(), version.length());
     if (r != KResultOK)
         return r;
     uint32_t type = 0;
@@ -229,10 +232,11 @@ KResult VLPClientImpl::hello(bool encryptionWanted) {
         return r;
     if (type != VLPMessageServerHello)
         return KResultFail;
-    int32_t major = 0, minor = 0, patch = 0;
-    r = vlpParseVersionString(static_cast<const uint8_t*>(m_frame->bytes()), m_frame->length(), &major, &minor, &patch);
+    VLPHelloMessage server;
+    r = server.decode(static_cast<const uint8_t*>(m_frame->bytes()), m_frame->length());
     if (r != KResultOK)
         return r == KResultInsufficientData ? KResultInsufficientData : KResultFail;
+    const int32_t major = server.major, minor = server.minor, patch = server.patch;
     logMessage(kModule, this, kLogDebug, "Got server hello %d.%d.%d", major, minor, patch);
     if (vlpVersionUsesVarintFrames(major, minor)) {
         logMessage(kModule, this, kLogDebug, "Switching to VLP1.3 mode");

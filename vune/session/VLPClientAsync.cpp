@@ -11,6 +11,7 @@
 #include "crypto/KCryptInputStream.h"
 #include "crypto/KCryptOutputStream.h"
 #include "serialization/KPropertyList.h"
+#include "streams/KWriteByteBuffer.h"
 
 #include <sys/utsname.h>
 
@@ -141,8 +142,9 @@ void VLPClientAsyncImpl::start(int32_t sessionKind, KString* configString, VLPTr
     // Anything but a hello (or a ping or an error, which every state takes) first is not a VUNE
     // server speaking.
     m_source->checkNextFrame({VLPMessageServerHello, VLPMessagePing, VLPMessageServerError}, KResultVLPNotVUNEServer);
-    const std::string hello = vlpVersionString(kClientMajor, kClientMinor, kClientPatch);
-    writeMessage(VLPMessageClientHello, std::vector<uint8_t>(hello.begin(), hello.end()));
+    KWriteByteBuffer hello;
+    VLPHelloMessage(kClientMajor, kClientMinor, kClientPatch).encode(&hello);
+    writeMessage(VLPMessageClientHello, std::vector<uint8_t>(hello.bytes(), hello.bytes() + hello.length()));
     setState(stateWaitHello);
     m_sessionKind = sessionKind;
 }
@@ -281,14 +283,15 @@ void VLPClientAsyncImpl::handleMessage(uint32_t type, const uint8_t* body, uint6
 }
 
 void VLPClientAsyncImpl::handleServerHello(const uint8_t* body, uint64_t length) {
-    int32_t major = 0;
-    int32_t minor = 0;
-    int32_t patch = 0;
-    const KResult r = vlpParseVersionString(body, length, &major, &minor, &patch);
+    VLPHelloMessage hello;
+    const KResult r = hello.decode(body, length);
     if (r < 0) {
         failWithError(r, nullptr);
         return;
     }
+    const int32_t major = hello.major;
+    const int32_t minor = hello.minor;
+    const int32_t patch = hello.patch;
     m_serverMajor = major;
     m_serverMinor = minor;
     m_serverPatch = patch;

@@ -1,5 +1,6 @@
 #include "session/VLPClientModule.h"
 
+#include "session/VLPControlMessages.h"
 #include "session/VLPWire.h"
 
 VLPClientModule::VLPClientModule() : m_channel(-1) {}
@@ -19,10 +20,7 @@ KResult VLPClientModule::startWithTransport(VLPTransportSrc* source, VLPTranspor
     source->addHandler(channel, this, this, name);
     if (destination) {
         m_destination = destination;
-        VLPWriter w;
-        w.varint(int64_t(channel));
-        w.counted(name ? name->bytes() : nullptr, name ? name->length() : 0);
-        destination->writeMessage(VLPMessageChannelOpen, w.bytes);
+        destination->writeMessage(VLPMessageChannelOpen, VLPChannelOpenMessage(int64_t(channel), name));
     }
     return KResultOK;
 }
@@ -32,9 +30,7 @@ KResult VLPClientModule::stopChannel(int64_t channel) {
     {
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         if (m_destination) {
-            VLPWriter w;
-            w.varint(channel);
-            m_destination->writeMessage(VLPMessageChannelClose, w.bytes);
+            m_destination->writeMessage(VLPMessageChannelClose, VLPChannelCloseMessage(channel));
         }
         if (m_source)
             m_source->removeHandler(uint64_t(channel));

@@ -3,6 +3,7 @@
 #include "core/KLog.h"
 #include "core/KThread.h"
 #include "net/KSocket.h"
+#include "streams/KWriteByteBuffer.h"
 #include "streams/MStreamSocketInfo.h"
 
 namespace {
@@ -112,6 +113,14 @@ KResult VLPTransportDest::writeMessage(uint32_t type, const uint8_t* body, uint6
         return KResultFail;
     std::lock_guard<std::mutex> writes(m_writeMutex);
     return output->write(frame.data(), frame.size());
+}
+
+KResult VLPTransportDest::writeMessage(uint32_t type, const VLPControlMessage& message) {
+    KWriteByteBuffer body;
+    const KResult r = message.encode(&body);
+    if (r < 0)
+        return r;
+    return writeMessage(type, body.bytes(), body.length());
 }
 
 KSmartPtr<KOutputStream> VLPTransportDest::outputStream() {

@@ -8,6 +8,7 @@
 // so that frames of different threads never interleave, and neither is held by a caller's lock.
 #pragma once
 
+#include "session/VLPControlMessages.h"
 #include "session/VLPMultichannelWriter.h"
 #include "session/VLPWire.h"
 
@@ -61,6 +62,8 @@ public:
     KResult writeMessage(uint32_t type, const std::vector<uint8_t>& body) {
         return writeMessage(type, body.data(), body.size());
     }
+    // The message's body, encoded, as one message frame.
+    KResult writeMessage(uint32_t type, const VLPControlMessage& message);
 
     KSmartPtr<KOutputStream> outputStream();
     // The writer once multichannel output has started, else null.
