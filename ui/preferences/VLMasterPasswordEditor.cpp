@@ -158,6 +158,7 @@ void VLMasterPasswordEditor::okAction() {
     logAction(kModule, this, "ok.");
     VLMasterPasswordController* controller = m_controller.get();
     KSmartPtr<KString> password = kStringFromQString(m_newPasswordEdit->text());
+    // A password that was not stored must not look changed: the user is told and the editor stays.
     if (!controller || controller->setMasterPassword(password.get()) != KResultOK) {
         QMessageBox box(
             QMessageBox::Critical, windowTitle(),
