@@ -232,6 +232,8 @@ void VLMasterPasswordGuard::resetCredentialsAndPassword() {
         list->resetStoredCredentials();
     if (m_keychain)
         m_keychain->removeAllItems();
+    // Not through setMasterPassword: it refuses while the keychain is sealed, which it is when
+    // the password was forgotten, and the start would go on with the password still set.
     if (m_settings) {
         m_settings->removeObjectForKey(settingKey().get());
         if (m_settings->synchronize() != KResultOK)
