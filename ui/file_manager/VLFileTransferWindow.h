@@ -22,8 +22,9 @@ class VLFTListModel : public QAbstractTableModel {
 public:
     VLFTListModel(VLQtFileTransferSupervisor* supervisor, QObject* parent);
 
-    // The role of a row's whole map. The display role holds the row's description instead, since
-    // a view reads text there (keyboard search, screen readers) and would find none in a map.
+    // The role of a row's whole map. The display role holds the row's description instead: Qt's
+    // item models must answer text there (Qt's model tester aborts on a map), and views read it
+    // for keyboard search and screen readers.
     static constexpr int RowMapRole = Qt::UserRole;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
