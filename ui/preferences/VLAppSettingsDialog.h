@@ -23,6 +23,7 @@
 class KAppSettings;
 class KArray;
 class KKeychainCloud;
+class MKeychainCloud;
 class KMutableArray;
 class KMutableDictionary;
 class QItemSelection;
@@ -148,7 +149,7 @@ public:
     void selectSyncMethodFromSettings();
     void updateCloudKeychainState();
     // A keychain told of its new state; only the server list's own keychain is shown here.
-    void cloudKeychainStateChanged(KKeychainCloud* keychain);
+    void cloudKeychainStateChanged(MKeychainCloud* keychain);
     // The server list's cloud keychain, the one the block shows, or null.
     KKeychainCloud* shownCloudKeychain() const;
     // The state of the server list's cloud keychain (or of the query set for tests), 0 without one.

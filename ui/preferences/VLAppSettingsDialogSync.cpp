@@ -59,7 +59,7 @@ void VLAppSettingsDialogCallbackListener::keychainStateChanged(KNotification* no
     if (!m_dialog)
         return;
     // The notification's object is the keychain whose state changed.
-    KKeychainCloud* keychain = notification ? kQueryClass<KKeychainCloud>(notification->object()) : nullptr;
+    MKeychainCloud* keychain = notification ? kQueryClass<MKeychainCloud>(notification->object()) : nullptr;
     m_dialog->cloudKeychainStateChanged(keychain);
 }
 
@@ -210,10 +210,11 @@ int32_t VLAppSettingsDialog::cloudKeychainState() const {
     return keychain ? keychain->state() : KCloudKeychainStateOff;
 }
 
-void VLAppSettingsDialog::cloudKeychainStateChanged(KKeychainCloud* keychain) {
+void VLAppSettingsDialog::cloudKeychainStateChanged(MKeychainCloud* keychain) {
     // Another keychain's state (say, of a storage the server list has left) says nothing about
     // the one the block shows, and its number must not be logged as this one's.
-    if (!keychain || keychain != shownCloudKeychain())
+    KKeychainCloud* shown = shownCloudKeychain();
+    if (!keychain || !shown || keychain != static_cast<MKeychainCloud*>(shown))
         return;
     logMessage(kModule, this, kLogDebug, "cloud keychain changed state to [%d].", cloudKeychainState());
     updateCloudKeychainState();
