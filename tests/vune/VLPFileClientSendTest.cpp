@@ -285,6 +285,36 @@ TEST_F(VLPFileClientSendTest, AMissingItemEndsTheSessionWithAStatus) {
     sender->stop();
 }
 
+TEST_F(VLPFileClientSendTest, AFolderThatCannotBeListedEndsTheSessionWithTheListingsResult) {
+    folder("gone");
+    auto sink = kNew<MessageSink>();
+    auto sender = kNew<SinkFileClient>();
+    sender->useChannel(sink);
+    auto receiver = kNew<SendReceiver>();
+    auto paths = kNew<KMutableArray>();
+    paths->addObject(KString::stringWithUTF8String((m_root + "/src/gone").c_str()));
+    auto send = sender->sendSession(paths, KSTR("/remote"));
+    send->completionSelectors.push_back(kSelector(receiver.get(), &SendReceiver::onResult));
+    // The folder was counted and announced, and is deleted before its listing is read.
+    const std::string gone = m_root + "/src/gone";
+    sink->onMessage = [&](uint8_t type) {
+        if (type == VLPFileMessageTypeSessionCreateItem)
+            ::rmdir(gone.c_str());
+    };
+    send->start();
+    ASSERT_TRUE(runUntil([&] { return receiver->results.size() == 1; }));
+    EXPECT_EQ(receiver->results[0], KResultFileNoSuchFile);
+    sender->stop();
+
+    std::vector<uint8_t> last = sink->messages().back();
+    KResult decoded = 0;
+    std::unique_ptr<VLPFileMessage> status = VLPFileMessage::decodeMessage(last.data(), last.size(), &decoded);
+    ASSERT_TRUE(status);
+    ASSERT_EQ(status->type(), VLPFileMessageTypeStatus);
+    EXPECT_EQ(static_cast<VLPFileMessageStatus*>(status.get())->status,
+              VLPFTUtils::wireStatusForResult(KResultFileNoSuchFile));
+}
+
 TEST_F(VLPFileClientSendTest, ItemsStreamedAtASendSessionAreRefused) {
     auto sink = kNew<MessageSink>();
     auto sender = kNew<SinkFileClient>();

@@ -13,6 +13,7 @@
 #include "core/KNumber.h"
 #include "core/KResultPosix.h"
 #include "core/KThread.h"
+#include "system/KDirectoryEnumerator.h"
 #include "system/KFileManager.h"
 
 #include <fcntl.h>
@@ -1266,15 +1267,16 @@ KResult VLPFileClient::sendItem(KString* top, KString* relative, VLPFileClientSe
             KLocker<KRecursiveMutex> progressLock(session->progressLock);
             session->progress.foldersDone++;
         }
+        KSmartPtr<KDirectoryEnumerator> enumerator;
         m_moduleMutex.unlock();
-        KSmartPtr<KMutableArray> names = manager->contentsOfDirectoryAtPath(full);
+        KResult opened = manager->enumeratorAtPath(full, enumerator);
         m_moduleMutex.lock();
         if (session->isCancelled())
             return KResultCancelled;
-        if (!names)
-            return KResultFail;
-        for (uint64_t i = 0; i < names->count(); ++i) {
-            KSmartPtr<KObject> object = names->objectAtIndex(i);
+        if (opened < 0 || !enumerator)
+            return opened < 0 ? opened : KResultFail;
+        for (;;) {
+            KSmartPtr<KObject> object = enumerator->nextObject();
             KString* child = kQueryClass<KString>(object);
             if (!child)
                 break;
