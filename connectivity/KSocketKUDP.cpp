@@ -498,6 +498,7 @@ KResult KSocketKUDP::pollWriteWithTimeout(double timeout) {
                 return KResultFail;
             }
         }
+        // A negative time-out waits without limit, as on every socket (and as the read poll does).
         const double left = timeout < 0 ? 1.0 : end - KUDPClock::systemClock()->now();
         if (left <= 0)
             return KResultInProgress;

@@ -519,6 +519,7 @@ void VLHyperConnectionImpl::clientGotP2P(VLHyperMessage* message) {
             : KResultFail;
     if (result != KResultInProgress) {
         HYPER_LOG("kudp connectasync fail %d", int(result));
+        // No connect runs that the direct timer could wait for: the tunnel now, not in 10 s.
         fallBackToTunnel();
         return;
     }

@@ -19,7 +19,7 @@ VLChatCloudDelegate::VLChatCloudDelegate(VLGSConnection* connection) {
 VLChatCloudDelegate::~VLChatCloudDelegate() {
     if (!m_scanner)
         return;
-    m_scanner->connectionStateObservers.remove(this);
+    m_scanner->stateObservers.remove(this);
     m_scanner->chatObservers.remove(this);
     if (m_ownsScanner)
         m_scanner->stop();
@@ -28,7 +28,7 @@ VLChatCloudDelegate::~VLChatCloudDelegate() {
 void VLChatCloudDelegate::observe() {
     if (!m_scanner)
         return;
-    m_scanner->connectionStateObservers.add(this, &VLChatCloudDelegate::scannerStateChanged);
+    m_scanner->stateObservers.add(this, &VLChatCloudDelegate::scannerStateChanged);
     m_scanner->chatObservers.add(this, &VLChatCloudDelegate::scannerChat);
 }
 

@@ -111,11 +111,11 @@ void VLNetScannerInet::connectionStateChanged(VLGSConnection* connection) {
     const int32_t state = m_connection->connState();
     if (state == VLGSConnectionStateConnected && m_connection->loginState() == VLGSLoginStateLoggedIn) {
         refresh();
-        connectionStateObservers.notifyAll(this);
+        stateObservers.notifyAll(this);
     } else if (!(state == VLGSConnectionStateConnecting && m_lastConnState == VLGSConnectionStateNoConnection)) {
         cancelAll();
         tellEmptyList();
-        connectionStateObservers.notifyAll(this);
+        stateObservers.notifyAll(this);
     }
     m_lastConnState = state;
 }
@@ -363,7 +363,7 @@ void VLNetScannerInet::didReceiveMachineList(VLGSMessage*, KDictionary* reply, K
     reportGroups(reply, false);
     m_machines = convertMachines(reply->arrayForKey(KSTR("machines")));
     machineListObservers.notifyAll(this, true, static_cast<KArray*>(m_machines.get()));
-    connectionStateObservers.notifyAll(this);
+    stateObservers.notifyAll(this);
     requestMachineListUpdate(true);
 }
 

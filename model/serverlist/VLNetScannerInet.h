@@ -89,9 +89,7 @@ public:
     static bool applyMachineUpdates(KArray* updates, KMutableArray* machines);
 
     // Told (with this scanner) when the cloud state may have changed.
-    KMulticastDelegate<VLNetScannerInet*> connectionStateObservers;
-    // The same list by the name the rest of discovery uses.
-    KMulticastDelegate<VLNetScannerInet*>& stateObservers = connectionStateObservers;
+    KMulticastDelegate<VLNetScannerInet*> stateObservers;
     // Chat messages and unread counts from the cloud (the reply of a chat action may be null).
     KMulticastDelegate<VLNetScannerInet*, KDictionary*> chatObservers;
     // The account's user groups and their cloud time stamp.

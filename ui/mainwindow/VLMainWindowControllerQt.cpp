@@ -187,7 +187,7 @@ void VLMainWindowControllerQt::createMainWindow() {
             kThreadSelector(this, &VLMainWindowControllerQt::cloudListChanged, nullptr).get());
         // So may the cloud's connection state.
         if (m_cloudScanner)
-            m_cloudScanner->connectionStateObservers.add(
+            m_cloudScanner->stateObservers.add(
                 kThreadSelector(this, &VLMainWindowControllerQt::cloudStateChanged, nullptr).get());
     }
 }
@@ -214,7 +214,7 @@ void VLMainWindowControllerQt::destroy() {
     if (m_serverList)
         m_serverList->cloudListObservers.remove(this);
     if (m_cloudScanner) {
-        m_cloudScanner->connectionStateObservers.remove(this);
+        m_cloudScanner->stateObservers.remove(this);
         VLInfoPageCloud::setServices(VLCloudPageServices());
     }
     m_cloudScanner = nullptr;

@@ -124,13 +124,13 @@ TEST_F(VLMainWindowAccountMenu, StatusLineAndItemsFollowTheCloudState) {
 
     // A change announced on another thread reaches the menu on the main one.
     cloudList->scanner->state = 13;
-    std::thread announcer([&] { cloudList->scanner->connectionStateObservers.notifyAll(cloudList->scanner.get()); });
+    std::thread announcer([&] { cloudList->scanner->stateObservers.notifyAll(cloudList->scanner.get()); });
     announcer.join();
     ASSERT_TRUE(pumpUntil([&] { return shown(window).status == "Confirm Required"; }, 20000));
 
     // Once destroyed, the controller no longer listens.
     c->destroy();
-    EXPECT_EQ(0u, cloudList->scanner->connectionStateObservers.count());
+    EXPECT_EQ(0u, cloudList->scanner->stateObservers.count());
 }
 
 TEST_F(VLMainWindowAccountMenu, TheSidebarsCloudItemFollowsTheSignInWithTheAccountsNameElseItsEMail) {
