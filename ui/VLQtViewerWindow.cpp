@@ -60,11 +60,9 @@ int32_t rendererButton(Qt::MouseButton button) {
 
 KPoint viewPoint(const QPointF& point) { return KPoint{point.x(), point.y()}; }
 
-// The pen's place on the local screen, rounded to the closest integer with halves upwards (a
-// screen left of or above the primary one has negative coordinates: -3.5 gives -3). Halves go the
-// same way on either side of the primary screen's origin, so the server sees a pen crossing it
-// move in even steps.
-int32_t screenCoordinate(double value) { return int32_t(std::floor(value + 0.5)); }
+// The pen's place on the local screen, rounded to the closest integer with halves away from zero
+// (a screen left of or above the primary one has negative coordinates: -3.5 gives -4).
+int32_t screenCoordinate(double value) { return int32_t(std::round(value)); }
 
 uint16_t penKind(const QTabletEvent& event) { return event.pointerType() == QTabletEvent::Eraser ? 2 : 1; }
 
