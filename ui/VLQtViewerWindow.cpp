@@ -99,10 +99,9 @@ KGLTabletProximityRecord tabletProximityRecord(const QTabletEvent& event) {
     record.y = event.posF().y();
     record.globalX = screenCoordinate(event.globalPosF().x());
     record.globalY = screenCoordinate(event.globalPosF().y());
-    // At full precision, as the point's tilt: the server reads both as doubles, and a tilt that
-    // went through a float would differ between a pen's proximity and its first point.
-    record.tiltX = event.xTilt() / 60.0;
-    record.tiltY = event.yTilt() / 60.0;
+    // The proximity's tilt is worked out in single precision.
+    record.tiltX = double(float(event.xTilt()) / 60.0f);
+    record.tiltY = double(float(event.yTilt()) / 60.0f);
     return record;
 }
 
