@@ -60,11 +60,9 @@ int32_t rendererButton(Qt::MouseButton button) {
 
 KPoint viewPoint(const QPointF& point) { return KPoint{point.x(), point.y()}; }
 
-// The pen's place on the local screen, rounded to the closest integer with halves upwards (a
-// screen left of or above the primary one has negative coordinates: -3.5 gives -3). Halves go the
-// same way on either side of the primary screen's origin, so the server sees a pen crossing it
-// move in even steps.
-int32_t screenCoordinate(double value) { return int32_t(std::floor(value + 0.5)); }
+// The pen's place on the local screen, rounded to the closest integer with halves away from zero
+// (a screen left of or above the primary one has negative coordinates: -3.5 gives -4).
+int32_t screenCoordinate(double value) { return int32_t(std::round(value)); }
 
 uint16_t penKind(const QTabletEvent& event) { return event.pointerType() == QTabletEvent::Eraser ? 2 : 1; }
 
@@ -101,10 +99,9 @@ KGLTabletProximityRecord tabletProximityRecord(const QTabletEvent& event) {
     record.y = event.posF().y();
     record.globalX = screenCoordinate(event.globalPosF().x());
     record.globalY = screenCoordinate(event.globalPosF().y());
-    // At full precision, as the point's tilt: the server reads both as doubles, and a tilt that
-    // went through a float would differ between a pen's proximity and its first point.
-    record.tiltX = event.xTilt() / 60.0;
-    record.tiltY = event.yTilt() / 60.0;
+    // The proximity's tilt is worked out in single precision.
+    record.tiltX = double(float(event.xTilt()) / 60.0f);
+    record.tiltY = double(float(event.yTilt()) / 60.0f);
     return record;
 }
 

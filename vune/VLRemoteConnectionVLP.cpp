@@ -1190,7 +1190,7 @@ void VLRemoteConnectionVLP::openMainVideo(VLPTransportSrc* source, VLPTransportD
                                           int64_t recordedChannel) {
     logMessage(kModule, this, kLogDebug, "Starting video");
     KSmartPtr<VLPVideoClient> video =
-        kNew<VLPVideoClient>(false, m_recordingPart.recording().get(), hardwareDecodingOff(), hevcOff());
+        kNew<VLPVideoClient>(hardwareDecodingOff(), hevcOff(), false, m_recordingPart.recording().get());
     logMessage(kModule, this, kLogDebug, "created video client %p", static_cast<void*>(video.get()));
     // The module's observers run on its worker with its own mutex held: they touch only the
     // frame buffer, which never changes, and the module itself.

@@ -564,7 +564,7 @@ void VLVUNEConnectionDisplays::makeFurtherDisplayModule(const std::shared_ptr<Fu
             if (layer)
                 layer->setDisplayID(int32_t(display->remote->displayID));
     }
-    display->remote->videoModule = kNew<VLPVideoClient>(true, recording, c.hardwareDecodingOff(), c.hevcOff());
+    display->remote->videoModule = kNew<VLPVideoClient>(c.hardwareDecodingOff(), c.hevcOff(), true, recording);
     logMessage(kModule, &c, kLogDebug, "created video client %p",
                static_cast<void*>(display->remote->videoModule.get()));
     // The module holds its observers, and the observers only a weak hold on the display.

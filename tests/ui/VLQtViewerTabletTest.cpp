@@ -116,8 +116,9 @@ TEST_F(ViewerTablet, PenEventsOfTheWindowArriveAtTheServerAsPenMessages) {
         Pen pen;
         std::string line;  // after the position
     };
-    // Tilt in degrees / 60, rotation in degrees / 360, the screen position rounded with halves
-    // upwards (also below zero); the barrel button (middle or right, as Qt reports it) is the second button.
+    // Tilt in degrees / 60 (for a proximity in single precision), rotation in degrees / 360, the
+    // screen position rounded with halves away from zero; the barrel button (middle or right, as
+    // Qt reports it) is the second button.
     const std::vector<Row> rows = {
         {{QEvent::TabletEnterProximity,
           {30, 40},
@@ -152,7 +153,7 @@ TEST_F(ViewerTablet, PenEventsOfTheWindowArriveAtTheServerAsPenMessages) {
           180,
           Qt::NoButton,
           Qt::LeftButton | Qt::MiddleButton},
-         "point @ mask=189 kind=1 down=1 buttons=3 pressure=0.75 tag=16 tilt=-0.1,0.2 rotation=0.5 global=-3,10 "
+         "point @ mask=189 kind=1 down=1 buttons=3 pressure=0.75 tag=16 tilt=-0.1,0.2 rotation=0.5 global=-4,10 "
          "timed=1"},
         {{QEvent::TabletMove, {90, 20}, {190, 120}, QTabletEvent::Eraser, 0.25, 0, 0, 0, Qt::NoButton, Qt::RightButton},
          "point @ mask=189 kind=2 down=0 buttons=2 pressure=0.25 tag=16 tilt=0,0 rotation=0 global=190,120 timed=1"},
@@ -168,7 +169,7 @@ TEST_F(ViewerTablet, PenEventsOfTheWindowArriveAtTheServerAsPenMessages) {
           0,
           Qt::NoButton,
           Qt::NoButton},
-         "proximity entering=0 mask=153 kind=2 @ global=191,121 tilt=-0.1,0.2"},
+         "proximity entering=0 mask=153 kind=2 @ global=191,121 tilt=-0.10000000149,0.20000000298"},
     };
     std::vector<std::string> expected;
     for (const Row& row : rows) {

@@ -126,7 +126,7 @@ TEST(VLPClientModule, EachChannelReportsItsClosingAsItsOwn) {
         const char* text;
     };
     const Case cases[] = {
-        {"video", kNew<VLPVideoClient>(false, nullptr), true, nullptr},
+        {"video", kNew<VLPVideoClient>(false, false, false, nullptr), true, nullptr},
         {"input", kNew<VLPInputClient>(), true, nullptr},
         {"files", kNew<VLPFileClient>(), true, nullptr},
         {"sound", kNew<VLPSoundClient>(false), true, "channel closed"},

@@ -59,7 +59,7 @@ class TestVideoClient : public KInherits<VLPVideoClient, TestVideoClient_statics
 public:
     explicit TestVideoClient(bool disableHardwareDecoding = false, VLPRecording* recording = nullptr,
                              bool disableHEVC = false)
-        : KInherits(false, recording, disableHardwareDecoding, disableHEVC) {
+        : KInherits(disableHardwareDecoding, disableHEVC, false, recording) {
         written = KMutableData::mutableData();
         std::lock_guard<std::recursive_mutex> lock(m_moduleMutex);
         m_channelStream = KDataOutputStream::initWithData(written.get());
@@ -547,7 +547,7 @@ TEST(VLPVideoClient, APlayedRecordingAnswersNeitherTheServerNorItsFrames) {
 TEST(VLPVideoClient, ThePointerPositionGoesIntoTheRecordingOnly) {
     KSmartPtr<KMutableData> file = KMutableData::mutableData();
     KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(KDataOutputStream::initWithData(file.get()).get());
-    KSmartPtr<VLPVideoClient> module = kNew<VLPVideoClient>(false, recording.get());
+    KSmartPtr<VLPVideoClient> module = kNew<VLPVideoClient>(false, false, false, recording.get());
     KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
     ASSERT_EQ(KResultOK, module->startWithTransport(source.get(), nullptr, nullptr));
     const uint64_t opened = file->length();
@@ -576,7 +576,7 @@ TEST(VLPVideoClient, ThePointerPositionGoesIntoTheRecordingOnly) {
 TEST(VLPVideoClient, RequestsWaitForTheStartAndTheLayerSizeAndRecordingFollowTheLayersAndTypes) {
     KSmartPtr<KMutableData> file = KMutableData::mutableData();
     KSmartPtr<VLPRecording> recording = kNew<VLPRecording>(KDataOutputStream::initWithData(file.get()).get());
-    KSmartPtr<VLPVideoClient> module = kNew<VLPVideoClient>(false, recording.get());
+    KSmartPtr<VLPVideoClient> module = kNew<VLPVideoClient>(false, false, false, recording.get());
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     const auto requests = [&] {
         return std::vector<KResult>{module->setScreenSize(800, 600), module->setScreenLocked(true, nullptr),

@@ -83,8 +83,8 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
-VLPVideoClient::VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding,
-                               bool disableHEVC)
+VLPVideoClient::VLPVideoClient(bool disableHardwareDecoding, bool disableHEVC, bool isAdditionalDisplay,
+                               VLPRecording* recording)
     : m_isAdditionalDisplay(isAdditionalDisplay),
       m_disableHardwareDecoding(disableHardwareDecoding),
       m_recording(recording) {

@@ -77,8 +77,7 @@ public:
     // application's switch).
     // `disableHEVC`: HEVC is neither surveyed nor offered (also set for good when the server's
     // HEVC stream finds no decoder).
-    VLPVideoClient(bool isAdditionalDisplay, VLPRecording* recording, bool disableHardwareDecoding = false,
-                   bool disableHEVC = false);
+    VLPVideoClient(bool disableHardwareDecoding, bool disableHEVC, bool isAdditionalDisplay, VLPRecording* recording);
     ~VLPVideoClient() override;
 
     // `settings` (may be null) gives the codec switches ("vlp.enableH264" and the like).
