@@ -3368,6 +3368,12 @@ otepad.exe</translation>
         <translation>Tipo de teclado</translation>
     </message>
     <message>
+        <location filename="../app/shell/VLAppEntry.cpp"/>
+        <source>Keychain</source>
+        <extracomment>[qt] Keychain - title</extracomment>
+        <translation>Llavero</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Keycodes</source>
         <extracomment>VL settings Mac/Win keyboard mode keysyms | VLP keyboard mode</extracomment>
@@ -7025,6 +7031,12 @@ otepad.exe</translation>
         <source>The idle session limit timer on the server has elapsed.</source>
         <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Ha vencido el temporizador de límite de sesiones inactivas del servidor.</translation>
+    </message>
+    <message>
+        <location filename="../app/shell/VLAppEntry.cpp"/>
+        <source>The keychain file could not be opened. Saved passwords cannot be read, and new passwords will not be saved until the keychain opens again.</source>
+        <extracomment>[qt] Keychain - message</extracomment>
+        <translation>No se pudo abrir el archivo del llavero. Las contraseñas guardadas no se pueden leer y las nuevas contraseñas no se guardarán hasta que el llavero se vuelva a abrir.</translation>
     </message>
     <message>
         <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>

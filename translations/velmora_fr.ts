@@ -3368,6 +3368,12 @@ otepad.exe</translation>
         <translation>Type de clavier</translation>
     </message>
     <message>
+        <location filename="../app/shell/VLAppEntry.cpp"/>
+        <source>Keychain</source>
+        <extracomment>[qt] Keychain - title</extracomment>
+        <translation>Trousseau</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Keycodes</source>
         <extracomment>VL settings Mac/Win keyboard mode keysyms | VLP keyboard mode</extracomment>
@@ -7025,6 +7031,12 @@ otepad.exe</translation>
         <source>The idle session limit timer on the server has elapsed.</source>
         <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Le délai des sessions inactives a expiré sur le serveur.</translation>
+    </message>
+    <message>
+        <location filename="../app/shell/VLAppEntry.cpp"/>
+        <source>The keychain file could not be opened. Saved passwords cannot be read, and new passwords will not be saved until the keychain opens again.</source>
+        <extracomment>[qt] Keychain - message</extracomment>
+        <translation>Le fichier du trousseau n’a pas pu être ouvert. Les mots de passe enregistrés ne peuvent pas être lus, et les nouveaux mots de passe ne seront pas enregistrés tant que le trousseau ne s’ouvrira pas de nouveau.</translation>
     </message>
     <message>
         <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>

@@ -3368,6 +3368,12 @@ otepad.exe</translation>
         <translation>Tipo di tastiera</translation>
     </message>
     <message>
+        <location filename="../app/shell/VLAppEntry.cpp"/>
+        <source>Keychain</source>
+        <extracomment>[qt] Keychain - title</extracomment>
+        <translation>Portachiavi</translation>
+    </message>
+    <message>
         <location filename="../model/forms/VLKeyStringsTitles.cpp"/>
         <source>Keycodes</source>
         <extracomment>VL settings Mac/Win keyboard mode keysyms | VLP keyboard mode</extracomment>
@@ -7025,6 +7031,12 @@ otepad.exe</translation>
         <source>The idle session limit timer on the server has elapsed.</source>
         <extracomment>[Desktop] MultiViewer - item status string | [RDP] Dispatcher error code</extracomment>
         <translation>Il timer del limite delle sessioni inattive sul server è scaduto.</translation>
+    </message>
+    <message>
+        <location filename="../app/shell/VLAppEntry.cpp"/>
+        <source>The keychain file could not be opened. Saved passwords cannot be read, and new passwords will not be saved until the keychain opens again.</source>
+        <extracomment>[qt] Keychain - message</extracomment>
+        <translation>Impossibile aprire il file del portachiavi. Le password salvate non possono essere lette e le nuove password non verranno salvate finché il portachiavi non si aprirà di nuovo.</translation>
     </message>
     <message>
         <location filename="../KeModules/updater/KUpdaterUIController.cpp"/>

@@ -561,17 +561,8 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
     // keeping secrets it would lose at exit.
     const bool keychainOpen =
         fileStore && fileStore->setKeychainFilePath(keychainPath.get(), key.get(), keychainInfoPath.get()) == 0;
-    if (!keychainOpen) {
+    if (!keychainOpen)
         logMessage("App", nullptr, kLogInfo, "setKeychainFilePath failed.");
-        auto* notice = new QMessageBox(
-            QMessageBox::Warning, QCoreApplication::translate("[qt] Keychain - title", "Keychain"),
-            QCoreApplication::translate("[qt] Keychain - message",
-                                        "The keychain file could not be opened. Saved passwords cannot be read, "
-                                        "and new passwords will not be saved until the keychain opens again."));
-        notice->setAttribute(Qt::WA_DeleteOnClose);
-        notice->setModal(false);
-        notice->show();
-    }
 
     QApplication::setQuitOnLastWindowClosed(false);
     LastWindowWatcher lastWindowWatcher;
@@ -597,6 +588,17 @@ int runApplication(int argc, char** argv, KSmartPtr<VLQApplication>& application
             printTimeStamped(("Qt translation load result " + std::to_string(translators.qtLoaded() ? 1 : 0)).c_str());
     }
     translators.install();
+    // Told once the translations are in, so that the notice speaks the user's language.
+    if (!keychainOpen) {
+        auto* notice =
+            new QMessageBox(QMessageBox::Warning, klocalizeQString("Keychain", "[qt] Keychain - title"),
+                            klocalizeQString("The keychain file could not be opened. Saved passwords cannot be read, "
+                                             "and new passwords will not be saved until the keychain opens again.",
+                                             "[qt] Keychain - message"));
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->setModal(false);
+        notice->show();
+    }
 
     registerAppSettingsDefaults();
 

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -223,6 +225,33 @@ TEST_F(AppStartupTest, WithoutADisplaySaysSoAndEnds) {
     EXPECT_EQ(run.wait(30), 0);
     EXPECT_NE(run.output().find("no display"), std::string::npos) << run.output();
     EXPECT_NE(run.output().find("Main thread terminated"), std::string::npos) << run.output();
+}
+
+// A keychain file that cannot be opened is told in a notice in the user's language, and the
+// program starts all the same.
+TEST_F(AppStartupTest, TellsInTheUsersLanguageThatTheKeychainFileCannotBeOpened) {
+    const std::string data = m_folder.path("home/.config/Torvane Vantor Quellink");
+    ASSERT_EQ(system(("mkdir -p '" + data + "'").c_str()), 0);
+    {
+        std::ofstream corrupted(data + "/keychain.plist", std::ios::binary);
+        corrupted << "not a keychain";
+    }
+    std::vector<std::string> entries = environment(true);
+    for (std::string& entry : entries)
+        if (entry == "LANG=C")
+            entry = "LANG=de_DE.UTF-8";
+    ProgramRun run(testpaths::velmoraExecutable(), {"--klog:stderr=debug"}, entries, m_folder.path("run.log"));
+    ASSERT_TRUE(run.waitForOutput("event loop running.", 30)) << run.output();
+    EXPECT_NE(run.output().find("setKeychainFilePath failed."), std::string::npos) << run.output();
+    Display* display = XOpenDisplay(testDisplay().c_str());
+    ASSERT_NE(display, nullptr);
+    EXPECT_NE(waitForWindow(display, "Schl\xc3\xbcsselbund", 15), 0u) << run.output();
+    for (int tries = 0; tries < 50 && run.running(); ++tries) {
+        closeAllWindows(display);
+        run.wait(0.2);
+    }
+    EXPECT_EQ(run.wait(60), 0) << run.output();
+    XCloseDisplay(display);
 }
 
 }  // namespace

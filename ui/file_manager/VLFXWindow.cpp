@@ -649,7 +649,8 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setItemDelegate(new VLFXItemDelegate(table));
-    // The icon column's header shows no sort arrow.
+    // The icon column's header shows no sort arrow. The style goes on the header itself: a style
+    // set on the table would not reach its header, which is a child widget of its own.
     auto* style = new VLHeaderProxyStyle(nullptr);
     style->setParent(table);
     style->setSectionsWithoutSortIndicator({0});
