@@ -125,7 +125,8 @@ public:
     void registerThread(KThread* thread);
     void unregisterThread(KThread* thread);
     // The same on the shared factory; nothing when there is none (a factory is never created
-    // just to register a thread with it).
+    // just to register a thread with it). Named apart from the members above because a static
+    // and a member function with the same parameters cannot share a name.
     static void registerThreadShared(KThread* thread);
     static void unregisterThreadShared(KThread* thread);
 
