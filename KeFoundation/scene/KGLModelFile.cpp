@@ -206,13 +206,11 @@ KSmartPtr<KGLModel> KGLModel::modelWithPLYData(KData* data) {
     const uint64_t length = data->length();
     // The "ply" line and the format line take the first 21 bytes.
     constexpr uint64_t kHeaderStart = 21;
-    // A file that ends within those two lines is cut short like any other truncated file, and
-    // gives no model rather than an empty one.
-    if (length <= kHeaderStart)
-        return truncated("PLY");
-
     KGLVertexLayout layout;
     layout.initDefault();
+    // A file that ends within those two lines declares nothing: an empty model.
+    if (length <= kHeaderStart)
+        return modelWithVerticesAndIndices(std::vector<float>(), std::vector<uint32_t>(), true, layout);
     std::vector<double> divisors;
     uint64_t vertexCount = 0;
     uint64_t faceCount = 0;

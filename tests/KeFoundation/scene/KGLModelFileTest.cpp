@@ -351,7 +351,6 @@ TEST(KGLModelFileTest, DamagedFilesGiveNoModel) {
         {"native attribute of six floats", bytesOf(wideAttribute)},
         {"native negative stride", bytesOf(negativeStride)},
         {"PLY without end of header", bytesOf(std::string(kPLYStart) + "element vertex 1\nproperty float x\n")},
-        {"PLY short", bytesOf(std::string("ply\nformat"))},
         {"PLY fewer values than vertices", bytesOf(plyHead + "0 0 0\n1 0 0\n0 1\n")},
         {"PLY face cut", bytesOf(plyHead + "0 0 0\n1 0 0\n0 1 0\n3 0 1\n")},
         {"PLY face index past the vertices", bytesOf(plyHead + "0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n")},
@@ -375,4 +374,18 @@ TEST(KGLModelFileTest, DamagedFilesGiveNoModel) {
     EXPECT_TRUE(KGLModel::modelWithFileData(bytesOf(good)));
     EXPECT_TRUE(KGLModel::modelWithFileData(bytesOf(plyHead + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n")));
     EXPECT_TRUE(KGLModel::modelWithFileData(bytesOf(good3DS)));
+}
+
+// A PLY file that ends within its "ply" and format lines declares nothing: an empty model with
+// the default layout, not a damaged file.
+TEST(KGLModelFileTest, APLYFileOfOnlyItsFirstLinesGivesAnEmptyModel) {
+    KGLVertexLayout defaults;
+    defaults.initDefault();
+    for (const char* text : {"ply\nformat", "ply\nformat ascii 1.0\n"}) {
+        KSmartPtr<KGLModel> model = KGLModel::modelWithFileData(bytesOf(std::string(text)));
+        ASSERT_TRUE(model) << text;
+        EXPECT_EQ(model->vertexFloatCount(), 0u) << text;
+        EXPECT_EQ(model->indexCount(), 0u) << text;
+        EXPECT_EQ(model->layout().stride, defaults.stride) << text;
+    }
 }
