@@ -603,6 +603,8 @@ void VLGLMultiViewerRenderer::moveSelection(int32_t direction, bool animated) {
     columns = std::max<int64_t>(columns, 1);
     rows = std::max<int64_t>(rows, 1);
     int32_t index = m_selectedIndex;
+    // Starting from the first tile of the shown page; right after tiles were removed the pager may
+    // still show a page past the last tile, so the index is kept to the last one.
     if (index < 0 || index >= count)
         index = int32_t(std::min<int64_t>(columns * rows * shownPage(), count - 1));
     m_selectionClearing = false;
