@@ -11,6 +11,7 @@
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLRenderManager.h"
 #include "scene/KGLRenderTree.h"
+#include "scene/KGLVertexBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,24 @@ protected:
         if (!texture || texture->setPixels(bitmap) != 0)
             return nullptr;
         return texture;
+    }
+    // Takes a drawn control out of the tree and lets it go as another thread might, with whatever
+    // context current: its GPU buffer must not be deleted there but queued as a release entry,
+    // alive until the next frame of its own render manager drops it.
+    template <class Control>
+    void expectBufferReleasedOnTheRenderSide(KSmartPtr<Control>& control, KGLVertexBuffer* drawnBuffer) {
+        ASSERT_TRUE(drawnBuffer) << "drawn through its own GPU buffer";
+        KSmartPtr<KGLVertexBuffer> buffer(drawnBuffer);
+        tree->removeSubObject(control);
+        draw();
+        ASSERT_EQ(control->retainCount(), 1);
+        control = nullptr;
+        size_t requested = 0, main = 0, working = 0;
+        manager->tableCounts(&requested, &main, &working);
+        EXPECT_GE(main, 1u) << "a release entry is queued";
+        EXPECT_GT(buffer->retainCount(), 1) << "the buffer lives until the render side drops it";
+        draw();
+        EXPECT_EQ(buffer->retainCount(), 1);
     }
     // Commits what was queued, draws one frame over black and reads it back, top row first.
     std::vector<uint32_t> draw() {

@@ -196,19 +196,5 @@ TEST_F(ControlDrawFixture, BarThatGoesAwayHandsItsBufferToTheRenderSide) {
     bar->setFrame(KRect{4, 10, 40, 4});
     tree->addSubObject(bar);
     draw();
-    KSmartPtr<KGLVertexBuffer> buffer(bar->mesh().buffer());
-    ASSERT_TRUE(buffer) << "drawn through its own buffer";
-    tree->removeSubObject(bar);
-    draw();
-    ASSERT_EQ(bar->retainCount(), 1);
-
-    // The bar may go while another window's context is current: its GL buffer must not be
-    // deleted there, but by the frame of its own render manager.
-    bar = nullptr;
-    size_t requested = 0, main = 0, working = 0;
-    manager->tableCounts(&requested, &main, &working);
-    EXPECT_GE(main, 1u) << "a release entry is queued";
-    EXPECT_GT(buffer->retainCount(), 1) << "the buffer lives until the render side drops it";
-    draw();
-    EXPECT_EQ(buffer->retainCount(), 1);
+    expectBufferReleasedOnTheRenderSide(bar, bar->mesh().buffer());
 }

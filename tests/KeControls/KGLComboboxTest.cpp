@@ -244,19 +244,5 @@ TEST_F(ControlDrawFixture, ComboboxThatGoesAwayHandsItsBufferToTheRenderSide) {
     combo->setFrame(KRect{16, 30, 40, 10});
     tree->addSubObject(combo);
     draw();
-    KSmartPtr<KGLVertexBuffer> buffer(combo->mesh().buffer());
-    ASSERT_TRUE(buffer) << "drawn through its own buffer";
-    tree->removeSubObject(combo);
-    draw();
-    ASSERT_EQ(combo->retainCount(), 1);
-
-    // It may go while another window's context is current: its buffer is deleted by the frame
-    // of its own render manager.
-    combo = nullptr;
-    size_t requested = 0, main = 0, working = 0;
-    manager->tableCounts(&requested, &main, &working);
-    EXPECT_GE(main, 1u) << "a release entry is queued";
-    EXPECT_GT(buffer->retainCount(), 1) << "the buffer lives until the render side drops it";
-    draw();
-    EXPECT_EQ(buffer->retainCount(), 1);
+    expectBufferReleasedOnTheRenderSide(combo, combo->mesh().buffer());
 }

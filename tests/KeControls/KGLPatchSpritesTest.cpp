@@ -240,18 +240,5 @@ TEST_F(ControlDrawFixture, MosaicThatGoesAwayHandsItsBufferToTheRenderSide) {
     tree->addSubObject(mosaic);
     draw();
     ASSERT_TRUE(mosaic->model());
-    KSmartPtr<KGLVertexBuffer> buffer(mosaic->model()->buffer());
-    ASSERT_TRUE(buffer) << "the tiles were drawn from a GPU buffer";
-    tree->removeSubObject(mosaic);
-    draw();
-    ASSERT_EQ(mosaic->retainCount(), 1);
-
-    // Its GL buffer is deleted by its own render manager's frame, not wherever the sprite goes.
-    mosaic = nullptr;
-    size_t requested = 0, main = 0, working = 0;
-    manager->tableCounts(&requested, &main, &working);
-    EXPECT_GE(main, 1u) << "a release entry is queued";
-    EXPECT_GT(buffer->retainCount(), 1) << "the buffer lives until the render side drops it";
-    draw();
-    EXPECT_EQ(buffer->retainCount(), 1);
+    expectBufferReleasedOnTheRenderSide(mosaic, mosaic->model()->buffer());
 }
