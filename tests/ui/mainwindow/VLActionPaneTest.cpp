@@ -293,10 +293,11 @@ TEST_F(VLActionPaneWidget, RowsHeaderAndEmptyListAreDrawnInTheThemesColours) {
         << "the message is centred";
 
     pane->setActionData(paneData(sampleActions().get(), "Office", "VNC", true, "No actions").get());
+    // The pointer is moved on the X server: its motion reaches the list when the server sends it.
     QTest::mouseMove(viewport(), centreOf(2));
     QMouseEvent press(QEvent::MouseButtonPress, centreOf(3), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     pane->model()->setCellState(pane->model()->index(3, 0), 2);
-    ASSERT_EQ(1, cellState(*pane->model(), 2));
+    ASSERT_TRUE(pumpUntil([&] { return cellState(*pane->model(), 2) == 1; })) << "the hovered row";
     const QImage image = grab();
     const QRect header = rowRect(0);
     EXPECT_EQ(50, header.height());
