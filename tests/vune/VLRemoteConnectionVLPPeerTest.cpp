@@ -2507,10 +2507,15 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     promised->setDataForType(VLClipboard::typePNG(), nullptr);
     const size_t promisesLogged = programLog().text().size();
     EXPECT_EQ(0, connection->sendClipboardTypes(promised.get()));
-    // The log names what was promised.
-    EXPECT_NE(std::string::npos,
-              programLog().text().find("clipboard: sending promises:\nVLClipboard\ntypes: ", promisesLogged))
-        << programLog().text().substr(promisesLogged);
+    // The log names what was promised: the message's lines in their order, though another thread's
+    // line may come between them.
+    {
+        const std::string log = programLog().text();
+        const size_t marker = log.find("clipboard: sending promises:\n", promisesLogged);
+        const size_t name = marker == std::string::npos ? marker : log.find("\nVLClipboard\n", marker);
+        EXPECT_NE(std::string::npos, name == std::string::npos ? name : log.find("\ntypes: ", name))
+            << log.substr(promisesLogged);
+    }
     ASSERT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("request public.utf8-plain-text,public.png"); }, 20))
         << recorder.clipboardLog() << peer.logText();
     KSmartPtr<VLClipboard> answer = connection->newSessionClipboard();
