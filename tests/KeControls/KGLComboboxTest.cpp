@@ -216,6 +216,16 @@ TEST_F(ControlDrawFixture, ComboboxRowsAreWhiteFramedInBlackAndHighlightedWhenHo
     EXPECT_EQ(at(pixels, 20, 32), rgba(255, 255, 255)) << "the other row stays white";
 }
 
+// A grey combo box at (16, 30), 40 x 10, put in the tree.
+KSmartPtr<KGLCombobox> addGreyCombobox(KGLRenderManager* manager, KGLRenderTree* tree) {
+    KSmartPtr<KGLCombobox> combo = kNew<KGLCombobox>();
+    combo->setDefaultsFromRenderManager(manager);
+    combo->setNormalImage(comboImage(rgba(90, 90, 90), 8, 10), false);
+    combo->setFrame(KRect{16, 30, 40, 10});
+    tree->addSubObject(combo);
+    return combo;
+}
+
 // A render tree drawn through a viewport that does not start at the window's origin: the combo
 // box's background moves with the viewport, as every sprite of the tree does.
 TEST_F(ControlDrawFixture, ComboboxBackgroundFollowsAnOffsetViewport) {
@@ -223,11 +233,7 @@ TEST_F(ControlDrawFixture, ComboboxBackgroundFollowsAnOffsetViewport) {
     KRect& viewport = surface->context()->parameters.viewport;
     const KRect saved = viewport;
     viewport = KRect{8, 0, kWidth, kHeight};
-    KSmartPtr<KGLCombobox> combo = kNew<KGLCombobox>();
-    combo->setDefaultsFromRenderManager(manager);
-    combo->setNormalImage(comboImage(rgba(90, 90, 90), 8, 10), false);
-    combo->setFrame(KRect{16, 30, 40, 10});
-    tree->addSubObject(combo);
+    KSmartPtr<KGLCombobox> combo = addGreyCombobox(manager, tree);
     draw();
     const std::vector<uint32_t> pixels = draw();
     viewport = saved;
@@ -238,11 +244,7 @@ TEST_F(ControlDrawFixture, ComboboxBackgroundFollowsAnOffsetViewport) {
 
 TEST_F(ControlDrawFixture, ComboboxThatGoesAwayHandsItsBufferToTheRenderSide) {
     ASSERT_EQ(failure(), "");
-    KSmartPtr<KGLCombobox> combo = kNew<KGLCombobox>();
-    combo->setDefaultsFromRenderManager(manager);
-    combo->setNormalImage(comboImage(rgba(90, 90, 90), 8, 10), false);
-    combo->setFrame(KRect{16, 30, 40, 10});
-    tree->addSubObject(combo);
+    KSmartPtr<KGLCombobox> combo = addGreyCombobox(manager, tree);
     draw();
     expectBufferReleasedOnTheRenderSide(combo, combo->mesh().buffer());
 }
