@@ -320,7 +320,11 @@ void KGLScrollRenderTree::layoutScrollBar(KGLScrollBar* bar, bool moving, double
     // An extent equal to the view (or none) leaves nothing to scroll: the knob fills the track.
     if (extent > 0 && double(extent) != view) {
         n = float(double(track) * view / double(extent));
-        q = float((double(scale) * position - view / 2) / (double(extent) - view) * double(track - n)) + start;
+        // The offset and the scrollable extent each come to single precision before they divide,
+        // and the knob start is worked out in single precision from there.
+        const float offset = float(double(scale) * position - view / 2);
+        const float room = float(double(extent) - view);
+        q = offset / room * (track - n) + start;
     }
     if (q < start) {
         n -= 2 * (start - q);

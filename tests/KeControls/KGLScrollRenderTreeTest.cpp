@@ -404,6 +404,29 @@ TEST(KGLScrollRenderTree, ScrollBarsShareTheInsetFrameAndPlaceTheirKnobs) {
     EXPECT_NEAR(horizontal->knobLengthNonatomic(), 2 * 38, 1e-3);
 }
 
+// The knob's start comes from the pivot's offset and the scrollable extent, each rounded to
+// single precision before they divide; worked out in double precision throughout it lands a
+// float step or two away for these pivots.
+TEST(KGLScrollRenderTree, TheKnobStartDividesSinglePrecisionOffsetAndExtent) {
+    ScrollScene scene;
+    KGLScrollRenderTree* tree = scene.tree;
+    tree->setFrameNonatomic(KRect{0, 0, 200, 100});
+    tree->setContentRectNonatomic(KRect{0, 0, 300, 100});
+    tree->setHorizontalScrollBarImage(barImage(12, 12));
+    KGLScrollBar* bar = tree->horizontalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    const float track = 190;
+    const float length = float(190.0 * 200.0 / 300.0);
+    for (const double pivotX : {104.3, 156.3}) {
+        tree->setPivotNonatomic(KPoint{pivotX, 50});
+        tree->layoutScrollBar(bar, false, 0);
+        const float offset = float(pivotX - 100);
+        const float room = float(300.0 - 200.0);
+        EXPECT_EQ(bar->knobLengthNonatomic(), length) << pivotX;
+        EXPECT_EQ(bar->knobPositionNonatomic(), offset / room * (track - length)) << pivotX;
+    }
+}
+
 TEST(KGLScrollRenderTree, BarsFadeInWhileInteractingAndOutWhenMovementStops) {
     kglSetClock(testClock);
     ScrollScene scene(true);
