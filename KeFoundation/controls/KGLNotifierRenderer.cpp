@@ -572,6 +572,8 @@ void KGLNotifierRenderer::showNotifier(KBitmap* background, KBitmap* icon, KStri
             th = size.height;
         }
         double bw, bh;
+        // Before the renderer has its density a picture has no size in points: the label is then
+        // sized by its text, as without a background, rather than by a division by zero.
         if (background && s > 0) {
             bw = std::trunc(double(background->size().width) / s);
             bh = std::trunc(double(background->size().height) / s);
@@ -605,6 +607,7 @@ void KGLNotifierRenderer::showNotifier(KBitmap* background, KBitmap* icon, KStri
             m_notifierIcon->setVisible(false);
         return;
     }
+    // Likewise the icon stays without a size until the renderer has its density.
     const double iw = s > 0 ? std::trunc(double(icon->size().width) / s) : 0;
     const double ih = s > 0 ? std::trunc(double(icon->size().height) / s) : 0;
     m_notifierIcon->setTexture(icon);

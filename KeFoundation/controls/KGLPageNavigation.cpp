@@ -167,6 +167,8 @@ void KGLPageCrossFade::animationDidFinish(KGLObject*, int32_t key) {
 
 void KGLPageCrossFade::render(KGLRenderInfo* info) {
     KGLEffect* effect = effectNonatomic();
+    // Nothing in the colour-picking pass: the cover's colour over the whole viewport would hide
+    // the picking colour of every object under it.
     KGLVertexBuffer* buffer = info->picking ? nullptr : drawableVertexBuffer();
     if (!effect || !buffer)
         return;

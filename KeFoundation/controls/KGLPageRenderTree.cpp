@@ -378,6 +378,8 @@ void KGLPageRenderTree::lastButtonPressed(KGLControl*) {
 
 void KGLPageRenderTree::previousButtonPressed(KGLControl*) {
     const int64_t current = currentPage();
+    // No page yet (the pivot left of the first page) wraps as page 0 does, rather than scrolling
+    // to a page before the first.
     if (current <= 0)
         setCurrentPage(pageCount() - 1, kSwitchDuration, 0);
     else
@@ -415,6 +417,8 @@ void KGLPageRenderTree::panChanged(KPoint translation, KPoint velocity) {
     const double w = frame().width;
     const double t = translation.x;
     const double m = std::fabs(t);
+    // Without a width there are no pages to move between, and the page count of the pan would
+    // divide by zero.
     if (!(w > 0))
         return;
     const int64_t count = pageCount();
@@ -480,6 +484,8 @@ void KGLPageRenderTree::layoutNavigation(const KRect& rect) {
         m_navHolder->setVisibleInternalNonatomic(true);
         if (rect.width > 0 && rect.height > 0) {
             KBitmap* image = m_images[1].get();
+            // A tree not yet given its density counts one pixel per point rather than dividing by
+            // zero (here and in the button row).
             const double s = contentScaleNonatomic() > 0 ? contentScaleNonatomic() : 1;
             const double needed =
                 image ? double(n) * double(image->size().width) / s + double(n - 1) * m_margin[1] + 2 * m_margin[0] : 0;

@@ -237,6 +237,8 @@ void setUpBar(KSmartPtr<KGLScrollBar>& bar, KGLRenderManager* manager, bool vert
     if (!bar) {
         bar = kNew<KGLScrollBar>();
         bar->setDefaultsFromRenderManager(manager);
+        // A bar made after the tree got its density and frame takes them now: it would otherwise
+        // lay out an empty track until the next change of either.
         bar->setContentScaleNonatomic(contentScale);
         bar->setFrameNonatomic(frame);
         // Drawn in the tree's frame whatever the frustum.
