@@ -277,7 +277,6 @@ int32_t KSocket::keepAliveCount() { return 0; }
 KResult KSocket::setKeepAliveCount(int32_t) { return KResultNotImplemented; }
 int32_t KSocket::receiveLowWatermark() { return 0; }
 int32_t KSocket::sendLowWatermark() { return 0; }
-KResult KSocket::setReceiveLowWatermark(int32_t) { return KResultNotImplemented; }
 KResult KSocket::detachDescriptor() { return KResultNotImplemented; }
 KResult KSocket::setBlocking(bool) { return KResultNotImplemented; }
 KResult KSocket::setReceiveTimeout(double) { return KResultNotImplemented; }
@@ -289,3 +288,4 @@ int64_t KSocket::pendingOutputBytes() { return -1; }
 int64_t KSocket::reservedHandle() { return -1; }
 KResult KSocket::setTTL(long long) { return KResultNotImplemented; }
 KResult KSocket::ttl(long long*) { return KResultNotImplemented; }
+KResult KSocket::setReceiveLowWatermark(int32_t) { return KResultNotImplemented; }

@@ -123,9 +123,6 @@ public:
     virtual int32_t keepAliveCount();
     virtual KResult setKeepAliveCount(int32_t count);
     virtual int32_t receiveLowWatermark();
-    // SO_RCVLOWAT: a wait for readability ends only once this many bytes are queued (or the peer
-    // closed, or an error came); reads themselves still take whatever is there.
-    virtual KResult setReceiveLowWatermark(int32_t bytes);
     virtual int32_t sendLowWatermark();
     // From then on neither close nor destruction touches the descriptor: whoever took it over
     // owns it.
@@ -142,6 +139,9 @@ public:
     virtual int64_t reservedHandle();
     virtual KResult setTTL(long long ttl);
     virtual KResult ttl(long long* ttl);
+    // SO_RCVLOWAT: a wait for readability ends only once this many bytes are queued (or the peer
+    // closed, or an error came); reads themselves still take whatever is there.
+    virtual KResult setReceiveLowWatermark(int32_t bytes);
 
 protected:
     KSocket();

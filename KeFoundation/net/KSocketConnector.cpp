@@ -244,6 +244,9 @@ void KSocketConnector::addressesResolved(int32_t, KString*, KArray* addresses) {
         KSmartPtr<KString> name = m_proxyClient ? KSmartPtr<KString>(m_proxy->host()) : m_host;
         if (!addresses || addresses->count() == 0) {
             logMessage(kModule, this, kLogDebug, "address resolve error for host %K", described(name));
+            // Performed after the lock is let go, like every other outcome: the delegate is the
+            // caller's code and may take locks of its own, and a thread that holds one of them
+            // while it cancels this connector would then wait for this one, and this one for it.
             delegate = takeDelegateLocked();
             result = KResultRFBResolveError;
         } else {

@@ -57,7 +57,6 @@ public:
     int32_t keepAliveCount() override;
     KResult setKeepAliveCount(int32_t count) override;
     int32_t receiveLowWatermark() override;
-    KResult setReceiveLowWatermark(int32_t bytes) override;
     int32_t sendLowWatermark() override;
     KResult detachDescriptor() override;
     KResult setBlocking(bool blocking) override;
@@ -69,6 +68,7 @@ public:
     int64_t reservedHandle() override;
     KResult setTTL(long long ttl) override;
     KResult ttl(long long* ttl) override;
+    KResult setReceiveLowWatermark(int32_t bytes) override;
     KResult listen(int32_t backlog) override;
     KResult accept(KSmartPtr<KSocket>* socket) override;
 
