@@ -243,6 +243,7 @@ void VLGLMultiViewerRenderer::shutdown() {
         return;
     m_manager->removeObserversWithTarget(this);
     m_manager->shutdown();
+    m_manager = nullptr;
 }
 
 void VLGLMultiViewerRenderer::destroy() {
@@ -510,7 +511,8 @@ void VLGLMultiViewerRenderer::setBackgroundColor(KColor* color) {
     m_backgroundMosaic->setVisible(false);
     m_background->setClearFlags(KGLClearColor);
     m_background->setClearColor(color);
-    m_manager->setNeedsDisplay(true);
+    if (m_manager)
+        m_manager->setNeedsDisplay(true);
 }
 
 void VLGLMultiViewerRenderer::setBackgroundImage(KBitmap* image) {
@@ -802,7 +804,7 @@ void VLGLMultiViewerRenderer::setToolbar(KGLSceneObject* toolbar) {
     m_toolbar = toolbar;
     if (m_toolbar && m_overlay)
         m_overlay->addSubObject(m_toolbar);
-    if (m_viewRect.width > 0 && m_viewRect.height > 0)
+    if (m_manager && m_viewRect.width > 0 && m_viewRect.height > 0)
         setViewGeometry(m_manager->contentScale(), m_manager->guiScale(), m_manager->thirdScale(), m_viewRect);
 }
 

@@ -13,6 +13,7 @@
 #include "controls/KGLNotifierRenderer.h"
 #include "controls/KGLTextLabel.h"
 #include "core/KString.h"
+#include "imaging/KColor.h"
 #include "scene/KGLEvent.h"
 
 #include "PrivateDisplay.h"
@@ -415,4 +416,30 @@ TEST(VLGLMultiViewerRenderer, OnlyTilesInViewUploadTheirPictures) {
     seven.window.settle();
     EXPECT_EQ(seven.page(), 2);
     EXPECT_GT(uploads(2), 0u);
+}
+
+// Shutting the scene down shuts its render manager down and lets go of it; what the view may still
+// call afterwards finds no manager and changes nothing.
+TEST(VLGLMultiViewerRenderer, ShutdownLetsGoOfTheRenderManager) {
+    REQUIRE_DISPLAY();
+    SevenTiles seven(0.5, 3);
+    ASSERT_EQ(seven.window.surface.failure(), "");
+    KSmartPtr<KGLRenderManager> manager(seven.scene()->renderManager());
+    ASSERT_TRUE(manager);
+    const int32_t held = manager->retainCount();
+    seven.scene()->shutdown();
+    EXPECT_EQ(seven.scene()->renderManager(), nullptr);
+    EXPECT_LT(manager->retainCount(), held);
+
+    KSmartPtr<KGLSprite> toolbar = kNew<KGLSprite>();
+    seven.scene()->setToolbar(toolbar);
+    seven.scene()->setBackgroundColor(KColor::colorWithRGBA(255, 255, 255, 255));
+    seven.scene()->setItemCount(5);
+    seven.scene()->setViewGeometry(1, 1, 1, KRect{0, 0, 800, 600});
+    seven.scene()->invalidateScene();
+    seven.scene()->pointerMoved(KPoint{10, 10});
+    seven.scene()->setMessage(KSTR("No computers"));
+    EXPECT_EQ(seven.scene()->itemCount(), 3);
+    EXPECT_EQ(seven.scene()->renderFrame(), 0);
+    EXPECT_EQ(seven.scene()->reloadAssets(), KResultFail);
 }
