@@ -338,7 +338,9 @@ float KGLSlider::layoutTrack(KGLPrepareInfo* info) {
 }
 
 KMatrix KGLSlider::prepare(KGLPrepareInfo* info) {
-    if (isEffectivelyVisibleNonatomic() && textureNonatomic()) {
+    // A slider that cannot be drawn yet (hidden, or without its track image or effect) lays out
+    // neither track nor knob: it only publishes its matrices, as a plain sprite does.
+    if (isEffectivelyVisibleNonatomic() && textureNonatomic() && effectNonatomic()) {
         const float shown = layoutTrack(info);
         if (m_knob && !info->picking) {
             const KSize size = knobSize();
