@@ -292,6 +292,8 @@ void KGLSlider::handleTabletEvent(KGLTabletEvent* event) {
 }
 
 void KGLSlider::handlePointerTargetLoss() {
+    // Only a drag still in progress ends here: the slider can stay the pointer target after a
+    // touch has already ended the drag, and a second release would report the change twice.
     if (!m_dragging)
         return;
     m_dragging = false;
