@@ -292,6 +292,8 @@ void KGLSlider::handleTabletEvent(KGLTabletEvent* event) {
 }
 
 void KGLSlider::handlePointerTargetLoss() {
+    // Only a drag still in progress ends here: the slider can stay the pointer target after a
+    // touch has already ended the drag, and a second release would report the change twice.
     if (!m_dragging)
         return;
     m_dragging = false;
@@ -338,7 +340,9 @@ float KGLSlider::layoutTrack(KGLPrepareInfo* info) {
 }
 
 KMatrix KGLSlider::prepare(KGLPrepareInfo* info) {
-    if (isEffectivelyVisibleNonatomic() && textureNonatomic()) {
+    // A slider that cannot be drawn yet (hidden, or without its track image or effect) lays out
+    // neither track nor knob: it only publishes its matrices, as a plain sprite does.
+    if (isEffectivelyVisibleNonatomic() && textureNonatomic() && effectNonatomic()) {
         const float shown = layoutTrack(info);
         if (m_knob && !info->picking) {
             const KSize size = knobSize();

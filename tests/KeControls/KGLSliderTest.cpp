@@ -6,6 +6,7 @@
 #include "core/KNumber.h"
 #include "core/KSelector.h"
 #include "imaging/KBitmap.h"
+#include "scene/KGLEffect.h"
 #include "scene/KGLEvent.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
@@ -34,8 +35,8 @@ KSmartPtr<KBitmap> image(int64_t width, int64_t height) {
     return KBitmap::bitmapWithPixels(KBitmapFormatRGBA32, width, height, width * 4, false, pixels.data(), true);
 }
 
-// A 200 x 30 slider at the origin, with a 20 x 30 knob and a 150-point track image; changes
-// apply at once.
+// A 200 x 30 slider at the origin, with a 20 x 30 knob, a 150-point track image and the track's
+// effect (the manager has no context to give it one); changes apply at once.
 struct SliderScene {
     KSmartPtr<KGLRenderManager> manager = KGLRenderManager::create(nullptr);
     KSmartPtr<KGLSlider> slider = kNew<KGLSlider>();
@@ -43,6 +44,7 @@ struct SliderScene {
     SliderScene() {
         manager->setTransactionsEnabled(false);
         slider->setDefaultsFromRenderManager(manager);
+        slider->setEffectNonatomic(KGLEffect::effectWithType(3));
         slider->setTextureNonatomic(image(150, 10));
         slider->knob()->setNormalImageNonatomic(image(20, 30), false);
         slider->setFrameNonatomic(KRect{0, 0, 200, 30});
@@ -108,6 +110,37 @@ TEST(KGLSlider, TheKnobAndTrackAreLaidOutFromThePosition) {
     EXPECT_EQ(vertices[3 * 5], 90) << "the knob centre along the track";
     EXPECT_EQ(vertices[7 * 5], L);
     EXPECT_EQ(vertices[8 * 5 + 1], 10) << "the bottom row at the track's height";
+}
+
+// Hidden, or without its track image or its effect, the slider lays out nothing: the knob stays
+// where the last drawable pass put it, and the track mesh keeps its vertices.
+TEST(KGLSlider, ASliderThatCannotBeDrawnLaysOutNeitherKnobNorTrack) {
+    struct Case {
+        const char* missing;
+        void (*strip)(KGLSlider*);
+        void (*restore)(KGLSlider*);
+    };
+    const Case cases[] = {
+        {"effect", [](KGLSlider* s) { s->setEffectNonatomic(nullptr); },
+         [](KGLSlider* s) { s->setEffectNonatomic(KGLEffect::effectWithType(3)); }},
+        {"track image", [](KGLSlider* s) { s->setTextureNonatomic(nullptr); },
+         [](KGLSlider* s) { s->setTextureNonatomic(image(150, 10)); }},
+        {"visibility", [](KGLSlider* s) { s->setVisibleNonatomic(false); },
+         [](KGLSlider* s) { s->setVisibleNonatomic(true); }},
+    };
+    for (const Case& c : cases) {
+        SliderScene scene;
+        KGLSlider* slider = scene.slider;
+        const std::vector<float> before = slider->mesh().vertices();
+        c.strip(slider);
+        slider->setPositionNonatomic(0.5f);
+        scene.prepare();
+        EXPECT_EQ(slider->knob()->frameNonatomic().x, 0) << c.missing;
+        EXPECT_EQ(slider->mesh().vertices(), before) << c.missing;
+        c.restore(slider);
+        scene.prepare();
+        EXPECT_EQ(slider->knob()->frameNonatomic().x, 90) << c.missing;
+    }
 }
 
 TEST(KGLSlider, ATouchStartsADragWithinTwelvePointsOfTheKnob) {
