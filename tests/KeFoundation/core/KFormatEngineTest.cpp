@@ -344,6 +344,14 @@ TEST(TextOutputFormat, DeliversRunsItemsAndPaddingInWholeCalls) {
     EXPECT_EQ(out16->log, expected16);
 }
 
+TEST(TextOutputFormat, WideIntegersArriveInOneCall) {
+    KSmartPtr<KLoggingOutput> out = kNew<KLoggingOutput>();
+    out->formatUTF8("%0200d|%300d", -1, 5);
+    const std::vector<std::string> expected = {"chars:-" + std::string(198, '0') + "1", "bytes:|",
+                                               "chars:" + std::string(299, ' ') + "5"};
+    EXPECT_EQ(out->log, expected);
+}
+
 TEST(TextOutputFormat, DefaultOperations) {
     KSmartPtr<KRecordingOutput> out = kNew<KRecordingOutput>();
     EXPECT_EQ(out->writeUTF8("h\xC3\xA9"), 0);
