@@ -319,7 +319,7 @@ int32_t runEngine(Sink& sink, const Unit* format, uint64_t count, va_list args) 
                 width = width * 10 + (c - '0');
                 c = at(++i);
             }
-            if (width > KFormatEngine::kMaxWidth)
+            if (width > KFormatEngine::kLargestWidth)
                 width = KFormatEngine::kMaxWidth;
         }
 
