@@ -25,8 +25,8 @@
 
 K_CLASS_STATICS(KThread);
 
-// The dictionary key reserved for the run loop that a thread's body runs. The value is stopped
-// by cancel through its MCancellable interface.
+// The dictionary key reserved for the run loop that a thread's body runs. cancel stops the
+// KRunLoop stored there.
 inline constexpr char KThreadRunLoopKey[] = "--runloop--";
 
 // The raw monotonic clock (never set, never slewed); -1 when it cannot be read.
