@@ -64,8 +64,9 @@ inline uint32_t unitValue(Unit u) {
     return static_cast<uint32_t>(static_cast<typename std::make_unsigned<Unit>::type>(u));
 }
 
-// Integers and %p. Digits go to a fixed stack buffer; the width only decides how much padding
-// goes around them, so a large width never sizes a buffer.
+// Integers and %p: sign, padding and digits are delivered in one piece. The field is built on
+// the stack up to the common widths; a wider field, whose width the caller chose, goes on the
+// heap rather than on a stack of unknown room.
 template <class Sink>
 void putInteger(Sink& sink, uint64_t magnitude, unsigned radix, bool negative, uint64_t width, unsigned flags) {
     const char* digitSet = (flags & kFlagLowerCase) ? "0123456789abcdef" : "0123456789ABCDEF";
@@ -93,35 +94,22 @@ void putInteger(Sink& sink, uint64_t magnitude, unsigned radix, bool negative, u
         spaces = width - digitCount - signCount;
     }
 
-    uint16_t buffer[128];
+    uint16_t stackBuffer[128];
     const uint64_t total = spaces + signCount + zeros + digitCount;
-    if (total <= sizeof(buffer) / sizeof(buffer[0])) {
-        uint64_t n = 0;
-        for (uint64_t i = 0; i < spaces; ++i)
-            buffer[n++] = ' ';
-        if (sign)
-            buffer[n++] = sign;
-        for (uint64_t i = 0; i < zeros; ++i)
-            buffer[n++] = '0';
-        std::memcpy(buffer + n, first, digitCount * sizeof(uint16_t));
-        sink.units(buffer, total);
-        return;
-    }
-    if (spaces) {
-        sink.repeat(' ', spaces);
-        if (sign) {
-            buffer[0] = sign;
-            std::memcpy(buffer + 1, first, digitCount * sizeof(uint16_t));
-            sink.units(buffer, digitCount + 1);
-        } else {
-            sink.units(first, digitCount);
-        }
-        return;
-    }
+    uint16_t* buffer = stackBuffer;
+    if (total > sizeof(stackBuffer) / sizeof(stackBuffer[0]))
+        buffer = static_cast<uint16_t*>(memoryAllocate(total * sizeof(uint16_t)));
+    uint16_t* out = buffer;
+    for (uint64_t i = 0; i < spaces; ++i)
+        *out++ = ' ';
     if (sign)
-        sink.character(sign);
-    sink.repeat('0', zeros);
-    sink.units(first, digitCount);
+        *out++ = sign;
+    for (uint64_t i = 0; i < zeros; ++i)
+        *out++ = '0';
+    std::memcpy(out, first, digitCount * sizeof(uint16_t));
+    sink.units(buffer, total);
+    if (buffer != stackBuffer)
+        memoryFree(buffer);
 }
 
 // Delivers one padded real of at most a few hundred units.
@@ -331,7 +319,7 @@ int32_t runEngine(Sink& sink, const Unit* format, uint64_t count, va_list args) 
                 width = width * 10 + (c - '0');
                 c = at(++i);
             }
-            if (width > KFormatEngine::kMaxWidth)
+            if (width > KFormatEngine::kLargestWidth)
                 width = KFormatEngine::kMaxWidth;
         }
 

@@ -21,9 +21,10 @@ public:
     static int32_t formatIntoOutput(MTextOutput* destination, const uint16_t* format, uint64_t count, va_list args);
     static int32_t formatIntoOutput(MTextOutput* destination, const char* format, uint64_t count, va_list args);
 
-    // Widths beyond this are never layout, only broken or hostile formats; capping them keeps
-    // one conversion from producing gigabytes of padding.
+    // Widths are honoured as written while they fit a signed 32-bit integer; a ten-digit width
+    // beyond that is no field size at all, and is cut to this.
     static constexpr uint64_t kMaxWidth = 4096;
+    static constexpr uint64_t kLargestWidth = 0x7fffffff;
     // Reals are formatted in a buffer of this many units; wider fields are cut to it.
     static constexpr uint64_t kMaxRealWidth = 256;
 

@@ -64,8 +64,7 @@ private:
     int64_t m_timerId;  // -1: names nothing
 };
 
-// Answers MCancellable so that cancelling a thread stops the loop its dictionary keeps under
-// KThreadRunLoopKey: cancel is stop.
+// Answers MCancellable: cancel is stop.
 class KRunLoop : public KInheritsImplements1<KObject, MCancellable, KRunLoop_statics::typeNameVal> {
 public:
     void cancel() override { stop(); }

@@ -1,6 +1,7 @@
 #include "core/KThread.h"
 
 #include "core/KLockedValue.h"
+#include "core/KRunLoop.h"
 #include "core/KString.h"
 #include "core/KThreadPosix.h"
 
@@ -149,20 +150,22 @@ void KThread::removeCancelHandler(MCancellable* handler) {
 }
 
 void KThread::cancel() {
-    KSmartPtr<KObject> runLoop;
+    KSmartPtr<KRunLoop> runLoop;
     // Held, not borrowed: another thread may remove and release a handler while we call it.
     std::vector<KSmartPtr<MCancellable>> handlers;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_cancelled = true;
-        runLoop = m_dictionary->objectForKey(KSTR(KThreadRunLoopKey));
+        // Only a run loop is stopped; anything else kept under the key is the caller's own.
+        KSmartPtr<KObject> stored = m_dictionary->objectForKey(KSTR(KThreadRunLoopKey));
+        runLoop = kQueryClass<KRunLoop>(stored.get());
         handlers.reserve(m_cancelHandlers.count);
         for (uint64_t i = 0; i < m_cancelHandlers.count; i++)
             handlers.emplace_back(static_cast<MCancellable*>(m_cancelHandlers.data[i]));
     }
     // Outside the lock, so that the loop's stop and the handlers may call back into the thread.
-    if (MCancellable* loop = kQueryClass<MCancellable>(runLoop.get()))
-        loop->cancel();
+    if (runLoop)
+        runLoop->stop();
     for (const KSmartPtr<MCancellable>& handler : handlers)
         handler->cancel();
 }

@@ -25,8 +25,8 @@
 
 K_CLASS_STATICS(KThread);
 
-// The dictionary key reserved for the run loop that a thread's body runs. The value is stopped
-// by cancel through its MCancellable interface.
+// The dictionary key reserved for the run loop that a thread's body runs. cancel stops the
+// KRunLoop stored there.
 inline constexpr char KThreadRunLoopKey[] = "--runloop--";
 
 // The raw monotonic clock (never set, never slewed); -1 when it cannot be read.
@@ -64,7 +64,9 @@ public:
     virtual KResult setPriority(int32_t priority);
     virtual void setSelector(KSelector* selector);
     virtual void start();
-    // Always false: the main thread has no KThread to ask (see the static isMainThread).
+    // Always false: the main thread has no KThread to ask (see the static isMainThread). The
+    // thread's own question cannot share that name: C++ allows no static and member function of
+    // one name with the same parameters.
     virtual bool representsMainThread();
     virtual const char* name();
     virtual void setName(const char* name);

@@ -198,6 +198,16 @@ TEST(FormatEngine, WidthIsCappedAgainstHostileFormats) {
     EXPECT_EQ(F("%12345678901d", 5), "d");
 }
 
+TEST(FormatEngine, WideFieldsKeepTheirWidth) {
+    expectCases({
+        {"space padded", F("%5000d|", -7), std::string(4998, ' ') + "-7|"},
+        {"zero padded", F("%05000x", 0xab), std::string(4998, '0') + "ab"},
+        {"signed and zero padded", F("%+04500d", 3), "+" + std::string(4498, '0') + "3"},
+        {"left-justified text", F("%-5000s|", "ab"), "ab" + std::string(4998, ' ') + "|"},
+        {"right-justified text", F("%4097s", "ab"), std::string(4095, ' ') + "ab"},
+    });
+}
+
 TEST(FormatEngine, Pointers) {
     expectCases({
         {"bare hex", F("%p", reinterpret_cast<void*>(0x1234)), "1234"},
@@ -342,6 +352,14 @@ TEST(TextOutputFormat, DeliversRunsItemsAndPaddingInWholeCalls) {
     const std::vector<std::string> expected16 = {
         "chars:id ", "chars:42", "chars:: ", "chars:ab", "repeat: x2", "chars:|"};
     EXPECT_EQ(out16->log, expected16);
+}
+
+TEST(TextOutputFormat, WideIntegersArriveInOneCall) {
+    KSmartPtr<KLoggingOutput> out = kNew<KLoggingOutput>();
+    out->formatUTF8("%0200d|%300d", -1, 5);
+    const std::vector<std::string> expected = {"chars:-" + std::string(198, '0') + "1", "bytes:|",
+                                               "chars:" + std::string(299, ' ') + "5"};
+    EXPECT_EQ(out->log, expected);
 }
 
 TEST(TextOutputFormat, DefaultOperations) {

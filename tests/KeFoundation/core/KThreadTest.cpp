@@ -7,6 +7,7 @@
 #include "core/KString.h"
 #include "core/KWaitHandle.h"
 #include "core/MCancellable.h"
+#include "net/KIOLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,16 @@ public:
 private:
     std::string m_name;
     std::function<void()> m_action;
+};
+
+// A real run loop that tells when it is stopped.
+K_CLASS_STATICS(RecordingLoop);
+class RecordingLoop : public KInherits<KIOLoop, RecordingLoop_statics::typeNameVal> {
+public:
+    void stop() override {
+        recordEvent("stop runloop");
+        KIOLoop::stop();
+    }
 };
 
 class KThreadTest : public ::testing::Test {
@@ -240,7 +251,7 @@ TEST_F(KThreadTest, CancelStopsTheRunLoopThenCallsTheHandlersInOrderOutsideTheLo
     KSmartPtr<KThread> thread = makeThread(probe, "Cancelled");
     KThread* raw = thread.get();
 
-    auto runLoop = kNew<FakeCancellable>("runloop");
+    auto runLoop = kNew<RecordingLoop>();
     auto first = kNew<FakeCancellable>("first");
     auto removed = kNew<FakeCancellable>("removed");
     // Calls back into the thread: cancel must not hold the thread's lock when it calls.
@@ -268,7 +279,7 @@ TEST_F(KThreadTest, CancelStopsTheRunLoopThenCallsTheHandlersInOrderOutsideTheLo
     // Through the interface, as the class factory does.
     kQueryClass<MCancellable>(thread)->cancel();
     EXPECT_TRUE(thread->isCancelled());
-    const std::vector<std::string> expected = {"cancel runloop", "cancel first", "cancel callsBack",
+    const std::vector<std::string> expected = {"stop runloop",   "cancel first", "cancel callsBack",
                                                "seen cancelled", "cancel twice", "cancel twice"};
     EXPECT_EQ(events(), expected);
     EXPECT_EQ(removed->retainCount(), 1);
@@ -280,6 +291,17 @@ TEST_F(KThreadTest, CancelStopsTheRunLoopThenCallsTheHandlersInOrderOutsideTheLo
     plain->cancel();
     EXPECT_TRUE(plain->isCancelled());
     EXPECT_EQ(events().back(), "cancel first");
+
+    // Something else kept under the run loop's key is left alone, even when it could be cancelled.
+    KSmartPtr<KThread> other = makeThread(probe, "NotALoop");
+    other->dictionary()->setObjectForKey(kNew<FakeCancellable>("not a loop"), KSTR(KThreadRunLoopKey));
+    other->addCancelHandler(first);
+    const size_t before = events().size();
+    other->cancel();
+    EXPECT_TRUE(other->isCancelled());
+    const std::vector<std::string> all = events();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+              std::vector<std::string>{"cancel first"});
 }
 
 TEST_F(KThreadTest, CancelHandlerEndsABodyThatWaitsForIt) {
