@@ -179,7 +179,9 @@ void VLGLConnectionInfoPanel::show(float fadeIn) {
 }
 
 void VLGLConnectionInfoPanel::hide(float fadeOut) {
-    // From where the alpha stands, so that a hide during the fade-in does not flash.
+    // From the alpha the panel is headed for (1 while shown or fading in) rather than from 1 in
+    // every case: a second hide while the card fades out would otherwise bring it back opaque
+    // for the length of the fade.
     animateAlpha(alpha(), 0, fadeOut, false, 0, 0);
 }
 

@@ -75,7 +75,7 @@ VLRemoteConnector::VLRemoteConnector(RFBServerSettings* settings, SSHServerSetti
       m_cloudResult(KResultFail),
       m_cloudDone(false),
       m_reconnecting(false),
-      m_direct(false),
+      m_peerOwnsMacAddress(false),
       m_sshStageStarted(false) {
     KSmartPtr<KClassFactory> factory = KClassFactory::shared();
     if (sshTunnelServer || connectionTypeIs(settings, "connectionTypeSSH")) {
@@ -196,20 +196,20 @@ KResult VLRemoteConnector::wakeAndConnect(bool useProxy, KSocketFactory* socketF
             proxied = true;
         }
         resolveTargetHosts(&host, &port);
-        m_direct = !m_sshTunnelServer && !throughOwnGateway(m_settings);
+        m_peerOwnsMacAddress = m_sshTunnelServer || !throughOwnGateway(m_settings);
         if (proxied && !KSocketConnector::isLocalHost(host))
-            m_direct = false;
+            m_peerOwnsMacAddress = false;
     }
     if (!host)
         return KResultInvalidArguments;
     if (sendWakeOnLAN() < 0)
         logMessage(kModule, nullptr, kLogDebug, "Failed to WoL");
     KSmartPtr<KHostEndpoint> endpoint = KHostEndpoint::endpointWithHost(host, port);
-    bool direct;
+    bool learnMacAddress;
     {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_hostEndpoint = endpoint;
-        direct = m_direct;
+        learnMacAddress = m_peerOwnsMacAddress;
     }
     const KResult result = connector->connectSynchronously(endpoint, socketFactory, kConnectTimeout);
     if (result == KResultOK) {
@@ -217,7 +217,7 @@ KResult VLRemoteConnector::wakeAndConnect(bool useProxy, KSocketFactory* socketF
         // answer: without this each one can sit out the peer's delayed acknowledgement.
         if (KSmartPtr<KSocket> socket = connector->socket())
             socket->setNoDelay();
-        if (direct)
+        if (learnMacAddress)
             updateMacAddress(connector);
     }
     return result;

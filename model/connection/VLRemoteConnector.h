@@ -1,7 +1,8 @@
 // The network path of one session attempt: a direct TCP connection (through the process-wide
 // proxy when one is set), an RD Gateway or SSH tunnel server as the first hop, or the cloud
 // gateway path. Every TCP attempt is preceded by a Wake-on-LAN packet when the entry's MAC
-// address is known, and a direct connection to the entry teaches it that address.
+// address is known, and a connection to the entry or its SSH tunnel server teaches it that
+// address.
 //
 // The connector owns no thread: the protocol connection's thread blocks in it, and cancel from
 // any other thread ends whichever step it is in.
@@ -104,9 +105,11 @@ private:
     bool m_cloudDone;
     KSmartPtr<KSocketConnector> m_socketConnector;
     bool m_reconnecting;
-    // Whether the latest TCP attempt reached the entry itself: no proxy, SSH server or
-    // gateway in between, so the peer's MAC address is the entry's.
-    bool m_direct;
+    // Whether the peer of the latest TCP attempt is the computer whose MAC address the entry
+    // keeps: the entry itself or, behind an SSH tunnel server, the tunnel's host (the settings
+    // keep that host's address then, and the next attempt wakes it before its first hop). A
+    // proxy or an RD Gateway is neither, and the entry's address is not theirs to overwrite.
+    bool m_peerOwnsMacAddress;
     // Set when the first-hop socket has been handed to the SSH stage.
     bool m_sshStageStarted;
 };

@@ -565,9 +565,10 @@ TEST(VLRemoteConnectorTest, DirectConnectWithoutMACLogsTheSkippedWakeAndConnects
     EXPECT_EQ(noDelay, 1) << "small input messages must not wait for the peer's delayed acknowledgement";
 }
 
-// Wake-on-LAN before the connect, the MAC address learnt from a direct connect only, and the
-// proxy used for direct connects only: on a veth pair between two namespaces of the test.
-TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirectly) {
+// Wake-on-LAN before the connect, the MAC address learnt from the entry itself or its SSH
+// tunnel server (never from a proxy or an RD Gateway), and the proxy used for direct connects
+// only: on a veth pair between two namespaces of the test.
+TEST(VLRemoteConnectorTest, WakesLearnsFromTheEntryOrItsTunnelServerAndProxiesOnlyDirectConnects) {
     NetworkNamespaces namespaces;
     if (!namespaces.ready)
         SKIP_OR_FAIL_IN_CI_WHEN(namespaces.toolMissing) << namespaces.skipReason;
@@ -656,7 +657,8 @@ TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirec
     EXPECT_TRUE(waitUntil(entryAcceptor.accepted, 4));
     EXPECT_EQ(proxyAcceptor.accepted.load(), 1);
 
-    // Nor does the connection to an SSH server, and the SSH server's MAC is not the entry's.
+    // Nor does the connection to an SSH server; behind a tunnel the entry's MAC address is the
+    // tunnel host's, the computer the next attempt's first hop wakes.
     KSmartPtr<RFBServerSettings> behind = vncEntry(keychain, "far.example", 5900);
     KSmartPtr<SSHServerSettings> jump = sshServer(keychain, receiver.c_str(), entryPort);
     ASSERT_TRUE(inNamespace(namespaces.sender, [&] {
@@ -667,7 +669,7 @@ TEST(VLRemoteConnectorTest, WakesLearnsAndProxiesOnlyWhereTheEntryIsReachedDirec
     EXPECT_NE(result, KResultCancelled);
     EXPECT_TRUE(waitUntil(entryAcceptor.accepted, 5));
     EXPECT_EQ(proxyAcceptor.accepted.load(), 1);
-    EXPECT_FALSE(behind->macAddress());
+    EXPECT_EQ(macText(behind->macAddress()), namespaces.receiverMAC);
 
     // Nor an RD Gateway's, reached directly when the settings name no proxy.
     KSmartPtr<RFBServerSettings> rdp = RFBServerSettings::settingsWithConnectionType(
