@@ -24,6 +24,8 @@ void VLFXEventsModel::setEvents(KArray* events) {
     }
 }
 
+// A flat table: a valid parent has no children, as Qt asks of table models (a view or proxy that
+// asks about children would otherwise see every row nested under every row).
 int VLFXEventsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_eventCount);
 }

@@ -65,6 +65,7 @@ MVLFXTaskItem* VLFXTasksModel::taskAt(const QModelIndex& index) const {
     return kQueryClass<MVLFXTaskItem>(m_tasks->objectPointerAtIndex(static_cast<uint64_t>(index.row())));
 }
 
+// A flat table: a valid parent has no children, as Qt asks of table models.
 int VLFXTasksModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !m_tasks ? 0 : static_cast<int>(m_tasks->count());
 }
