@@ -23,7 +23,7 @@ KMatrix VLGLBlinkNotifier::prepare(KGLPrepareInfo* info) {
     if (t > kBlinkPeriod) {
         m_blinkClock = 0;
         if (KGLSprite* icon = iconSprite())
-            icon->setVisibleNonatomic(!icon->isEffectivelyVisibleNonatomic());
+            icon->setVisibleNonatomic(!icon->isVisibleNonatomic());
     } else {
         m_blinkClock = t;
     }
