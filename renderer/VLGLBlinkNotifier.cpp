@@ -36,9 +36,9 @@ void VLGLBlinkNotifier::render(KGLRenderInfo* info) {
     KGLSprite::render(info);  // NOLINT(bugprone-parent-virtual-call)
 }
 
-void VLGLBlinkNotifier::handleMouseEvent(KGLMouseEvent*) {}
+void VLGLBlinkNotifier::handleMouseEvent(KGLMouseEvent* event) { ignoreEvent(event); }
 
-void VLGLBlinkNotifier::handleTabletEvent(KGLTabletEvent*) {}
+void VLGLBlinkNotifier::handleTabletEvent(KGLTabletEvent* event) { ignoreEvent(event); }
 
 void VLGLBlinkNotifier::handleHiLevelEvent(KGLHiLevelEvent* event) {
     MObject* object = event;
