@@ -23,7 +23,7 @@ KMatrix VLGLBlinkNotifier::prepare(KGLPrepareInfo* info) {
     if (t > kBlinkPeriod) {
         m_blinkClock = 0;
         if (KGLSprite* icon = iconSprite())
-            icon->setVisibleNonatomic(!icon->isEffectivelyVisibleNonatomic());
+            icon->setVisibleNonatomic(!icon->isVisibleNonatomic());
     } else {
         m_blinkClock = t;
     }
@@ -36,9 +36,9 @@ void VLGLBlinkNotifier::render(KGLRenderInfo* info) {
     KGLSprite::render(info);  // NOLINT(bugprone-parent-virtual-call)
 }
 
-void VLGLBlinkNotifier::handleMouseEvent(KGLMouseEvent*) {}
+void VLGLBlinkNotifier::handleMouseEvent(KGLMouseEvent* event) { ignoreEvent(event); }
 
-void VLGLBlinkNotifier::handleTabletEvent(KGLTabletEvent*) {}
+void VLGLBlinkNotifier::handleTabletEvent(KGLTabletEvent* event) { ignoreEvent(event); }
 
 void VLGLBlinkNotifier::handleHiLevelEvent(KGLHiLevelEvent* event) {
     MObject* object = event;

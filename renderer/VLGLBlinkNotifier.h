@@ -21,6 +21,7 @@ public:
     KMatrix prepare(KGLPrepareInfo* info) override;
     // The sprite's drawing only: the indicator does not hide itself at alpha 0.
     void render(KGLRenderInfo* info) override;
+    // Mouse and tablet events end here.
     void handleMouseEvent(KGLMouseEvent* event) override;
     void handleTabletEvent(KGLTabletEvent* event) override;
     void handleHiLevelEvent(KGLHiLevelEvent* event) override;
@@ -28,5 +29,8 @@ public:
     double blinkClock() const { return m_blinkClock; }
 
 private:
+    // Does nothing, so that the event goes no further.
+    static void ignoreEvent(KGLEvent* /*event*/) {}
+
     double m_blinkClock = 0;
 };

@@ -108,6 +108,8 @@ public:
     void setVisibleInternal(bool visible);
     bool isVisibleInternal();
     bool isEffectivelyVisible();
+    // The object's own visible flag, whatever its internal visibility.
+    bool isVisibleNonatomic() const { return m_visible; }
     bool isEffectivelyVisibleNonatomic() const { return m_visible && m_visibleInternal; }
     bool userInteractionsEnabled() const { return m_userInteractionsEnabled; }
 

@@ -453,6 +453,33 @@ TEST(VLGLNotifierWindow, TheRecordingIndicatorBlinksAtTheTopRight) {
     EXPECT_LE(NotifierScene::green(scene.at(x, y)), 2);
 }
 
+// The blinking turns the icon's own visible flag over, whatever else hides the icon for a
+// while (a layout that has no room for it): once that lets go, the icon blinks on from there.
+TEST(VLGLNotifierWindow, TheRecordingIndicatorTurnsTheIconsOwnFlagOver) {
+    REQUIRE_DISPLAY();
+    NotifierScene scene(200, 120);
+    ASSERT_EQ(scene.surface.failure(), "");
+    VLGLRenderer* renderer = scene.renderer;
+    renderer->setRecordingIndicatorImage(solidBitmap(16, 16, rgba(0, 255, 0)));
+    renderer->setRecordingIndicatorVisible(true);
+    scene.frameAfter(0);
+    scene.frameAfter(0.01);
+    KGLSprite* icon = renderer->recordingIndicator()->iconSprite();
+    ASSERT_TRUE(icon);
+    icon->setVisibleInternalNonatomic(false);
+    std::vector<int> toggles;
+    bool shown = icon->isVisibleNonatomic();
+    for (int frame = 0; frame < 16; ++frame) {
+        scene.frameAfter(0.5);
+        if (icon->isVisibleNonatomic() != shown)
+            toggles.push_back(frame);
+        shown = icon->isVisibleNonatomic();
+    }
+    ASSERT_EQ(toggles.size(), 3u);
+    EXPECT_EQ(toggles[1] - toggles[0], 5);
+    EXPECT_EQ(toggles[2] - toggles[1], 5);
+}
+
 // Hovering and clicking a link of the notifier's text reach the renderer's link handlers.
 TEST(VLGLNotifierWindow, NotifierLinksReachTheRenderersHandlers) {
     REQUIRE_DISPLAY();
