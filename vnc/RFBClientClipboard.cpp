@@ -79,9 +79,11 @@ KResult RFBClient::readRichClipboardAvailable() {
     // The token goes back to the server as it came, so it stays in wire order: its four bytes as
     // they lie in memory, which on the little-endian hosts the program runs on is this reading.
     const uint32_t token = KByteReader(head).u32leAt(3);
-    if (token == 0)
-        return state.delegate ? state.delegate->rfbClientDidReceiveRichClipboardAvailable(this, 0, nullptr, nullptr)
-                              : KResultOK;
+    if (token == 0) {
+        if (state.delegate)
+            state.delegate->rfbClientDidReceiveRichClipboardAvailable(this, 0, nullptr, nullptr);
+        return KResultOK;
+    }
     bool dropped = false;
     KSmartPtr<KString> name, list;
     r = readTextFields(state.source.get(), state.maximumLength, name, list, &dropped);

@@ -247,7 +247,7 @@ public:
     KResult rfbClientDidReceiveRichClipboardAvailable(RFBClient*, uint32_t token, KString* name,
                                                       KArray* types) override {
         calls.push_back("available " + std::to_string(token) + " " + text(name) + " " + joined(types));
-        return 0;
+        return availableResult;
     }
     KResult rfbClientDidReceiveRichClipboardRequest(RFBClient*, uint32_t token, KString* first,
                                                     KString* second) override {
@@ -258,6 +258,7 @@ public:
         calls.push_back("data " + text(first) + " " + text(second) + " " + dataString(data));
         return 0;
     }
+    KResult availableResult = 0;
 };
 
 std::string field(const std::string& bytes) { return u32(uint32_t(bytes.size())) + bytes; }
@@ -294,6 +295,21 @@ TEST(RFBClipboardTest, EngineReadsTheRichClipboardMessages) {
     EXPECT_EQ(s.delegate->calls[4], "data (null) public.png (null)");
     // A name that is not UTF-8 is handed on as null; an empty list as null too.
     EXPECT_EQ(s.delegate->calls[5].substr(s.delegate->calls[5].size() - 14), " (null) (null)");
+}
+
+TEST(RFBClipboardTest, TheSessionsAnswerToAnOfferDoesNotEndTheMessageLoop) {
+    // What the session makes of an offer, with or without a pasteboard, is its own business: the
+    // message has been read whole and the next one follows.
+    RichSession s;
+    s.delegate->availableResult = KResultFail;
+    s.session.server.send(u8(131) + zeros(3) + u32(0));
+    s.session.server.send(u8(131) + zeros(3) + u32(9) + field("general") + field("public.rtf"));
+    s.session.server.send(u8(132) + zeros(3) + u32(5) + field("after") + field("it"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readRichMessage(s.session.client.get()), KResultOK) << i;
+    ASSERT_EQ(s.delegate->calls.size(), 3u);
+    EXPECT_EQ(s.delegate->calls[0], "available 0 (null) (null)");
+    EXPECT_EQ(s.delegate->calls[2], "request 5 after it");
 }
 
 TEST(RFBClipboardTest, OversizedRichFieldsDropTheMessageAndKeepTheStreamInStep) {
