@@ -151,7 +151,7 @@ void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t chann
 
 size_t VLPVideoClient::queuedFrames() const {
     size_t frames = 0;
-    for (const Queued& item : m_incoming)
+    for (const Queued& item : m_incomingQueue)
         if (kQueryClass<VLPVideoMessageFrameData>(static_cast<MObject*>(item.message.get())))
             ++frames;
     return frames;
@@ -179,7 +179,7 @@ KResult VLPVideoClient::sendMessage(KObject* message) {
 }
 
 void VLPVideoClient::queue(KObject* message) {
-    m_incoming.push_back(Queued{message, monotonicMicroseconds()});
+    m_incomingQueue.push_back(Queued{message, monotonicMicroseconds()});
     m_queueCondition.notify_all();
 }
 
@@ -244,7 +244,7 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         }
         return KResultOK;
     case kVLPVideoFrameData:
-        m_incoming.push_back(Queued{message, arrival});
+        m_incomingQueue.push_back(Queued{message, arrival});
         m_queueCondition.notify_all();
         return KResultOK;
     case kVLPVideoStartVideo:
@@ -277,7 +277,7 @@ void VLPVideoClient::workerMain() {
     Lock lock(m_moduleMutex);
     KSmartPtr<VLPVideoClient> held(this);
     while (!m_stopped) {
-        const auto ready = [&] { return m_stopped || !m_incoming.empty(); };
+        const auto ready = [&] { return m_stopped || !m_incomingQueue.empty(); };
         if (hardwareOnTrial()) {
             // A hardware decoder that keeps its first picture past the bound is given up even
             // when no further frame comes (a still desktop sends none).
@@ -292,18 +292,18 @@ void VLPVideoClient::workerMain() {
         }
         if (m_stopped)
             break;
-        Queued item = m_incoming.front();
+        Queued item = m_incomingQueue.front();
         KObject* object = item.message.get();
         MObject* m = static_cast<MObject*>(object);
         KResult failure = KResultOK;
         if (auto* frame = kQueryClass<VLPVideoMessageFrameData>(m)) {
             const int64_t taken = monotonicMicroseconds();
             m_decodingDelay = 0;
-            failure = framePath(frame, item.arrival, lock);
+            failure = processFrame(frame, item.arrival, lock);
             if (!m_stopped)
                 recordStatistics(frame, item.arrival, taken);
         } else if (auto* media = kQueryClass<VLPVideoMessageMediaType>(m)) {
-            failure = mediaTypePath(media, lock);
+            failure = takeMediaType(media, lock);
         } else if (auto* display = kQueryClass<VLPVideoMessageDisplayInfo>(m)) {
             logMessage(kModule, this, kLogDebug, "di message");
             const uint64_t generation = m_resumeGeneration;
@@ -360,8 +360,8 @@ void VLPVideoClient::workerMain() {
         } else {
             logMessage(kModule, this, kLogDebug, "Unknown message");
         }
-        if (!m_incoming.empty())
-            m_incoming.pop_front();
+        if (!m_incomingQueue.empty())
+            m_incomingQueue.pop_front();
         if (failure < 0) {
             logMessage(kModule, this, kLogDebug, "worker ends on %d", int(failure));
             m_workerEnded = true;
@@ -372,7 +372,7 @@ void VLPVideoClient::workerMain() {
     }
 }
 
-KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock) {
+KResult VLPVideoClient::takeMediaType(VLPVideoMessageMediaType* message, Lock& lock) {
     KSmartPtr<KMediaType> type = message->mediaType;
     logMessage(kModule, this, kLogDebug, "media type %d", int(type->format()));
     const int64_t width = type->intForKey(kKMediaTypeWidth);
@@ -398,6 +398,18 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
                     "The remote computer sent uncompressed video, which this viewer cannot show.");
         return KResultNotImplemented;
     }
+    const KResult r = newStream(type.get());
+    if (r >= 0)
+        return r;
+    if (streamFallback(type.get()))
+        return KResultOK;
+    const KSmartPtr<KString> text = KString::stringWithUTF8Format(
+        "The remote computer sent video in a format this viewer cannot show (%d).", int(type->format()));
+    reportError(r, text->UTF8String());
+    return r;
+}
+
+KResult VLPVideoClient::newStream(KMediaType* type) {
     logMessage(kModule, this, kLogDebug, "new stream");
     // A decoder that can take a new stream of its own kind is kept for it.
     const KSmartPtr<VLPDecoder> reusable = m_decoder && m_decoder->isReconfigurable() ? m_decoder : nullptr;
@@ -407,7 +419,7 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
     m_hardwareTrial = false;
     m_awaitKeyFrame = false;
     m_pictureSize = KIntSize{0, 0};
-    if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type.get())) {
+    if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type)) {
         KSmartPtr<KMediaType> output = video->outputType();
         if (output && m_videoLayer && isRawYUV(output->format())) {
             m_mediaType = type;
@@ -421,7 +433,7 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
         }
         logMessage(kModule, this, kLogDebug, "but renderer does not support %K", static_cast<KObject*>(output.get()));
     }
-    KSmartPtr<VLPDecoder> chosen = reusable && reusable->setInputType(type.get()) >= 0 ? reusable : nullptr;
+    KSmartPtr<VLPDecoder> chosen = reusable && reusable->setInputType(type) >= 0 ? reusable : nullptr;
     if (!chosen) {
         // Every registered decoder is asked; the last one that takes the type decodes it.
         KClassFactory* factory = KClassFactory::shared();
@@ -429,17 +441,12 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
         for (int32_t i = 0; i < count; ++i) {
             KSmartPtr<KObject> object = factory->createInstance(false, VLPDecoder_statics::typeNameVal, i);
             VLPDecoder* decoder = object ? kQueryClass<VLPDecoder>(static_cast<MObject*>(object.get())) : nullptr;
-            if (decoder && decoder->setInputType(type.get()) >= 0)
+            if (decoder && decoder->setInputType(type) >= 0)
                 chosen = decoder;
         }
     }
     if (!chosen) {
         logMessage(kModule, this, kLogDebug, "cannot find video decoder for format %d", int(type->format()));
-        if (streamFallback(type.get()))
-            return KResultOK;
-        const KSmartPtr<KString> text = KString::stringWithUTF8Format(
-            "The remote computer sent video in a format this viewer cannot show (%d).", int(type->format()));
-        reportError(KResultVLPNoVideoDecoder, text->UTF8String());
         return KResultVLPNoVideoDecoder;
     }
     m_mediaType = type;
@@ -460,9 +467,9 @@ void VLPVideoClient::attachDecoderLayer() {
     m_decoder->setFrameBufferLayer(m_frameBufferLayer.get());
 }
 
-KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+KResult VLPVideoClient::processFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
     if (m_videoDecoder && message->sample)
-        return videoFramePath(message, arrival, lock);
+        return processVideoFrame(message, arrival, lock);
     if (!m_decoder || !message->sample) {
         logMessage(kModule, this, kLogDebug, "skipping old frame, waiting for new media type");
         if (message->sample)
@@ -519,7 +526,7 @@ void VLPVideoClient::frameShown(Lock& lock) {
     }
 }
 
-KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+KResult VLPVideoClient::processVideoFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
     KSmartPtr<KVideoDecoder> decoder = m_videoDecoder;
     KSmartPtr<KMediaSample> sample = message->sample;
     if (m_mediaType)

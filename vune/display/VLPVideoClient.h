@@ -181,9 +181,14 @@ private:
     void workerMain();
     // Until the connection answers after `generation` (its answers count up), or the stop.
     void waitForConnection(Lock& lock, uint64_t generation);
-    KResult mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock);
-    KResult framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
-    KResult videoFramePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    // A media type from the server: the observers, the wait for the connection, the new stream
+    // and, when no decoder takes it, the fall-backs; a failure ends the worker.
+    KResult takeMediaType(VLPVideoMessageMediaType* message, Lock& lock);
+    // Sets up the stream for `type`: 0 with a decoder for it, KResultVLPNoVideoDecoder without.
+    KResult newStream(KMediaType* type);
+    // A frame through the stream's decoder; the video decoders' frames go on in processVideoFrame.
+    KResult processFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    KResult processVideoFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
     void acknowledge(VLPVideoMessageFrameData* message, KMediaSample* sample, int64_t arrival);
     // After a frame: counted, the new-frame observers, and the wait after a stream's first.
     void frameShown(Lock& lock);
@@ -247,7 +252,7 @@ private:
         KSmartPtr<KObject> message;
         int64_t arrival;
     };
-    std::deque<Queued> m_incoming;
+    std::deque<Queued> m_incomingQueue;
     KSmartPtr<KThread> m_worker;
     bool m_workerEnded = false;
     uint64_t m_resumeGeneration = 0;
