@@ -83,11 +83,16 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
+VLPVideoClientStreamInfo::VLPVideoClientStreamInfo(KMediaType* type) : mediaType(type) {}
+
+VLPVideoClientStreamInfo::~VLPVideoClientStreamInfo() = default;
+
 VLPVideoClient::VLPVideoClient(bool disableHardwareDecoding, bool disableHEVC, bool isAdditionalDisplay,
                                VLPRecording* recording)
     : m_isAdditionalDisplay(isAdditionalDisplay),
       m_disableHardwareDecoding(disableHardwareDecoding),
-      m_recording(recording) {
+      m_recording(recording),
+      m_streamInfo(kNew<VLPVideoClientStreamInfo>(nullptr)) {
     m_disableHEVC = disableHEVC;
     for (int i = 0; i < kVLPCursorCacheSize; ++i) {
         m_cursorHotSpots[i][0] = -1;
@@ -412,23 +417,21 @@ KResult VLPVideoClient::takeMediaType(VLPVideoMessageMediaType* message, Lock& l
 KResult VLPVideoClient::newStream(KMediaType* type) {
     logMessage(kModule, this, kLogDebug, "new stream");
     // A decoder that can take a new stream of its own kind is kept for it.
-    const KSmartPtr<VLPDecoder> reusable = m_decoder && m_decoder->isReconfigurable() ? m_decoder : nullptr;
-    m_mediaType = nullptr;
-    m_decoder = nullptr;
-    m_videoDecoder = nullptr;
+    const KSmartPtr<VLPDecoder> reusable =
+        m_streamInfo->vlpDecoder && m_streamInfo->vlpDecoder->isReconfigurable() ? m_streamInfo->vlpDecoder : nullptr;
+    m_streamInfo = kNew<VLPVideoClientStreamInfo>(type);
     m_hardwareTrial = false;
     m_awaitKeyFrame = false;
     m_pictureSize = KIntSize{0, 0};
     if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type)) {
         KSmartPtr<KMediaType> output = video->outputType();
         if (output && m_videoLayer && isRawYUV(output->format())) {
-            m_mediaType = type;
-            m_videoDecoder = video;
+            m_streamInfo->videoDecoder = video;
             MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(video);
             m_hardwareTrial = params && params->isHardwareAccelerated();
             m_hardwareTrialFrames = 0;
             m_hardwareTrialStart = 0;
-            m_firstFrameOfStream = true;
+            m_streamInfo->configured = true;
             return KResultOK;
         }
         logMessage(kModule, this, kLogDebug, "but renderer does not support %K", static_cast<KObject*>(output.get()));
@@ -449,28 +452,27 @@ KResult VLPVideoClient::newStream(KMediaType* type) {
         logMessage(kModule, this, kLogDebug, "cannot find video decoder for format %d", int(type->format()));
         return KResultVLPNoVideoDecoder;
     }
-    m_mediaType = type;
-    m_decoder = chosen;
-    m_firstFrameOfStream = true;
+    m_streamInfo->vlpDecoder = chosen;
+    m_streamInfo->configured = true;
     attachDecoderLayer();
     return KResultOK;
 }
 
 void VLPVideoClient::attachDecoderLayer() {
-    if (!m_decoder || !m_frameBuffer)
+    if (!m_streamInfo->vlpDecoder || !m_frameBuffer)
         return;
     if (m_givenLayer)
         m_frameBufferLayer = m_givenLayer;
     else
         m_frameBufferLayer = kNew<VLPVideoFrameBufferLayer>(m_frameBuffer.get());
-    m_decoder->setDisplayRect(m_displayRect);
-    m_decoder->setFrameBufferLayer(m_frameBufferLayer.get());
+    m_streamInfo->vlpDecoder->setDisplayRect(m_displayRect);
+    m_streamInfo->vlpDecoder->setFrameBufferLayer(m_frameBufferLayer.get());
 }
 
 KResult VLPVideoClient::processFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
-    if (m_videoDecoder && message->sample)
+    if (m_streamInfo->videoDecoder && message->sample)
         return processVideoFrame(message, arrival, lock);
-    if (!m_decoder || !message->sample) {
+    if (!m_streamInfo->vlpDecoder || !message->sample) {
         logMessage(kModule, this, kLogDebug, "skipping old frame, waiting for new media type");
         if (message->sample)
             acknowledge(message, message->sample.get(), arrival);
@@ -478,11 +480,12 @@ KResult VLPVideoClient::processFrame(VLPVideoMessageFrameData* message, int64_t 
         countFrame();
         return KResultOK;
     }
-    KSmartPtr<VLPDecoder> decoder = m_decoder;
+    KSmartPtr<VLPDecoder> decoder = m_streamInfo->vlpDecoder;
     KSmartPtr<KMediaSample> sample = message->sample;
     // The sample's own type may lack the picture size: the stream's type carries it.
-    if (m_mediaType)
-        sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    if (m_streamInfo->mediaType)
+        sample->initWithBuffer(m_streamInfo->mediaType.get(), sample->buffer(), sample->flags(), nullptr,
+                               sample->timestamp());
     lock.unlock();
     const int64_t decodeStart = monotonicMicroseconds();
     KResult r = decoder->pushSample(sample.get());
@@ -520,22 +523,24 @@ void VLPVideoClient::frameShown(Lock& lock) {
     // the pictures and mark their frame buffers complete from here. Only the first waits.
     for (const auto& observer : newFrameObservers)
         observer(this);
-    if (m_firstFrameOfStream) {
-        m_firstFrameOfStream = false;
+    if (m_streamInfo->configured) {
+        m_streamInfo->configured = false;
         waitForConnection(lock, generation);
     }
 }
 
 KResult VLPVideoClient::processVideoFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
-    KSmartPtr<KVideoDecoder> decoder = m_videoDecoder;
+    KSmartPtr<KVideoDecoder> decoder = m_streamInfo->videoDecoder;
     KSmartPtr<KMediaSample> sample = message->sample;
-    if (m_mediaType)
-        sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    if (m_streamInfo->mediaType)
+        sample->initWithBuffer(m_streamInfo->mediaType.get(), sample->buffer(), sample->flags(), nullptr,
+                               sample->timestamp());
     if (m_awaitKeyFrame) {
         KMediaSampleBuffer* bytes = sample->buffer();
         const uint32_t types =
             bytes ? KAnnexB2AVCCConverter::nalTypesIn(static_cast<const uint8_t*>(bytes->bytes()), bytes->length(),
-                                                      !m_mediaType || m_mediaType->format() != kKMediaTypeAVCC)
+                                                      !m_streamInfo->mediaType ||
+                                                          m_streamInfo->mediaType->format() != kKMediaTypeAVCC)
                   : 0;
         // An IDR picture or a sequence parameter set: where a decoder that starts afresh begins.
         if ((types & ((1u << 5) | (1u << 7))) == 0) {
@@ -560,7 +565,7 @@ KResult VLPVideoClient::processVideoFrame(VLPVideoMessageFrameData* message, int
     m_decodingDelay = decoded;
     if (m_stopped)
         return KResultOK;
-    if (onTrial && m_videoDecoder == decoder && pictures.empty() &&
+    if (onTrial && m_streamInfo->videoDecoder == decoder && pictures.empty() &&
         (r < 0 || m_hardwareTrialFrames >= kHardwareTrialFrames ||
          monotonicMicroseconds() - m_hardwareTrialStart >= kHardwareTrialMicroseconds)) {
         // Not one picture yet: whatever the hardware path lacks (pictures the renderer cannot
@@ -569,7 +574,7 @@ KResult VLPVideoClient::processVideoFrame(VLPVideoMessageFrameData* message, int
         abandonHardwareDecoder(r < 0 ? "decoding failed" : "no picture");
         return KResultOK;
     }
-    if (!pictures.empty() && m_videoDecoder == decoder)
+    if (!pictures.empty() && m_streamInfo->videoDecoder == decoder)
         m_hardwareTrial = false;
     if (r < 0) {
         // A failed unit is not acknowledged: the server sends a fresh picture on its own.
@@ -772,9 +777,9 @@ std::vector<int64_t> VLPVideoClient::serverFeatures() {
 
 KSmartPtr<KString> VLPVideoClient::decoderName() {
     Lock lock(m_moduleMutex);
-    if (m_videoDecoder)
-        return m_videoDecoder->name();
-    return m_decoder ? m_decoder->codecName() : nullptr;
+    if (m_streamInfo->videoDecoder)
+        return m_streamInfo->videoDecoder->name();
+    return m_streamInfo->vlpDecoder ? m_streamInfo->vlpDecoder->codecName() : nullptr;
 }
 
 void VLPVideoClient::recordStatistics(VLPVideoMessageFrameData* frame, int64_t arrival, int64_t taken) {
@@ -971,20 +976,21 @@ bool VLPVideoClient::hardwareDecodingAbandoned() {
 }
 
 bool VLPVideoClient::hardwareOnTrial() const {
-    return m_hardwareTrial && m_videoDecoder && m_hardwareTrialFrames > 0 && !m_stopped;
+    return m_hardwareTrial && m_streamInfo->videoDecoder && m_hardwareTrialFrames > 0 && !m_stopped;
 }
 
 void VLPVideoClient::abandonHardwareDecoder(const char* why) {
-    KSmartPtr<KString> name = m_videoDecoder ? m_videoDecoder->name() : nullptr;
+    KSmartPtr<KString> name = m_streamInfo->videoDecoder ? m_streamInfo->videoDecoder->name() : nullptr;
     logMessage(kModule, this, kLogWarn, "hardware decoder %s gave no picture (%s), decoding in software",
                name ? name->UTF8String() : "(unnamed)", why);
     m_hardwareAbandoned = true;
     m_hardwareTrial = false;
-    m_videoDecoder = nullptr;
-    KSmartPtr<KVideoDecoder> software = m_mediaType ? videoDecoderFor(m_mediaType.get()) : nullptr;
+    m_streamInfo->videoDecoder = nullptr;
+    KSmartPtr<KVideoDecoder> software =
+        m_streamInfo->mediaType ? videoDecoderFor(m_streamInfo->mediaType.get()) : nullptr;
     KSmartPtr<KMediaType> output = software ? software->outputType() : nullptr;
     if (output && isRawYUV(output->format()))
-        m_videoDecoder = software;
+        m_streamInfo->videoDecoder = software;
     // The software decoder starts at a key frame: the start video asks the server for a fresh
     // stream, and the frames before one are skipped.
     m_awaitKeyFrame = true;
@@ -995,8 +1001,8 @@ void VLPVideoClient::abandonHardwareDecoder(const char* why) {
 void VLPVideoClient::setDisplayRect(const KIntRect& rect) {
     Lock lock(m_moduleMutex);
     m_displayRect = rect;
-    if (m_decoder)
-        m_decoder->setDisplayRect(rect);
+    if (m_streamInfo->vlpDecoder)
+        m_streamInfo->vlpDecoder->setDisplayRect(rect);
     if (!hasArea(rect))
         return;
     VLPLayer* pictureLayer =
@@ -1027,5 +1033,5 @@ KIntSize VLPVideoClient::layerSize() {
 
 bool VLPVideoClient::showsVideo() {
     Lock lock(m_moduleMutex);
-    return m_videoDecoder != nullptr;
+    return m_streamInfo->videoDecoder != nullptr;
 }

@@ -49,6 +49,22 @@
 #include <mutex>
 #include <vector>
 
+K_CLASS_STATICS(VLPVideoClientStreamInfo);
+
+// The state of one stream, from its media type on.
+class VLPVideoClientStreamInfo : public KInherits<KObject, VLPVideoClientStreamInfo_statics::typeNameVal> {
+public:
+    explicit VLPVideoClientStreamInfo(KMediaType* type);
+    ~VLPVideoClientStreamInfo() override;
+
+    // A decoder was chosen and the stream's first frame has yet to be shown.
+    bool configured = false;
+    KSmartPtr<KMediaType> mediaType;
+    // At most one of the two decodes the stream.
+    KSmartPtr<KVideoDecoder> videoDecoder;
+    KSmartPtr<VLPDecoder> vlpDecoder;
+};
+
 K_CLASS_STATICS(VLPVideoClient);
 
 class VLPVideoClient : public KInherits<VLPClientModule, VLPVideoClient_statics::typeNameVal> {
@@ -228,9 +244,8 @@ private:
     uint32_t m_displayID = 0;
     int64_t m_displayIndex = 0;
     KIntRect m_displayRect{0, 0, 0, 0};
-    KSmartPtr<KMediaType> m_mediaType;
-    KSmartPtr<VLPDecoder> m_decoder;
-    KSmartPtr<KVideoDecoder> m_videoDecoder;
+    // The current stream, replaced on every media type; an empty one before the first.
+    KSmartPtr<VLPVideoClientStreamInfo> m_streamInfo;
     KSmartPtr<VLPLayer> m_videoLayer;
     std::mutex m_rendererMutex;
     KSmartPtr<MVLPRenderer> m_renderer;
@@ -247,7 +262,6 @@ private:
     bool m_forceH264Limits = false;
     bool m_disableHEVC = false;
     KIntSize m_pictureSize{0, 0};
-    bool m_firstFrameOfStream = false;
     struct Queued {
         KSmartPtr<KObject> message;
         int64_t arrival;
