@@ -339,6 +339,39 @@ TEST(VLPVideoClient, AKVSStreamIsDrawnAcknowledgedAndThePointerFollows) {
     module->stop();
 }
 
+// The video output takes the raw YUV layouts only, and hands each picture to its layer at the
+// picture's own size; without a layer it takes the picture and shows nothing.
+TEST(VLPVideoClient, TheVideoOutputTakesRawYUVAndHandsPicturesToItsLayer) {
+    KSmartPtr<VLPVideoOut> out = kNew<VLPVideoOut>();
+    MObject* interfaces = static_cast<MObject*>(static_cast<KObject*>(out.get()));
+    EXPECT_TRUE(kQueryClass<KVideoOut>(interfaces));
+    EXPECT_TRUE(kQueryClass<MVideoOut>(interfaces));
+    MMediaDest* dest = kQueryClass<MMediaDest>(interfaces);
+    ASSERT_TRUE(dest);
+    const struct {
+        int32_t format;
+        KResult expected;
+    } cases[] = {{300, KResultOK},   {301, KResultOK},   {303, KResultOK},  {304, KResultOK},
+                 {302, KResultFail}, {410, KResultFail}, {414, KResultFail}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, dest->setInputType(mediaType(c.format, 64, 48)->mediaType.get())) << c.format;
+    EXPECT_EQ(KResultFail, out->setInputType(nullptr));
+
+    KSmartPtr<KMediaSample> picture =
+        KMediaSample::sampleWithBytes(mediaType(300, 64, 48)->mediaType.get(), "yuv", 3, 0, nullptr, 0);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(KResultOK, out->writeSample(picture.get())) << "no layer: nothing to show";
+    KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
+    out->setLayer(layer.get());
+    EXPECT_EQ(KResultOK, dest->pushSample(picture.get()));
+    ASSERT_EQ(1u, layer->pictures.size());
+    EXPECT_EQ(picture.get(), layer->pictures[0].get());
+    EXPECT_EQ((KIntRect{0, 0, 64, 48}), layer->rects[0]);
+    out->setLayer(nullptr);
+    EXPECT_EQ(KResultOK, out->writeSample(picture.get()));
+    EXPECT_EQ(1u, layer->pictures.size());
+}
+
 TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
     registerVUNEClasses();
     for (int32_t format : {300, 999}) {

@@ -83,6 +83,31 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
+VLPVideoOut::VLPVideoOut() = default;
+
+VLPVideoOut::~VLPVideoOut() = default;
+
+void VLPVideoOut::setLayer(VLPLayer* layer) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_layer = layer;
+}
+
+KResult VLPVideoOut::setInputType(KMediaType* type) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return type && isRawYUV(type->format()) ? KResultOK : KResultFail;
+}
+
+KResult VLPVideoOut::writeSample(KMediaSample* sample) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    MVLPVideoLayer* layer = m_layer ? kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_layer.get())) : nullptr;
+    if (!layer)
+        return KResultOK;
+    KMediaType* type = sample ? sample->type() : nullptr;
+    const int32_t width = type ? type->intForKey(kKMediaTypeWidth) : 0;
+    const int32_t height = type ? type->intForKey(kKMediaTypeHeight) : 0;
+    return KResult(layer->pushSample(sample, KIntRect{0, 0, width, height}));
+}
+
 VLPVideoClientStreamInfo::VLPVideoClientStreamInfo(KMediaType* type) : mediaType(type) {}
 
 VLPVideoClientStreamInfo::~VLPVideoClientStreamInfo() = default;
@@ -92,7 +117,8 @@ VLPVideoClient::VLPVideoClient(bool disableHardwareDecoding, bool disableHEVC, b
     : m_isAdditionalDisplay(isAdditionalDisplay),
       m_disableHardwareDecoding(disableHardwareDecoding),
       m_recording(recording),
-      m_streamInfo(kNew<VLPVideoClientStreamInfo>(nullptr)) {
+      m_streamInfo(kNew<VLPVideoClientStreamInfo>(nullptr)),
+      m_videoOut(kNew<VLPVideoOut>()) {
     m_disableHEVC = disableHEVC;
     for (int i = 0; i < kVLPCursorCacheSize; ++i) {
         m_cursorHotSpots[i][0] = -1;
@@ -425,7 +451,7 @@ KResult VLPVideoClient::newStream(KMediaType* type) {
     m_pictureSize = KIntSize{0, 0};
     if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type)) {
         KSmartPtr<KMediaType> output = video->outputType();
-        if (output && m_videoLayer && isRawYUV(output->format())) {
+        if (output && m_videoLayer && m_videoOut->setInputType(output.get()) >= 0) {
             m_streamInfo->videoDecoder = video;
             MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(video);
             m_hardwareTrial = params && params->isHardwareAccelerated();
@@ -601,7 +627,7 @@ KResult VLPVideoClient::processVideoFrame(VLPVideoMessageFrameData* message, int
 
 KResult VLPVideoClient::showPicture(KMediaSample* picture) {
     KMediaType* type = picture->type();
-    if (!type || !isRawYUV(type->format()) || !m_videoLayer)
+    if (!type || m_videoOut->setInputType(type) < 0 || !m_videoLayer)
         return KResultFail;
     const int32_t width = type->intForKey(kKMediaTypeWidth);
     const int32_t height = type->intForKey(kKMediaTypeHeight);
@@ -618,11 +644,9 @@ KResult VLPVideoClient::showPicture(KMediaSample* picture) {
         KLocker<KRecursiveMutex> layerLock(m_videoLayer->lockObject());
         m_videoLayer->setFrame(hasArea(m_displayRect) ? m_displayRect : whole);
     }
-    MVLPVideoLayer* layer = kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_videoLayer.get()));
-    if (!layer)
+    if (!kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_videoLayer.get())))
         return KResultFail;
-    layer->pushSample(picture, whole);
-    return KResultOK;
+    return m_videoOut->writeSample(picture);
 }
 
 void VLPVideoClient::countFrame() {
@@ -963,6 +987,7 @@ void VLPVideoClient::setSettings(RFBServerSettings* settings) {
 void VLPVideoClient::setVideoLayer(VLPLayer* layer) {
     Lock lock(m_moduleMutex);
     m_videoLayer = layer;
+    m_videoOut->setLayer(layer);
 }
 
 void VLPVideoClient::setRenderer(MVLPRenderer* renderer) {

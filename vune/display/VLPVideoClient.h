@@ -40,6 +40,7 @@
 #include "entries/RFBServerSettings.h"
 #include "imaging/KBitmap.h"
 #include "media/KMediaTransform.h"
+#include "media/KVideoOut.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -48,6 +49,28 @@
 #include <functional>
 #include <mutex>
 #include <vector>
+
+K_CLASS_STATICS(VLPVideoOut);
+
+// Where a stream's decoded pictures go: the video layer, which shows them at their own size.
+// Guarded by its own mutex.
+class VLPVideoOut : public KInherits<KVideoOut, VLPVideoOut_statics::typeNameVal> {
+public:
+    VLPVideoOut();
+    ~VLPVideoOut() override;
+
+    // The video layer (it answers MVLPVideoLayer), or null.
+    virtual void setLayer(VLPLayer* layer);
+    // 0 for the raw YUV layouts the layer shows (formats 300, 301, 303, 304), -1 otherwise.
+    KResult setInputType(KMediaType* type) override;
+    // Hands the picture to the layer over (0, 0, its width, its height) and answers the layer's
+    // result; 0 without a layer.
+    virtual KResult writeSample(KMediaSample* sample);
+    KResult pushSample(KMediaSample* sample) override { return writeSample(sample); }
+
+private:
+    KSmartPtr<VLPLayer> m_layer;
+};
 
 K_CLASS_STATICS(VLPVideoClientStreamInfo);
 
@@ -247,6 +270,8 @@ private:
     // The current stream, replaced on every media type; an empty one before the first.
     KSmartPtr<VLPVideoClientStreamInfo> m_streamInfo;
     KSmartPtr<VLPLayer> m_videoLayer;
+    // Hands decoded pictures to the video layer.
+    KSmartPtr<VLPVideoOut> m_videoOut;
     std::mutex m_rendererMutex;
     KSmartPtr<MVLPRenderer> m_renderer;
     // The stream's decoder is a hardware one that has yet to give its first picture; frames
