@@ -179,13 +179,16 @@ KSmartPtr<VLPVideoMessageDisplayInfo> displayInfo() {
     return info;
 }
 
-// Has `module` start the video into `frameBuffer` at 64 x 48 on the display information and go on
-// after each media type and frame, noting each decoded frame ("frame N") and error ("error CODE
-// TEXT") in `events`.
-void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events) {
-    module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
-    });
+// Has `module` start the video into `frameBuffer` at 64 x 48 for `renderer` (may be null) on the
+// display information and go on after each media type and frame, noting each decoded frame
+// ("frame N") and error ("error CODE TEXT") in `events`.
+void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events,
+                         MVLPRenderer* renderer = nullptr) {
+    KSmartPtr<MVLPRenderer> held(renderer);
+    module->displayInfoObservers.push_back(
+        [frameBuffer, held](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+            m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1, held.get());
+        });
     module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
     module->newFrameObservers.push_back([&events](VLPVideoClient* m) {
         events.add("frame " + std::to_string(m->framesDecoded()));
@@ -207,7 +210,7 @@ VLPVideoMessageClientInfo* answerToServerInfo(TestVideoClient* module, KSmartPtr
 // after each media type, noting each media type ("media") and error ("error CODE") in `events`.
 void followStarts(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events) {
     module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1, nullptr);
     });
     module->mediaTypeObservers.push_back([&events](VLPVideoClient* m, KMediaType*) {
         m->resumeWorker();
@@ -250,7 +253,7 @@ TEST(VLPVideoClient, AKVSStreamIsDrawnAcknowledgedAndThePointerFollows) {
     Events events;
     module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
         events.add("display " + std::to_string(info.mainDisplayID));
-        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1, nullptr);
     });
     module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType* type) {
         events.add("media " + std::to_string(type->format()));
@@ -380,7 +383,7 @@ TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
         KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
         Events events;
         module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1, nullptr);
         });
         module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
         module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
@@ -450,7 +453,7 @@ TEST(VLPVideoClient, TheLastDecoderThatTakesAStreamDecodesItAndAReconfigurableOn
     KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1, nullptr);
     });
     module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
     const auto decoderIs = [&](const char* name) {
@@ -525,7 +528,7 @@ TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
     });
     ASSERT_TRUE(events.waitFor("display"));
     ASSERT_TRUE(events.waitFor("delivered 1"));
-    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1);
+    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1, nullptr);
     EXPECT_TRUE(events.waitFor("delivered 2"));
     reader.join();
     {
@@ -614,7 +617,7 @@ TEST(VLPVideoClient, RequestsWaitForTheStartAndTheLayerSizeAndRecordingFollowThe
     const auto requests = [&] {
         return std::vector<KResult>{module->setScreenSize(800, 600), module->setScreenLocked(true, nullptr),
                                     module->setDisplayMode(1, 2),
-                                    module->startVideo(frameBuffer.get(), 1, 0, 32, 16, {0, 0, 32, 16}, 1)};
+                                    module->startVideo(frameBuffer.get(), 1, 0, 32, 16, {0, 0, 32, 16}, 1, nullptr)};
     };
     EXPECT_EQ(std::vector<KResult>(4, KResultNotReady), requests());
     KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
@@ -775,7 +778,7 @@ TEST(VLPVideoClient, HEVCIsSurveyedAndOfferedUntilTurnedOff) {
     start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));
     ASSERT_NE(nullptr, start);
     EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
-    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1);
+    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1, nullptr);
     KSmartPtr<KObject> later;
     module->sentTypes(&later, 4);
     start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(later.get()));
@@ -1146,12 +1149,12 @@ TEST(VLPVideoClient, TheHardwareDecoderDrawsForTheRenderersContextOrGivesWayToSo
         KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
         KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
         module->setVideoLayer(layer.get());
-        if (c.renderer)
-            module->setRenderer(kNew<StandInRenderer>().get());
         KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
         frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
         Events events;
-        followDecodedFrames(module.get(), frameBuffer.get(), events);
+        // The renderer comes with the start of the video.
+        followDecodedFrames(module.get(), frameBuffer.get(), events,
+                            c.renderer ? kNew<StandInRenderer>().get() : nullptr);
         // The first decoder made after this is the one the stream tries.
         if (auto nothing = standInFunction<void (*)(int)>("standInYieldNothing"))
             nothing(c.yieldsNothing ? 1 : 0);

@@ -665,7 +665,8 @@ void VLPVideoClient::countFrame() {
 
 KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex,
                                    int64_t physicalWidth, int64_t physicalHeight, const KIntRect& logicalRect,
-                                   int64_t qualityLevel) {
+                                   int64_t qualityLevel, MVLPRenderer* renderer) {
+    setRenderer(renderer);
     Lock lock(m_moduleMutex);
     logMessage(kModule, this, kLogDebug, "sending startvideo lgl %d:%d phys %d:%d display %x", int(logicalRect.width),
                int(logicalRect.height), int(physicalWidth), int(physicalHeight), unsigned(displayID));
@@ -696,7 +697,8 @@ KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t display
     return r < 0 ? r : KResultOK;
 }
 
-KResult VLPVideoClient::setFrameBuffer(RFBFramebuffer* frameBuffer) {
+KResult VLPVideoClient::setFrameBuffer(RFBFramebuffer* frameBuffer, MVLPRenderer* renderer) {
+    setRenderer(renderer);
     Lock lock(m_moduleMutex);
     m_frameBuffer = frameBuffer;
     attachDecoderLayer();

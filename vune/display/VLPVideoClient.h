@@ -130,9 +130,11 @@ public:
     // The decoders' H.264 capabilities as the client information and start video carry them, and
     // with `surveyHEVC` their HEVC ones; `forceH264Limits` clamps H.264 to 1920 x 1080.
     static VLPVideoDecoderSurvey surveyDecoders(bool forceH264Limits, bool surveyHEVC = false);
+    // Both take the session renderer (may be null) as setRenderer does.
     KResult startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex, int64_t physicalWidth,
-                       int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel);
-    KResult setFrameBuffer(RFBFramebuffer* frameBuffer);
+                       int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel,
+                       MVLPRenderer* renderer);
+    KResult setFrameBuffer(RFBFramebuffer* frameBuffer, MVLPRenderer* renderer);
     // The layer the decoder draws through (it answers MVLPFrameBufferLayer); without one the
     // module makes its own over the frame buffer.
     void setFrameBufferLayer(KObject* layer);
