@@ -7,8 +7,8 @@
 //
 // After display information, a media type and the first frame of a stream the worker waits for
 // the connection (startVideo, setFrameBuffer, resumeWorker or stop). H.264 goes to the video
-// decoders registered in the class factory, whose pictures go to the video layer the
-// connection gave; KVS (414) is decoded into the frame buffer. A hardware decoder is first given
+// decoders registered in the class factory, whose pictures go through the module's VLPVideoOut
+// to the video layer the connection gave; KVS (414) is decoded into the frame buffer. A hardware decoder is first given
 // the adapter context of the renderer's GL context and passed over when it refuses it; one that
 // takes frames but gives no picture (none after kHardwareTrialFrames frames or
 // kHardwareTrialMicroseconds after the first) is replaced, for the module's life, by the
@@ -18,8 +18,11 @@
 // among them) is refused with an error to the error observers, which the viewer shows, and ends the worker.
 //
 // The layers are the connection's: it makes them, hands them here, removes them from the
-// renderer and keeps them across a reconnection, so this module neither removes nor detaches
-// any.
+// renderer and keeps them across a reconnection, so this module neither makes, removes nor
+// detaches any. A display keeps one frame-buffer layer and one video layer for the connection's
+// life: the module of a reconnected session draws into the layers still on screen, so the last
+// picture stays there until the new session's first, and the connection alone decides, at a
+// stream's first picture, which of the two the renderer shows.
 //
 // Lock: the module mutex guards everything; the worker holds it except while it waits and while
 // the decoder works. Observers run on the worker with the mutex held (it is recursive, so they
