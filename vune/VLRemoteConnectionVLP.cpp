@@ -1402,8 +1402,11 @@ VLRemoteConnectionVLP::ChannelModules VLRemoteConnectionVLP::takeChannelModules(
 }
 
 void VLRemoteConnectionVLP::ChannelModules::stop() const {
-    stopChannels(video.get(), input.get(), clipboard.get(), sound.get());
+    // Input first, then every display's video, then sound and the clipboard (whose stop also
+    // takes its observer off the renderer holder).
+    stopChannels(video.get(), input.get(), nullptr, nullptr);
     VLVUNEConnectionDisplays::stopFurtherDisplays(further);
+    stopChannels(nullptr, nullptr, clipboard.get(), sound.get());
 }
 
 void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* input, VLPClipboardClient* clipboard,
@@ -1412,17 +1415,17 @@ void VLRemoteConnectionVLP::stopChannels(VLPVideoClient* video, VLPInputClient* 
         logMessage(kModule, input, kLogDebug, "stopping input client");
         input->stop();
     }
-    if (clipboard) {
-        logMessage(kModule, clipboard, kLogDebug, "stopping clipboard client");
-        clipboard->stop();
+    if (video) {
+        logMessage(kModule, video, kLogDebug, "stopping main display client %p", static_cast<void*>(video));
+        video->stop();
     }
     if (sound) {
         logMessage(kModule, sound, kLogDebug, "stopping sound client");
         sound->stop();
     }
-    if (video) {
-        logMessage(kModule, video, kLogDebug, "stopping main display client %p", static_cast<void*>(video));
-        video->stop();
+    if (clipboard) {
+        logMessage(kModule, clipboard, kLogDebug, "stopping clipboard client");
+        clipboard->stop();
     }
 }
 

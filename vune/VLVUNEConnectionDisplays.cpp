@@ -134,9 +134,11 @@ void VLVUNEConnectionDisplays::startMainVideo(VLPVideoClient* video, RFBFramebuf
     // The input channel is told the display: here when it has started, else when it starts.
     const int64_t tell = input ? displayToTell(input, nullptr, target.displayID) : -1;
     logMessage(kModule, &c, kLogDebug, "starting video for display %x", unsigned(target.displayID));
+    KSmartPtr<MVLPRenderer> renderer;
     {
         // The views name the display a scale is for by their layers' identifier.
         KLocker<KRecursiveMutex> lock(c.m_mutex);
+        renderer = c.m_renderer;
         for (VLPLayer* layer : {c.m_mainLayer.get(), c.m_mainVideoLayer.get()})
             if (layer)
                 layer->setDisplayID(int32_t(target.displayID));
@@ -149,7 +151,7 @@ void VLVUNEConnectionDisplays::startMainVideo(VLPVideoClient* video, RFBFramebuf
     m_mainDesktopWidth = target.logical.width;
     m_mainDesktopHeight = target.logical.height;
     video->startVideo(frameBuffer, target.displayID, target.index, target.physical.width, target.physical.height,
-                      KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality);
+                      KIntRect{0, 0, target.logical.width, target.logical.height}, target.quality, renderer.get());
     if (input && tell >= 0)
         input->sendSetDisplay(uint32_t(tell));
 }
@@ -324,6 +326,7 @@ void VLVUNEConnectionDisplays::restartScaledVideo() {
         if (display->remote->videoModule)
             further.push_back(Further{display, furtherVideoSize(*display)});
     const int64_t quality = target.quality;
+    const KSmartPtr<MVLPRenderer> renderer = c.m_renderer;
     // The modules' locks come before the connection's.
     c.m_mutex.unlock();
     startMainVideo(video.get(), frameBuffer.get(), target);
@@ -331,9 +334,9 @@ void VLVUNEConnectionDisplays::restartScaledVideo() {
         const FurtherDisplay& display = *each.display;
         logMessage(kModule, &c, kLogDebug, "resulting physical %d:%d for display %d", int(each.size.width),
                    int(each.size.height), int(display.remote->displayID));
-        display.remote->videoModule->startVideo(display.remote->frameBuffer.get(), uint32_t(display.remote->displayID),
-                                                display.index, each.size.width, each.size.height,
-                                                KIntRect{0, 0, display.logical.width, display.logical.height}, quality);
+        display.remote->videoModule->startVideo(
+            display.remote->frameBuffer.get(), uint32_t(display.remote->displayID), display.index, each.size.width,
+            each.size.height, KIntRect{0, 0, display.logical.width, display.logical.height}, quality, renderer.get());
     }
     c.m_mutex.lock();
 }
@@ -636,8 +639,10 @@ void VLVUNEConnectionDisplays::onFurtherDisplayInfo(const std::shared_ptr<Furthe
     VLRemoteConnectionVLP& c = m_connection;
     int64_t quality = 0;
     KIntSize size{0, 0};
+    KSmartPtr<MVLPRenderer> renderer;
     {
         KLocker<KRecursiveMutex> lock(c.m_mutex);
+        renderer = c.m_renderer;
         if (c.m_stopped ||
             std::find(m_furtherDisplays.begin(), m_furtherDisplays.end(), display) == m_furtherDisplays.end())
             return;
@@ -651,14 +656,14 @@ void VLVUNEConnectionDisplays::onFurtherDisplayInfo(const std::shared_ptr<Furthe
     }
     if (display->recordedChannel >= 0) {
         // A played channel asks nothing: its recorded pictures go to the display's frame buffer.
-        module->setFrameBuffer(display->remote->frameBuffer.get());
+        module->setFrameBuffer(display->remote->frameBuffer.get(), renderer.get());
         return;
     }
     logMessage(kModule, &c, kLogDebug, "resulting physical %d:%d for display %d", int(size.width), int(size.height),
                int(display->remote->displayID));
     module->startVideo(display->remote->frameBuffer.get(), uint32_t(display->remote->displayID), display->index,
                        size.width, size.height, KIntRect{0, 0, display->logical.width, display->logical.height},
-                       quality);
+                       quality, renderer.get());
 }
 
 void VLVUNEConnectionDisplays::openPlayedFurtherDisplay(VLPTransportSrc* source, int64_t channel) {

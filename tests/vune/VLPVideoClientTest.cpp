@@ -179,13 +179,16 @@ KSmartPtr<VLPVideoMessageDisplayInfo> displayInfo() {
     return info;
 }
 
-// Has `module` start the video into `frameBuffer` at 64 x 48 on the display information and go on
-// after each media type and frame, noting each decoded frame ("frame N") and error ("error CODE
-// TEXT") in `events`.
-void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events) {
-    module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1);
-    });
+// Has `module` start the video into `frameBuffer` at 64 x 48 for `renderer` (may be null) on the
+// display information and go on after each media type and frame, noting each decoded frame
+// ("frame N") and error ("error CODE TEXT") in `events`.
+void followDecodedFrames(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events,
+                         MVLPRenderer* renderer = nullptr) {
+    KSmartPtr<MVLPRenderer> held(renderer);
+    module->displayInfoObservers.push_back(
+        [frameBuffer, held](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+            m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 64, 48, info.logicalRect, 1, held.get());
+        });
     module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
     module->newFrameObservers.push_back([&events](VLPVideoClient* m) {
         events.add("frame " + std::to_string(m->framesDecoded()));
@@ -207,7 +210,7 @@ VLPVideoMessageClientInfo* answerToServerInfo(TestVideoClient* module, KSmartPtr
 // after each media type, noting each media type ("media") and error ("error CODE") in `events`.
 void followStarts(TestVideoClient* module, RFBFramebuffer* frameBuffer, Events& events) {
     module->displayInfoObservers.push_back([frameBuffer](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        m->startVideo(frameBuffer, uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1, nullptr);
     });
     module->mediaTypeObservers.push_back([&events](VLPVideoClient* m, KMediaType*) {
         m->resumeWorker();
@@ -250,7 +253,7 @@ TEST(VLPVideoClient, AKVSStreamIsDrawnAcknowledgedAndThePointerFollows) {
     Events events;
     module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
         events.add("display " + std::to_string(info.mainDisplayID));
-        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1, nullptr);
     });
     module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType* type) {
         events.add("media " + std::to_string(type->format()));
@@ -339,6 +342,39 @@ TEST(VLPVideoClient, AKVSStreamIsDrawnAcknowledgedAndThePointerFollows) {
     module->stop();
 }
 
+// The video output takes the raw YUV layouts only, and hands each picture to its layer at the
+// picture's own size; without a layer it takes the picture and shows nothing.
+TEST(VLPVideoClient, TheVideoOutputTakesRawYUVAndHandsPicturesToItsLayer) {
+    KSmartPtr<VLPVideoOut> out = kNew<VLPVideoOut>();
+    MObject* interfaces = static_cast<MObject*>(static_cast<KObject*>(out.get()));
+    EXPECT_TRUE(kQueryClass<KVideoOut>(interfaces));
+    EXPECT_TRUE(kQueryClass<MVideoOut>(interfaces));
+    MMediaDest* dest = kQueryClass<MMediaDest>(interfaces);
+    ASSERT_TRUE(dest);
+    const struct {
+        int32_t format;
+        KResult expected;
+    } cases[] = {{300, KResultOK},   {301, KResultOK},   {303, KResultOK},  {304, KResultOK},
+                 {302, KResultFail}, {410, KResultFail}, {414, KResultFail}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, dest->setInputType(mediaType(c.format, 64, 48)->mediaType.get())) << c.format;
+    EXPECT_EQ(KResultFail, out->setInputType(nullptr));
+
+    KSmartPtr<KMediaSample> picture =
+        KMediaSample::sampleWithBytes(mediaType(300, 64, 48)->mediaType.get(), "yuv", 3, 0, nullptr, 0);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(KResultOK, out->writeSample(picture.get())) << "no layer: nothing to show";
+    KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
+    out->setLayer(layer.get());
+    EXPECT_EQ(KResultOK, dest->pushSample(picture.get()));
+    ASSERT_EQ(1u, layer->pictures.size());
+    EXPECT_EQ(picture.get(), layer->pictures[0].get());
+    EXPECT_EQ((KIntRect{0, 0, 64, 48}), layer->rects[0]);
+    out->setLayer(nullptr);
+    EXPECT_EQ(KResultOK, out->writeSample(picture.get()));
+    EXPECT_EQ(1u, layer->pictures.size());
+}
+
 TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
     registerVUNEClasses();
     for (int32_t format : {300, 999}) {
@@ -347,7 +383,7 @@ TEST(VLPVideoClient, RawYUVAndUnknownFormatsAreRefusedWithAnError) {
         KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
         Events events;
         module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+            m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1, nullptr);
         });
         module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
         module->addErrorSubscriber([&](VLPClientModule*, KResult code, const char* text) {
@@ -417,7 +453,7 @@ TEST(VLPVideoClient, TheLastDecoderThatTakesAStreamDecodesItAndAReconfigurableOn
     KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
     KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
     module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
-        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1);
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 0, 32, 16, info.logicalRect, 1, nullptr);
     });
     module->mediaTypeObservers.push_back([&](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
     const auto decoderIs = [&](const char* name) {
@@ -492,7 +528,7 @@ TEST(VLPVideoClient, APlayedRecordingsReaderWaitsUntilTheWorkerTookItsFrames) {
     });
     ASSERT_TRUE(events.waitFor("display"));
     ASSERT_TRUE(events.waitFor("delivered 1"));
-    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1);
+    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1, nullptr);
     EXPECT_TRUE(events.waitFor("delivered 2"));
     reader.join();
     {
@@ -581,7 +617,7 @@ TEST(VLPVideoClient, RequestsWaitForTheStartAndTheLayerSizeAndRecordingFollowThe
     const auto requests = [&] {
         return std::vector<KResult>{module->setScreenSize(800, 600), module->setScreenLocked(true, nullptr),
                                     module->setDisplayMode(1, 2),
-                                    module->startVideo(frameBuffer.get(), 1, 0, 32, 16, {0, 0, 32, 16}, 1)};
+                                    module->startVideo(frameBuffer.get(), 1, 0, 32, 16, {0, 0, 32, 16}, 1, nullptr)};
     };
     EXPECT_EQ(std::vector<KResult>(4, KResultNotReady), requests());
     KSmartPtr<VLPTransportSrc> source = kNew<VLPTransportSrc>(nullptr);
@@ -742,7 +778,7 @@ TEST(VLPVideoClient, HEVCIsSurveyedAndOfferedUntilTurnedOff) {
     start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(again.get()));
     ASSERT_NE(nullptr, start);
     EXPECT_EQ((std::vector<int64_t>{2, 1}), start->codecs);
-    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1);
+    module->startVideo(frameBuffer.get(), 7, 0, 32, 16, {0, 0, 32, 16}, 1, nullptr);
     KSmartPtr<KObject> later;
     module->sentTypes(&later, 4);
     start = kQueryClass<VLPVideoMessageStartVideo>(static_cast<MObject*>(later.get()));
@@ -1113,12 +1149,12 @@ TEST(VLPVideoClient, TheHardwareDecoderDrawsForTheRenderersContextOrGivesWayToSo
         KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
         KSmartPtr<TestVideoLayer> layer = kNew<TestVideoLayer>();
         module->setVideoLayer(layer.get());
-        if (c.renderer)
-            module->setRenderer(kNew<StandInRenderer>().get());
         KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
         frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
         Events events;
-        followDecodedFrames(module.get(), frameBuffer.get(), events);
+        // The renderer comes with the start of the video.
+        followDecodedFrames(module.get(), frameBuffer.get(), events,
+                            c.renderer ? kNew<StandInRenderer>().get() : nullptr);
         // The first decoder made after this is the one the stream tries.
         if (auto nothing = standInFunction<void (*)(int)>("standInYieldNothing"))
             nothing(c.yieldsNothing ? 1 : 0);

@@ -2608,6 +2608,37 @@ TEST_F(VUNEPeerTest, TheSoundChannelOpensOnceTheScreensChannelsHaveStarted) {
     endSession(session);
 }
 
+// At the end of a session the channels stop in their order: input, the main display's video,
+// each further display's video, sound, then the clipboard.
+TEST_F(VUNEPeerTest, TheChannelsStopInputFirstThenTheVideosThenSoundThenTheClipboard) {
+    options.videoSize = "64x40";
+    options.videoDisplays = 2;
+    startPeer();
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    Session session;
+    KSmartPtr<VLPSettings> entry = passwordEntry();
+    entry->setBoolForKey(true, KSTR("vlp.enableSound"));
+    entry->setActiveDisplayID(0xFFFFFFFFu);
+    session.recorder->continueOnFrame = true;
+    startSession(session, entry.get(), nullptr, VLRemoteConnectionOptionClipboardAllowed);
+    ASSERT_TRUE(waitUntil([&] { return session.connection->soundClient() != nullptr; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->furtherFramesShown() >= 1; }, 30)) << peer.logText();
+    ASSERT_TRUE(waitUntil([&] { return programLog().text().find("clipboard started") != std::string::npos; }, 20));
+    const size_t from = programLog().text().size();
+    endSession(session);
+    const std::string log = programLog().text().substr(from);
+    size_t last = 0;
+    for (const char* line :
+         {"stopping input client", "stopping main display client", "stopping additional display client",
+          "stopping sound client", "stopping clipboard client"}) {
+        const size_t at = log.find(line);
+        ASSERT_NE(std::string::npos, at) << line << "\n" << log;
+        EXPECT_LT(last, at) << line << " comes too early:\n" << log;
+        last = at;
+    }
+}
+
 // The peer's tone plays on the local output (a private PulseAudio null sink, recorded from its
 // monitor), as PCM and as Opus: its frequency and level, what played heard for as long as it
 // lasts, the training answered with its length and every sample acknowledged.

@@ -83,11 +83,42 @@ private:
     KIntRect m_frame{0, 0, 0, 0};
 };
 
+VLPVideoOut::VLPVideoOut() = default;
+
+VLPVideoOut::~VLPVideoOut() = default;
+
+void VLPVideoOut::setLayer(VLPLayer* layer) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    m_layer = layer;
+}
+
+KResult VLPVideoOut::setInputType(KMediaType* type) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    return type && isRawYUV(type->format()) ? KResultOK : KResultFail;
+}
+
+KResult VLPVideoOut::writeSample(KMediaSample* sample) {
+    KLocker<KRecursiveMutex> lock(m_mutex);
+    MVLPVideoLayer* layer = m_layer ? kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_layer.get())) : nullptr;
+    if (!layer)
+        return KResultOK;
+    KMediaType* type = sample ? sample->type() : nullptr;
+    const int32_t width = type ? type->intForKey(kKMediaTypeWidth) : 0;
+    const int32_t height = type ? type->intForKey(kKMediaTypeHeight) : 0;
+    return KResult(layer->pushSample(sample, KIntRect{0, 0, width, height}));
+}
+
+VLPVideoClientStreamInfo::VLPVideoClientStreamInfo(KMediaType* type) : mediaType(type) {}
+
+VLPVideoClientStreamInfo::~VLPVideoClientStreamInfo() = default;
+
 VLPVideoClient::VLPVideoClient(bool disableHardwareDecoding, bool disableHEVC, bool isAdditionalDisplay,
                                VLPRecording* recording)
     : m_isAdditionalDisplay(isAdditionalDisplay),
       m_disableHardwareDecoding(disableHardwareDecoding),
-      m_recording(recording) {
+      m_recording(recording),
+      m_streamInfo(kNew<VLPVideoClientStreamInfo>(nullptr)),
+      m_videoOut(kNew<VLPVideoOut>()) {
     m_disableHEVC = disableHEVC;
     for (int i = 0; i < kVLPCursorCacheSize; ++i) {
         m_cursorHotSpots[i][0] = -1;
@@ -151,7 +182,7 @@ void VLPVideoClient::channelOpened(VLPTransportDest* destination, uint64_t chann
 
 size_t VLPVideoClient::queuedFrames() const {
     size_t frames = 0;
-    for (const Queued& item : m_incoming)
+    for (const Queued& item : m_incomingQueue)
         if (kQueryClass<VLPVideoMessageFrameData>(static_cast<MObject*>(item.message.get())))
             ++frames;
     return frames;
@@ -179,7 +210,7 @@ KResult VLPVideoClient::sendMessage(KObject* message) {
 }
 
 void VLPVideoClient::queue(KObject* message) {
-    m_incoming.push_back(Queued{message, monotonicMicroseconds()});
+    m_incomingQueue.push_back(Queued{message, monotonicMicroseconds()});
     m_queueCondition.notify_all();
 }
 
@@ -244,7 +275,7 @@ KResult VLPVideoClient::handleMessage(const uint8_t* bytes, uint64_t length) {
         }
         return KResultOK;
     case kVLPVideoFrameData:
-        m_incoming.push_back(Queued{message, arrival});
+        m_incomingQueue.push_back(Queued{message, arrival});
         m_queueCondition.notify_all();
         return KResultOK;
     case kVLPVideoStartVideo:
@@ -277,7 +308,7 @@ void VLPVideoClient::workerMain() {
     Lock lock(m_moduleMutex);
     KSmartPtr<VLPVideoClient> held(this);
     while (!m_stopped) {
-        const auto ready = [&] { return m_stopped || !m_incoming.empty(); };
+        const auto ready = [&] { return m_stopped || !m_incomingQueue.empty(); };
         if (hardwareOnTrial()) {
             // A hardware decoder that keeps its first picture past the bound is given up even
             // when no further frame comes (a still desktop sends none).
@@ -292,18 +323,18 @@ void VLPVideoClient::workerMain() {
         }
         if (m_stopped)
             break;
-        Queued item = m_incoming.front();
+        Queued item = m_incomingQueue.front();
         KObject* object = item.message.get();
         MObject* m = static_cast<MObject*>(object);
         KResult failure = KResultOK;
         if (auto* frame = kQueryClass<VLPVideoMessageFrameData>(m)) {
             const int64_t taken = monotonicMicroseconds();
             m_decodingDelay = 0;
-            failure = framePath(frame, item.arrival, lock);
+            failure = processFrame(frame, item.arrival, lock);
             if (!m_stopped)
                 recordStatistics(frame, item.arrival, taken);
         } else if (auto* media = kQueryClass<VLPVideoMessageMediaType>(m)) {
-            failure = mediaTypePath(media, lock);
+            failure = takeMediaType(media, lock);
         } else if (auto* display = kQueryClass<VLPVideoMessageDisplayInfo>(m)) {
             logMessage(kModule, this, kLogDebug, "di message");
             const uint64_t generation = m_resumeGeneration;
@@ -360,8 +391,8 @@ void VLPVideoClient::workerMain() {
         } else {
             logMessage(kModule, this, kLogDebug, "Unknown message");
         }
-        if (!m_incoming.empty())
-            m_incoming.pop_front();
+        if (!m_incomingQueue.empty())
+            m_incomingQueue.pop_front();
         if (failure < 0) {
             logMessage(kModule, this, kLogDebug, "worker ends on %d", int(failure));
             m_workerEnded = true;
@@ -372,7 +403,7 @@ void VLPVideoClient::workerMain() {
     }
 }
 
-KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock) {
+KResult VLPVideoClient::takeMediaType(VLPVideoMessageMediaType* message, Lock& lock) {
     KSmartPtr<KMediaType> type = message->mediaType;
     logMessage(kModule, this, kLogDebug, "media type %d", int(type->format()));
     const int64_t width = type->intForKey(kKMediaTypeWidth);
@@ -398,30 +429,40 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
                     "The remote computer sent uncompressed video, which this viewer cannot show.");
         return KResultNotImplemented;
     }
+    const KResult r = newStream(type.get());
+    if (r >= 0)
+        return r;
+    if (streamFallback(type.get()))
+        return KResultOK;
+    const KSmartPtr<KString> text = KString::stringWithUTF8Format(
+        "The remote computer sent video in a format this viewer cannot show (%d).", int(type->format()));
+    reportError(r, text->UTF8String());
+    return r;
+}
+
+KResult VLPVideoClient::newStream(KMediaType* type) {
     logMessage(kModule, this, kLogDebug, "new stream");
     // A decoder that can take a new stream of its own kind is kept for it.
-    const KSmartPtr<VLPDecoder> reusable = m_decoder && m_decoder->isReconfigurable() ? m_decoder : nullptr;
-    m_mediaType = nullptr;
-    m_decoder = nullptr;
-    m_videoDecoder = nullptr;
+    const KSmartPtr<VLPDecoder> reusable =
+        m_streamInfo->vlpDecoder && m_streamInfo->vlpDecoder->isReconfigurable() ? m_streamInfo->vlpDecoder : nullptr;
+    m_streamInfo = kNew<VLPVideoClientStreamInfo>(type);
     m_hardwareTrial = false;
     m_awaitKeyFrame = false;
     m_pictureSize = KIntSize{0, 0};
-    if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type.get())) {
+    if (KSmartPtr<KVideoDecoder> video = videoDecoderFor(type)) {
         KSmartPtr<KMediaType> output = video->outputType();
-        if (output && m_videoLayer && isRawYUV(output->format())) {
-            m_mediaType = type;
-            m_videoDecoder = video;
+        if (output && m_videoLayer && m_videoOut->setInputType(output.get()) >= 0) {
+            m_streamInfo->videoDecoder = video;
             MHardwareCodecParams* params = kQueryClass<MHardwareCodecParams>(video);
             m_hardwareTrial = params && params->isHardwareAccelerated();
             m_hardwareTrialFrames = 0;
             m_hardwareTrialStart = 0;
-            m_firstFrameOfStream = true;
+            m_streamInfo->configured = true;
             return KResultOK;
         }
         logMessage(kModule, this, kLogDebug, "but renderer does not support %K", static_cast<KObject*>(output.get()));
     }
-    KSmartPtr<VLPDecoder> chosen = reusable && reusable->setInputType(type.get()) >= 0 ? reusable : nullptr;
+    KSmartPtr<VLPDecoder> chosen = reusable && reusable->setInputType(type) >= 0 ? reusable : nullptr;
     if (!chosen) {
         // Every registered decoder is asked; the last one that takes the type decodes it.
         KClassFactory* factory = KClassFactory::shared();
@@ -429,41 +470,35 @@ KResult VLPVideoClient::mediaTypePath(VLPVideoMessageMediaType* message, Lock& l
         for (int32_t i = 0; i < count; ++i) {
             KSmartPtr<KObject> object = factory->createInstance(false, VLPDecoder_statics::typeNameVal, i);
             VLPDecoder* decoder = object ? kQueryClass<VLPDecoder>(static_cast<MObject*>(object.get())) : nullptr;
-            if (decoder && decoder->setInputType(type.get()) >= 0)
+            if (decoder && decoder->setInputType(type) >= 0)
                 chosen = decoder;
         }
     }
     if (!chosen) {
         logMessage(kModule, this, kLogDebug, "cannot find video decoder for format %d", int(type->format()));
-        if (streamFallback(type.get()))
-            return KResultOK;
-        const KSmartPtr<KString> text = KString::stringWithUTF8Format(
-            "The remote computer sent video in a format this viewer cannot show (%d).", int(type->format()));
-        reportError(KResultVLPNoVideoDecoder, text->UTF8String());
         return KResultVLPNoVideoDecoder;
     }
-    m_mediaType = type;
-    m_decoder = chosen;
-    m_firstFrameOfStream = true;
+    m_streamInfo->vlpDecoder = chosen;
+    m_streamInfo->configured = true;
     attachDecoderLayer();
     return KResultOK;
 }
 
 void VLPVideoClient::attachDecoderLayer() {
-    if (!m_decoder || !m_frameBuffer)
+    if (!m_streamInfo->vlpDecoder || !m_frameBuffer)
         return;
     if (m_givenLayer)
         m_frameBufferLayer = m_givenLayer;
     else
         m_frameBufferLayer = kNew<VLPVideoFrameBufferLayer>(m_frameBuffer.get());
-    m_decoder->setDisplayRect(m_displayRect);
-    m_decoder->setFrameBufferLayer(m_frameBufferLayer.get());
+    m_streamInfo->vlpDecoder->setDisplayRect(m_displayRect);
+    m_streamInfo->vlpDecoder->setFrameBufferLayer(m_frameBufferLayer.get());
 }
 
-KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
-    if (m_videoDecoder && message->sample)
-        return videoFramePath(message, arrival, lock);
-    if (!m_decoder || !message->sample) {
+KResult VLPVideoClient::processFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+    if (m_streamInfo->videoDecoder && message->sample)
+        return processVideoFrame(message, arrival, lock);
+    if (!m_streamInfo->vlpDecoder || !message->sample) {
         logMessage(kModule, this, kLogDebug, "skipping old frame, waiting for new media type");
         if (message->sample)
             acknowledge(message, message->sample.get(), arrival);
@@ -471,11 +506,12 @@ KResult VLPVideoClient::framePath(VLPVideoMessageFrameData* message, int64_t arr
         countFrame();
         return KResultOK;
     }
-    KSmartPtr<VLPDecoder> decoder = m_decoder;
+    KSmartPtr<VLPDecoder> decoder = m_streamInfo->vlpDecoder;
     KSmartPtr<KMediaSample> sample = message->sample;
     // The sample's own type may lack the picture size: the stream's type carries it.
-    if (m_mediaType)
-        sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    if (m_streamInfo->mediaType)
+        sample->initWithBuffer(m_streamInfo->mediaType.get(), sample->buffer(), sample->flags(), nullptr,
+                               sample->timestamp());
     lock.unlock();
     const int64_t decodeStart = monotonicMicroseconds();
     KResult r = decoder->pushSample(sample.get());
@@ -513,22 +549,24 @@ void VLPVideoClient::frameShown(Lock& lock) {
     // the pictures and mark their frame buffers complete from here. Only the first waits.
     for (const auto& observer : newFrameObservers)
         observer(this);
-    if (m_firstFrameOfStream) {
-        m_firstFrameOfStream = false;
+    if (m_streamInfo->configured) {
+        m_streamInfo->configured = false;
         waitForConnection(lock, generation);
     }
 }
 
-KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
-    KSmartPtr<KVideoDecoder> decoder = m_videoDecoder;
+KResult VLPVideoClient::processVideoFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
+    KSmartPtr<KVideoDecoder> decoder = m_streamInfo->videoDecoder;
     KSmartPtr<KMediaSample> sample = message->sample;
-    if (m_mediaType)
-        sample->initWithBuffer(m_mediaType.get(), sample->buffer(), sample->flags(), nullptr, sample->timestamp());
+    if (m_streamInfo->mediaType)
+        sample->initWithBuffer(m_streamInfo->mediaType.get(), sample->buffer(), sample->flags(), nullptr,
+                               sample->timestamp());
     if (m_awaitKeyFrame) {
         KMediaSampleBuffer* bytes = sample->buffer();
         const uint32_t types =
             bytes ? KAnnexB2AVCCConverter::nalTypesIn(static_cast<const uint8_t*>(bytes->bytes()), bytes->length(),
-                                                      !m_mediaType || m_mediaType->format() != kKMediaTypeAVCC)
+                                                      !m_streamInfo->mediaType ||
+                                                          m_streamInfo->mediaType->format() != kKMediaTypeAVCC)
                   : 0;
         // An IDR picture or a sequence parameter set: where a decoder that starts afresh begins.
         if ((types & ((1u << 5) | (1u << 7))) == 0) {
@@ -553,7 +591,7 @@ KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_
     m_decodingDelay = decoded;
     if (m_stopped)
         return KResultOK;
-    if (onTrial && m_videoDecoder == decoder && pictures.empty() &&
+    if (onTrial && m_streamInfo->videoDecoder == decoder && pictures.empty() &&
         (r < 0 || m_hardwareTrialFrames >= kHardwareTrialFrames ||
          monotonicMicroseconds() - m_hardwareTrialStart >= kHardwareTrialMicroseconds)) {
         // Not one picture yet: whatever the hardware path lacks (pictures the renderer cannot
@@ -562,7 +600,7 @@ KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_
         abandonHardwareDecoder(r < 0 ? "decoding failed" : "no picture");
         return KResultOK;
     }
-    if (!pictures.empty() && m_videoDecoder == decoder)
+    if (!pictures.empty() && m_streamInfo->videoDecoder == decoder)
         m_hardwareTrial = false;
     if (r < 0) {
         // A failed unit is not acknowledged: the server sends a fresh picture on its own.
@@ -589,7 +627,7 @@ KResult VLPVideoClient::videoFramePath(VLPVideoMessageFrameData* message, int64_
 
 KResult VLPVideoClient::showPicture(KMediaSample* picture) {
     KMediaType* type = picture->type();
-    if (!type || !isRawYUV(type->format()) || !m_videoLayer)
+    if (!type || m_videoOut->setInputType(type) < 0 || !m_videoLayer)
         return KResultFail;
     const int32_t width = type->intForKey(kKMediaTypeWidth);
     const int32_t height = type->intForKey(kKMediaTypeHeight);
@@ -606,11 +644,9 @@ KResult VLPVideoClient::showPicture(KMediaSample* picture) {
         KLocker<KRecursiveMutex> layerLock(m_videoLayer->lockObject());
         m_videoLayer->setFrame(hasArea(m_displayRect) ? m_displayRect : whole);
     }
-    MVLPVideoLayer* layer = kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_videoLayer.get()));
-    if (!layer)
+    if (!kQueryClass<MVLPVideoLayer>(static_cast<MObject*>(m_videoLayer.get())))
         return KResultFail;
-    layer->pushSample(picture, whole);
-    return KResultOK;
+    return m_videoOut->writeSample(picture);
 }
 
 void VLPVideoClient::countFrame() {
@@ -629,7 +665,8 @@ void VLPVideoClient::countFrame() {
 
 KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex,
                                    int64_t physicalWidth, int64_t physicalHeight, const KIntRect& logicalRect,
-                                   int64_t qualityLevel) {
+                                   int64_t qualityLevel, MVLPRenderer* renderer) {
+    setRenderer(renderer);
     Lock lock(m_moduleMutex);
     logMessage(kModule, this, kLogDebug, "sending startvideo lgl %d:%d phys %d:%d display %x", int(logicalRect.width),
                int(logicalRect.height), int(physicalWidth), int(physicalHeight), unsigned(displayID));
@@ -660,7 +697,8 @@ KResult VLPVideoClient::startVideo(RFBFramebuffer* frameBuffer, uint32_t display
     return r < 0 ? r : KResultOK;
 }
 
-KResult VLPVideoClient::setFrameBuffer(RFBFramebuffer* frameBuffer) {
+KResult VLPVideoClient::setFrameBuffer(RFBFramebuffer* frameBuffer, MVLPRenderer* renderer) {
+    setRenderer(renderer);
     Lock lock(m_moduleMutex);
     m_frameBuffer = frameBuffer;
     attachDecoderLayer();
@@ -765,9 +803,9 @@ std::vector<int64_t> VLPVideoClient::serverFeatures() {
 
 KSmartPtr<KString> VLPVideoClient::decoderName() {
     Lock lock(m_moduleMutex);
-    if (m_videoDecoder)
-        return m_videoDecoder->name();
-    return m_decoder ? m_decoder->codecName() : nullptr;
+    if (m_streamInfo->videoDecoder)
+        return m_streamInfo->videoDecoder->name();
+    return m_streamInfo->vlpDecoder ? m_streamInfo->vlpDecoder->codecName() : nullptr;
 }
 
 void VLPVideoClient::recordStatistics(VLPVideoMessageFrameData* frame, int64_t arrival, int64_t taken) {
@@ -951,6 +989,7 @@ void VLPVideoClient::setSettings(RFBServerSettings* settings) {
 void VLPVideoClient::setVideoLayer(VLPLayer* layer) {
     Lock lock(m_moduleMutex);
     m_videoLayer = layer;
+    m_videoOut->setLayer(layer);
 }
 
 void VLPVideoClient::setRenderer(MVLPRenderer* renderer) {
@@ -964,20 +1003,21 @@ bool VLPVideoClient::hardwareDecodingAbandoned() {
 }
 
 bool VLPVideoClient::hardwareOnTrial() const {
-    return m_hardwareTrial && m_videoDecoder && m_hardwareTrialFrames > 0 && !m_stopped;
+    return m_hardwareTrial && m_streamInfo->videoDecoder && m_hardwareTrialFrames > 0 && !m_stopped;
 }
 
 void VLPVideoClient::abandonHardwareDecoder(const char* why) {
-    KSmartPtr<KString> name = m_videoDecoder ? m_videoDecoder->name() : nullptr;
+    KSmartPtr<KString> name = m_streamInfo->videoDecoder ? m_streamInfo->videoDecoder->name() : nullptr;
     logMessage(kModule, this, kLogWarn, "hardware decoder %s gave no picture (%s), decoding in software",
                name ? name->UTF8String() : "(unnamed)", why);
     m_hardwareAbandoned = true;
     m_hardwareTrial = false;
-    m_videoDecoder = nullptr;
-    KSmartPtr<KVideoDecoder> software = m_mediaType ? videoDecoderFor(m_mediaType.get()) : nullptr;
+    m_streamInfo->videoDecoder = nullptr;
+    KSmartPtr<KVideoDecoder> software =
+        m_streamInfo->mediaType ? videoDecoderFor(m_streamInfo->mediaType.get()) : nullptr;
     KSmartPtr<KMediaType> output = software ? software->outputType() : nullptr;
     if (output && isRawYUV(output->format()))
-        m_videoDecoder = software;
+        m_streamInfo->videoDecoder = software;
     // The software decoder starts at a key frame: the start video asks the server for a fresh
     // stream, and the frames before one are skipped.
     m_awaitKeyFrame = true;
@@ -988,8 +1028,8 @@ void VLPVideoClient::abandonHardwareDecoder(const char* why) {
 void VLPVideoClient::setDisplayRect(const KIntRect& rect) {
     Lock lock(m_moduleMutex);
     m_displayRect = rect;
-    if (m_decoder)
-        m_decoder->setDisplayRect(rect);
+    if (m_streamInfo->vlpDecoder)
+        m_streamInfo->vlpDecoder->setDisplayRect(rect);
     if (!hasArea(rect))
         return;
     VLPLayer* pictureLayer =
@@ -1020,5 +1060,5 @@ KIntSize VLPVideoClient::layerSize() {
 
 bool VLPVideoClient::showsVideo() {
     Lock lock(m_moduleMutex);
-    return m_videoDecoder != nullptr;
+    return m_streamInfo->videoDecoder != nullptr;
 }

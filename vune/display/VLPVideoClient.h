@@ -7,8 +7,8 @@
 //
 // After display information, a media type and the first frame of a stream the worker waits for
 // the connection (startVideo, setFrameBuffer, resumeWorker or stop). H.264 goes to the video
-// decoders registered in the class factory, whose pictures go to the video layer the
-// connection gave; KVS (414) is decoded into the frame buffer. A hardware decoder is first given
+// decoders registered in the class factory, whose pictures go through the module's VLPVideoOut
+// to the video layer the connection gave; KVS (414) is decoded into the frame buffer. A hardware decoder is first given
 // the adapter context of the renderer's GL context and passed over when it refuses it; one that
 // takes frames but gives no picture (none after kHardwareTrialFrames frames or
 // kHardwareTrialMicroseconds after the first) is replaced, for the module's life, by the
@@ -18,8 +18,11 @@
 // among them) is refused with an error to the error observers, which the viewer shows, and ends the worker.
 //
 // The layers are the connection's: it makes them, hands them here, removes them from the
-// renderer and keeps them across a reconnection, so this module neither removes nor detaches
-// any.
+// renderer and keeps them across a reconnection, so this module neither makes, removes nor
+// detaches any. A display keeps one frame-buffer layer and one video layer for the connection's
+// life: the module of a reconnected session draws into the layers still on screen, so the last
+// picture stays there until the new session's first, and the connection alone decides, at a
+// stream's first picture, which of the two the renderer shows.
 //
 // Lock: the module mutex guards everything; the worker holds it except while it waits and while
 // the decoder works. Observers run on the worker with the mutex held (it is recursive, so they
@@ -40,6 +43,7 @@
 #include "entries/RFBServerSettings.h"
 #include "imaging/KBitmap.h"
 #include "media/KMediaTransform.h"
+#include "media/KVideoOut.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -48,6 +52,44 @@
 #include <functional>
 #include <mutex>
 #include <vector>
+
+K_CLASS_STATICS(VLPVideoOut);
+
+// Where a stream's decoded pictures go: the video layer, which shows them at their own size.
+// Guarded by its own mutex.
+class VLPVideoOut : public KInherits<KVideoOut, VLPVideoOut_statics::typeNameVal> {
+public:
+    VLPVideoOut();
+    ~VLPVideoOut() override;
+
+    // The video layer (it answers MVLPVideoLayer), or null.
+    virtual void setLayer(VLPLayer* layer);
+    // 0 for the raw YUV layouts the layer shows (formats 300, 301, 303, 304), -1 otherwise.
+    KResult setInputType(KMediaType* type) override;
+    // Hands the picture to the layer over (0, 0, its width, its height) and answers the layer's
+    // result; 0 without a layer.
+    virtual KResult writeSample(KMediaSample* sample);
+    KResult pushSample(KMediaSample* sample) override { return writeSample(sample); }
+
+private:
+    KSmartPtr<VLPLayer> m_layer;
+};
+
+K_CLASS_STATICS(VLPVideoClientStreamInfo);
+
+// The state of one stream, from its media type on.
+class VLPVideoClientStreamInfo : public KInherits<KObject, VLPVideoClientStreamInfo_statics::typeNameVal> {
+public:
+    explicit VLPVideoClientStreamInfo(KMediaType* type);
+    ~VLPVideoClientStreamInfo() override;
+
+    // A decoder was chosen and the stream's first frame has yet to be shown.
+    bool configured = false;
+    KSmartPtr<KMediaType> mediaType;
+    // At most one of the two decodes the stream.
+    KSmartPtr<KVideoDecoder> videoDecoder;
+    KSmartPtr<VLPDecoder> vlpDecoder;
+};
 
 K_CLASS_STATICS(VLPVideoClient);
 
@@ -91,9 +133,11 @@ public:
     // The decoders' H.264 capabilities as the client information and start video carry them, and
     // with `surveyHEVC` their HEVC ones; `forceH264Limits` clamps H.264 to 1920 x 1080.
     static VLPVideoDecoderSurvey surveyDecoders(bool forceH264Limits, bool surveyHEVC = false);
+    // Both take the session renderer (may be null) as setRenderer does.
     KResult startVideo(RFBFramebuffer* frameBuffer, uint32_t displayID, int64_t displayIndex, int64_t physicalWidth,
-                       int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel);
-    KResult setFrameBuffer(RFBFramebuffer* frameBuffer);
+                       int64_t physicalHeight, const KIntRect& logicalRect, int64_t qualityLevel,
+                       MVLPRenderer* renderer);
+    KResult setFrameBuffer(RFBFramebuffer* frameBuffer, MVLPRenderer* renderer);
     // The layer the decoder draws through (it answers MVLPFrameBufferLayer); without one the
     // module makes its own over the frame buffer.
     void setFrameBufferLayer(KObject* layer);
@@ -181,9 +225,14 @@ private:
     void workerMain();
     // Until the connection answers after `generation` (its answers count up), or the stop.
     void waitForConnection(Lock& lock, uint64_t generation);
-    KResult mediaTypePath(VLPVideoMessageMediaType* message, Lock& lock);
-    KResult framePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
-    KResult videoFramePath(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    // A media type from the server: the observers, the wait for the connection, the new stream
+    // and, when no decoder takes it, the fall-backs; a failure ends the worker.
+    KResult takeMediaType(VLPVideoMessageMediaType* message, Lock& lock);
+    // Sets up the stream for `type`: 0 with a decoder for it, KResultVLPNoVideoDecoder without.
+    KResult newStream(KMediaType* type);
+    // A frame through the stream's decoder; the video decoders' frames go on in processVideoFrame.
+    KResult processFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
+    KResult processVideoFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock);
     void acknowledge(VLPVideoMessageFrameData* message, KMediaSample* sample, int64_t arrival);
     // After a frame: counted, the new-frame observers, and the wait after a stream's first.
     void frameShown(Lock& lock);
@@ -223,10 +272,11 @@ private:
     uint32_t m_displayID = 0;
     int64_t m_displayIndex = 0;
     KIntRect m_displayRect{0, 0, 0, 0};
-    KSmartPtr<KMediaType> m_mediaType;
-    KSmartPtr<VLPDecoder> m_decoder;
-    KSmartPtr<KVideoDecoder> m_videoDecoder;
+    // The current stream, replaced on every media type; an empty one before the first.
+    KSmartPtr<VLPVideoClientStreamInfo> m_streamInfo;
     KSmartPtr<VLPLayer> m_videoLayer;
+    // Hands decoded pictures to the video layer.
+    KSmartPtr<VLPVideoOut> m_videoOut;
     std::mutex m_rendererMutex;
     KSmartPtr<MVLPRenderer> m_renderer;
     // The stream's decoder is a hardware one that has yet to give its first picture; frames
@@ -242,12 +292,11 @@ private:
     bool m_forceH264Limits = false;
     bool m_disableHEVC = false;
     KIntSize m_pictureSize{0, 0};
-    bool m_firstFrameOfStream = false;
     struct Queued {
         KSmartPtr<KObject> message;
         int64_t arrival;
     };
-    std::deque<Queued> m_incoming;
+    std::deque<Queued> m_incomingQueue;
     KSmartPtr<KThread> m_worker;
     bool m_workerEnded = false;
     uint64_t m_resumeGeneration = 0;
