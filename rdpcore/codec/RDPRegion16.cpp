@@ -15,10 +15,12 @@ REGION16_DATA emptyBlock = {0, 0};
     std::abort();
 }
 
+// Each operation names itself by its C signature, the truth-valued ones with BOOL, so that the
+// message reads the same whatever the compiler makes of the C++ declaration.
 #define REGION16_CHECK(cond)                                                                                           \
     do {                                                                                                               \
         if (!(cond)) {                                                                                                 \
-            regionCheckFailed(__PRETTY_FUNCTION__, #cond);                                                             \
+            regionCheckFailed(kOperation, #cond);                                                                      \
         }                                                                                                              \
     } while (0)
 
@@ -182,18 +184,21 @@ bool rectangles16_intersection(const RECTANGLE_16* a, const RECTANGLE_16* b, REC
 }
 
 void region16_init(REGION16* region) {
+    static const char* const kOperation = "void region16_init(REGION16*)";
     REGION16_CHECK(region);
     region->extents = {0, 0, 0, 0};
     region->data = &emptyBlock;
 }
 
 uint64_t region16_n_rects(const REGION16* region) {
+    static const char* const kOperation = "uint64_t region16_n_rects(const REGION16*)";
     REGION16_CHECK(region);
     REGION16_CHECK(region->data);
     return region->data->nbRects;
 }
 
 const RECTANGLE_16* region16_rects(const REGION16* region, uint64_t* nbRects) {
+    static const char* const kOperation = "const RECTANGLE_16* region16_rects(const REGION16*, uint64_t*)";
     REGION16_CHECK(region);
     if (!region->data || region->data->nbRects == 0) {
         if (nbRects) {
@@ -208,17 +213,20 @@ const RECTANGLE_16* region16_rects(const REGION16* region, uint64_t* nbRects) {
 }
 
 const RECTANGLE_16* region16_extents(const REGION16* region) {
+    static const char* const kOperation = "const RECTANGLE_16* region16_extents(const REGION16*)";
     REGION16_CHECK(region);
     return &region->extents;
 }
 
 bool region16_is_empty(const REGION16* region) {
+    static const char* const kOperation = "BOOL region16_is_empty(const REGION16*)";
     REGION16_CHECK(region);
     REGION16_CHECK(region->data);
     return region->data->nbRects == 0;
 }
 
 void region16_clear(REGION16* region) {
+    static const char* const kOperation = "void region16_clear(REGION16*)";
     REGION16_CHECK(region);
     REGION16_CHECK(region->data);
     freeBlock(region->data);
@@ -227,6 +235,7 @@ void region16_clear(REGION16* region) {
 }
 
 bool region16_copy(REGION16* dst, const REGION16* src) {
+    static const char* const kOperation = "BOOL region16_copy(REGION16*, const REGION16*)";
     REGION16_CHECK(dst);
     REGION16_CHECK(dst->data);
     REGION16_CHECK(src);
@@ -250,6 +259,7 @@ bool region16_copy(REGION16* dst, const REGION16* src) {
 }
 
 bool region16_union_rect(REGION16* dst, const REGION16* src, const RECTANGLE_16* rect) {
+    static const char* const kOperation = "BOOL region16_union_rect(REGION16*, const REGION16*, const RECTANGLE_16*)";
     REGION16_CHECK(src);
     REGION16_CHECK(src->data);
     REGION16_CHECK(dst);
@@ -327,6 +337,7 @@ bool region16_union_rect(REGION16* dst, const REGION16* src, const RECTANGLE_16*
 }
 
 bool region16_intersects_rect(const REGION16* src, const RECTANGLE_16* rect) {
+    static const char* const kOperation = "BOOL region16_intersects_rect(const REGION16*, const RECTANGLE_16*)";
     REGION16_CHECK(src);
     REGION16_CHECK(src->data);
     REGION16_CHECK(rect);
@@ -351,6 +362,8 @@ bool region16_intersects_rect(const REGION16* src, const RECTANGLE_16* rect) {
 }
 
 bool region16_intersect_rect(REGION16* dst, const REGION16* src, const RECTANGLE_16* rect) {
+    static const char* const kOperation =
+        "BOOL region16_intersect_rect(REGION16*, const REGION16*, const RECTANGLE_16*)";
     REGION16_CHECK(src);
     REGION16_CHECK(src->data);
     REGION16_CHECK(dst);
@@ -396,6 +409,7 @@ bool region16_intersect_rect(REGION16* dst, const REGION16* src, const RECTANGLE
 }
 
 void region16_uninit(REGION16* region) {
+    static const char* const kOperation = "void region16_uninit(REGION16*)";
     REGION16_CHECK(region);
     if (region->data) {
         freeBlock(region->data);

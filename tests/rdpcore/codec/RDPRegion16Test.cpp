@@ -226,4 +226,42 @@ TEST(RDPRegion16Test, UsingAReleasedRegionStopsTheProgram) {
     EXPECT_DEATH(region16_union_rect(&region, &region, &r), "src->data");
 }
 
+// The stop message names the operation by its C signature and the condition that failed.
+TEST(RDPRegion16Test, AStoppedOperationNamesItsSignatureAndCondition) {
+    REGION16 released;
+    region16_init(&released);
+    region16_uninit(&released);
+    REGION16 live;
+    region16_init(&live);
+    const RECTANGLE_16 r = {0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        void (*call)(REGION16*, REGION16*, const RECTANGLE_16*);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"init", [](REGION16*, REGION16*, const RECTANGLE_16*) { region16_init(nullptr); },
+         "void region16_init\\(REGION16\\*\\): assertion failed: region"},
+        {"union", [](REGION16* gone, REGION16*, const RECTANGLE_16* rect) { region16_union_rect(gone, gone, rect); },
+         "BOOL region16_union_rect\\(REGION16\\*, const REGION16\\*, const RECTANGLE_16\\*\\): assertion failed: "
+         "src->data"},
+        {"intersect",
+         [](REGION16* gone, REGION16* kept, const RECTANGLE_16* rect) { region16_intersect_rect(kept, gone, rect); },
+         "BOOL region16_intersect_rect\\(REGION16\\*, const REGION16\\*, const RECTANGLE_16\\*\\): assertion "
+         "failed: src->data"},
+        {"intersects",
+         [](REGION16* gone, REGION16*, const RECTANGLE_16* rect) { region16_intersects_rect(gone, rect); },
+         "BOOL region16_intersects_rect\\(const REGION16\\*, const RECTANGLE_16\\*\\): assertion failed: src->data"},
+        {"copy", [](REGION16* gone, REGION16* kept, const RECTANGLE_16*) { region16_copy(kept, gone); },
+         "BOOL region16_copy\\(REGION16\\*, const REGION16\\*\\): assertion failed: src->data"},
+        {"is_empty", [](REGION16* gone, REGION16*, const RECTANGLE_16*) { region16_is_empty(gone); },
+         "BOOL region16_is_empty\\(const REGION16\\*\\): assertion failed: region->data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(c.call(&released, &live, &r), c.message);
+    }
+    region16_uninit(&live);
+}
+
 }  // namespace
