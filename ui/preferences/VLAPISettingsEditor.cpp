@@ -3,6 +3,7 @@
 #include "KKeychain.h"
 #include "application/KAppSettings.h"
 #include "core/KData.h"
+#include "core/KDictionary.h"
 #include "core/KLog.h"
 #include "core/KString.h"
 #include "net/KSocketEndpoint.h"
@@ -38,7 +39,15 @@ int64_t portOf(const QString& text) {
     return ok ? port : 0;
 }
 
+const char* const kRowKeys[] = {"p.address", "p.port", "p.username", "p.password"};
+
 }  // namespace
+
+QString VLAPISettingsEditor::labelTitle(const char* row) const {
+    KSmartPtr<KObject> value = m_labelTitles ? m_labelTitles->objectForKey(key(row).get()) : nullptr;
+    auto* title = kQueryClass<KString>(value.get());
+    return title ? qStringFromKString(title) : QString();
+}
 
 VLAPISettingsEditor::VLAPISettingsEditor(QWidget* parent, KAppSettings* settings, KKeychain* keychain)
     : QDialog(parent),
@@ -49,6 +58,17 @@ VLAPISettingsEditor::VLAPISettingsEditor(QWidget* parent, KAppSettings* settings
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setMinimumSize(400, 100);
+    const char* context = "[qt] API Settings Editor - label";
+    KSmartPtr<KMutableDictionary> titles = KMutableDictionary::dictionary();
+    titles->setObjectForKey(klocalize("Address:", context).get(), key("p.address").get());
+    titles->setObjectForKey(klocalize("Port:", context).get(), key("p.port").get());
+    titles->setObjectForKey(klocalize("Username:", context).get(), key("p.username").get());
+    titles->setObjectForKey(klocalize("Password:", context).get(), key("p.password").get());
+    m_labelTitles = titles;
+    const QFontMetrics metrics(font());
+    for (const char* row : kRowKeys)
+        m_labelWidth = std::max(m_labelWidth, metrics.horizontalAdvance(labelTitle(row)));
+    m_labelWidth += 10;
     buildForm();
     loadSettings();
     adjustSize();
@@ -81,27 +101,20 @@ void VLAPISettingsEditor::buildForm() {
     connect(m_okButton, &QPushButton::clicked, this, &VLAPISettingsEditor::okAction);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    const char* context = "[qt] API Settings Editor - label";
-    const QString titles[] = {klocalizeQString("Address:", context), klocalizeQString("Port:", context),
-                              klocalizeQString("Username:", context), klocalizeQString("Password:", context)};
-    const QFontMetrics metrics(font());
-    int width = 0;
-    for (const QString& title : titles)
-        width = std::max(width, metrics.horizontalAdvance(title));
-    auto rowLabel = [width](const QString& title) {
-        auto* label = new QLabel(title);
+    auto rowLabel = [this](const char* row) {
+        auto* label = new QLabel(labelTitle(row));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFixedWidth(width + 10);
+        label->setFixedWidth(m_labelWidth);
         return label;
     };
     auto* endpointForm = new QFormLayout();
     endpointForm->setContentsMargins(16, 0, 0, 0);
-    endpointForm->addRow(rowLabel(titles[0]), m_addressEdit);
-    endpointForm->addRow(rowLabel(titles[1]), m_portEdit);
+    endpointForm->addRow(rowLabel("p.address"), m_addressEdit);
+    endpointForm->addRow(rowLabel("p.port"), m_portEdit);
     auto* authForm = new QFormLayout();
     authForm->setContentsMargins(16, 0, 0, 0);
-    authForm->addRow(rowLabel(titles[2]), m_usernameEdit);
-    authForm->addRow(rowLabel(titles[3]), m_passwordEdit);
+    authForm->addRow(rowLabel("p.username"), m_usernameEdit);
+    authForm->addRow(rowLabel("p.password"), m_passwordEdit);
 
     auto* column = new QVBoxLayout();
     column->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include <QDialog>
 
 class KAppSettings;
+class KDictionary;
 class KKeychain;
 class QCheckBox;
 class QLineEdit;
@@ -37,11 +38,14 @@ public Q_SLOTS:
 
 private:
     void buildForm();
+    QString labelTitle(const char* row) const;
     void loadSettings();
     void updateControls();
 
     KSmartPtr<KAppSettings> m_settings;
     KSmartPtr<KKeychain> m_keychain;
+    int32_t m_labelWidth = 0;
+    KSmartPtr<KDictionary> m_labelTitles;  // row key to its label
     bool m_isModified = false;
     bool m_isLoading = false;
     QCheckBox* m_enableCheckBox = nullptr;
