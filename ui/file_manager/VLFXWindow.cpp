@@ -650,7 +650,9 @@ QWidget* VLFXWindow::buildPane(bool isLocal, QWidget* parent) {
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setItemDelegate(new VLFXItemDelegate(table));
     // The icon column's header shows no sort arrow. The style goes on the header itself: a style
-    // set on the table would not reach its header, which is a child widget of its own.
+    // set on the table would not reach its header, which is a child widget of its own. It gets no
+    // base style: the table's current style is the application's, and a proxy style takes
+    // ownership of its base, so the application's style would be deleted with this table.
     auto* style = new VLHeaderProxyStyle(nullptr);
     style->setParent(table);
     style->setSectionsWithoutSortIndicator({0});
