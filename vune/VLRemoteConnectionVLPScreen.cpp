@@ -178,6 +178,8 @@ bool VLRemoteConnectionVLP::isScreenLockingSupported() {
     return std::find(features.begin(), features.end(), kFeatureScreenLock) != features.end();
 }
 
+// Whether a lock or unlock may be asked for now: the server's "change available", cleared while
+// a request of ours is under way.
 bool VLRemoteConnectionVLP::isScreenLockStateKnown() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     return m_lockChangeAvailable;

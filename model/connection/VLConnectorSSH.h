@@ -57,7 +57,9 @@ public:
     virtual KSmartPtr<KString> pendingHostKeyFingerprint() = 0;
     virtual KSmartPtr<KString> pendingHostKeyEndpoint() = 0;
 
-    // ---- The observer lists, performed on the connecting thread in list order.
+    // ---- The observer lists, performed on the connecting thread in list order. They are appended
+    // to through these operations, under the connector's mutex, not directly: connect and the
+    // socket tunnel's thread read them under it.
     // At the start of connect, unless reconnecting.
     void addConnectingObserver(VLConnectorSSHObserver* observer);
     // A private-key pass phrase is needed: answer with setPassphrase.

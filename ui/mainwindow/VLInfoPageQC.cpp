@@ -119,8 +119,7 @@ QWidget* VLInfoPageQC::createConnectForm() {
     m_idBox = new QComboBox(column);
     m_idBox->setEditable(true);
     m_idBox->lineEdit()->setPlaceholderText(klocalizeQString("Computer ID", "[qt] Main Window - placeholder"));
-    m_idBox->setStyleSheet(QStringLiteral("QLineEdit { height: 24px; padding-left: 5px; padding-right: 5px; border: "
-                                          "none; border: 1px solid #b1b1b1; }"));
+    m_idBox->setStyleSheet(QString::fromLatin1(kVLSingleLineEditStyleSheet));
     connect(m_idBox, &QComboBox::currentTextChanged, this, &VLInfoPageQC::textChanged);
     m_idBox->installEventFilter(this);
 
