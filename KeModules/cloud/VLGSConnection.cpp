@@ -43,9 +43,12 @@ VLGSConnection::VLGSConnection() : m_randomNumber([] { return KRandom::randomNum
     KSmartPtr<KObject> reachability =
         KClassFactory::shared()->createInstance(true, KNetworkReachability_statics::typeNameVal, 0);
     m_reachability = kQueryClass<KNetworkReachability>(reachability.get());
-    if (m_reachability)
-        m_reachability->observers.push_back(
-            kThreadSelector(this, &VLGSConnection::reachabilityChanged, nullptr)->bind(true));
+    if (m_reachability) {
+        // Reports may come from the watcher's own thread; the thread selector made here hands
+        // each one to the main thread, where the connection lives.
+        m_reachabilityObserver = kThreadSelector(this, &VLGSConnection::reachabilityChanged, nullptr);
+        m_reachability->observers.push_back(kBind(this, &VLGSConnection::reachabilityReported));
+    }
 }
 
 VLGSConnection::~VLGSConnection() {
@@ -528,6 +531,8 @@ void VLGSConnection::upgradeRequired() {
     logMessage(kModule, this, kLogWarn, "server told upgrade is required");
     setState(VLGSConnectionStateUpgradeRequired, VLGSLoginStateNoLogin);
 }
+
+void VLGSConnection::reachabilityReported() { m_reachabilityObserver->perform(true); }
 
 void VLGSConnection::reachabilityChanged(bool reachable) {
     if (reachable && m_waitingForReconnect) {

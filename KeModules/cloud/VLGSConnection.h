@@ -186,6 +186,8 @@ public:
     bool isWaitingForReconnect() const { return m_waitingForReconnect; }
     double reconnectDelay() const { return m_reconnectDelay; }
     int32_t mode() const { return m_mode; }
+    // The network watcher the connection listens to; null when none is registered.
+    KNetworkReachability* reachability() const { return m_reachability.get(); }
 
     std::vector<KSmartPtr<VLGSConnectionStateObserver>> stateObservers;
     std::vector<KSmartPtr<VLGSTokenRefreshObserver>> tokenRefreshObservers;
@@ -211,6 +213,7 @@ private:
     void pingReplied(VLGSMessage* message, KDictionary* reply);
     void pingFailed(VLGSMessage* message, KResult code);
     void pingTimerFired(KTimer* timer);
+    void reachabilityReported();
     void reachabilityChanged(bool reachable);
     void connectIfNeededLater();
     void startLater();
@@ -274,5 +277,6 @@ private:
     KSmartPtr<VLGSCloudAccess> m_cloudAccess;
 
     KSmartPtr<KNetworkReachability> m_reachability;
+    KSmartPtr<KSpecificSelectorThreadMethod<VLGSConnection, bool>> m_reachabilityObserver;
     std::function<long()> m_randomNumber;
 };

@@ -7,6 +7,7 @@
 #include "CloudTestLoop.h"
 #include "FakeCloudService.h"
 #include "KHTTPCookieManager.h"
+#include "KNetworkReachability.h"
 #include "OpenSSLPeer.h"
 #include "cloud/VLGSConnectionManager.h"
 #include "cloud/VLGSConnectivityCheck.h"
@@ -24,6 +25,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -810,6 +812,34 @@ TEST_F(CloudTest, APingReplySchedulesTheNextAndAFailedOneIsAServerError) {
     EXPECT_EQ(service.requestsTo("/api/ping").size(), 2u);
     // No reconnect comes of it.
     EXPECT_EQ(main.delays().size(), 1u);
+}
+
+TEST_F(CloudTest, ReachabilityReportsFromAnotherThreadReconnectOnceOnTheMainThread) {
+    ASSERT_TRUE(connect());
+    KNetworkReachability* reachability = connection->reachability();
+    ASSERT_TRUE(reachability);
+    ASSERT_FALSE(reachability->observers.empty());
+    connection->setRandomNumberSource([] { return 0L; });
+    service.setReply("/api/call", plistReply(dictionary({{"x", number(1)}})));
+    KSmartPtr<VLGSMessage> message = connection->createMessage(KSTR("call"), nullptr, false);
+    message->send();
+    ASSERT_TRUE(waitForState(VLGSConnectionStateServerError));
+    ASSERT_TRUE(connection->isWaitingForReconnect());
+    const size_t registers = service.requestsTo("/api/register").size();
+    // The watcher reports twice, on a thread of its own.
+    std::thread watcher([reachability] {
+        for (int report = 0; report < 2; ++report)
+            for (const KSmartPtr<KSelector>& observer : reachability->observers)
+                observer->perform();
+    });
+    watcher.join();
+    // Nothing of the connection ran on the watcher's thread.
+    EXPECT_EQ(connection->connState(), VLGSConnectionStateServerError);
+    EXPECT_TRUE(connection->isWaitingForReconnect());
+    ASSERT_TRUE(waitForState(VLGSConnectionStateConnected));
+    EXPECT_NE(log.text().find("Reachability changed (now reachable)."), std::string::npos);
+    main.pump(0.2);
+    EXPECT_EQ(service.requestsTo("/api/register").size(), registers + 1);
 }
 
 TEST_F(CloudTest, TheSharedConnectionIsOneObject) {
