@@ -164,6 +164,10 @@ MRDPPointerCallbacks* pointerCallbacks(rdpGraphics* graphics) {
     return graphics ? graphics->pointerCallbacks : nullptr;
 }
 
+rdpPointerCache* pointerCacheOf(rdpContext* context) {
+    return context && context->cache ? context->cache->pointer.get() : nullptr;
+}
+
 void logInvalidPointerIndex(const void* cache, uint32_t index) {
     logMessage("pointer", cache, kLogDebug, "invalid pointer index:%d\n", int(index));
 }
@@ -212,18 +216,29 @@ bool rdpPointerCache::put(uint32_t index, rdpPointer* pointer) {
     return true;
 }
 
-namespace {
-
-rdpPointerCache* pointerCacheOf(rdpContext* context) {
-    return context && context->cache ? context->cache->pointer.get() : nullptr;
+void pointer_cache_store_and_show(rdpContext* context, uint32_t cacheIndex, rdpPointer* pointer) {
+    rdpPointerCache* cache = pointerCacheOf(context);
+    if (!cache) {
+        delete pointer;
+        return;
+    }
+    if (cacheIndex >= cache->size()) {
+        // The server shows this shape now whatever slot it named: it is shown, and only not kept
+        // (the put logs the index and lets the shape go).
+        pointer_new_call(context->graphics, pointer);
+        cache->put(cacheIndex, pointer);
+        return;
+    }
+    cache->put(cacheIndex, pointer);
+    pointer_new_call(context->graphics, pointer);
 }
 
-// Stores the shape of a colour or new pointer update at its index and shows it. The masks are
-// taken as the update carried them; the session checks them against the shape's size before it
-// shows one.
+namespace {
+
+// The shape of a colour or new pointer update, its masks as the update carried them; the session
+// checks them against the shape's size before it shows one.
 void storeAndShow(rdpContext* context, const POINTER_COLOR_UPDATE& update, uint32_t xorBpp) {
-    rdpPointerCache* cache = pointerCacheOf(context);
-    if (!cache)
+    if (!pointerCacheOf(context))
         return;
     auto* pointer = new rdpPointer;
     pointer->xorBpp = xorBpp;
@@ -233,15 +248,7 @@ void storeAndShow(rdpContext* context, const POINTER_COLOR_UPDATE& update, uint3
     pointer->height = update.height;
     pointer_set_xor_mask(pointer, update.xorMaskData, update.lengthXorMask);
     pointer_set_and_mask(pointer, update.andMaskData, update.lengthAndMask);
-    if (update.cacheIndex >= cache->size()) {
-        // The server shows this shape now whatever slot it named: it is shown, and only not kept
-        // (the put logs the index and lets the shape go).
-        pointer_new_call(context->graphics, pointer);
-        cache->put(update.cacheIndex, pointer);
-        return;
-    }
-    cache->put(update.cacheIndex, pointer);
-    pointer_new_call(context->graphics, pointer);
+    pointer_cache_store_and_show(context, update.cacheIndex, pointer);
 }
 
 }  // namespace

@@ -66,6 +66,11 @@ private:
     std::vector<rdpPointer*> m_entries;
 };
 
+// Stores the pointer (taken over) at the index of the context's pointer cache and shows it through
+// the graphics table's pointer operations. A pointer for an index outside the cache is shown and
+// then deleted, with the cache's log line; without a pointer cache it is only deleted.
+void pointer_cache_store_and_show(rdpContext* context, uint32_t cacheIndex, rdpPointer* pointer);
+
 // Fills the update table's pointer functions (position, system, colour, new, cached). They find
 // the pointer cache in the context's cache set and the session's pointer operations in its
 // graphics table. Nothing is installed for large pointers.
