@@ -93,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     graphics.glyphNew = [](rdpContext*) -> rdpGlyph* { return new FuzzGlyph; };
     caches_init(&cache, &settings, &context);
     caches_register_callbacks(&context);
+    pointer_cache_register_callbacks(&update);
     const uint32_t depth = settings.colorDepth;
     cache.bitmap->MemBlt.append([](rdpContext*, const MEMBLT_ORDER* o) { touch(o->bitmap->data, o->bitmap->length); });
     cache.bitmap->Mem3Blt.append([depth](rdpContext*, const MEM3BLT_ORDER* o) {

@@ -605,15 +605,13 @@ void RDPConnection::setDisplayConfiguration(KObject* configuration) {
 
 // ---- Clipboard: RDPConnectionClipboard.cpp.
 
-// ---- Pointer callbacks of the core. The shapes come through the pointer functions bound in
-// post-connect (RDPConnectionDisplay.cpp); the viewer keeps the last image for the hidden and
-// the default pointer.
+// ---- Pointer callbacks of the core, called by the pointer cache's functions bound in
+// post-connect. pointerSet shows a shape (RDPConnectionDisplay.cpp); the viewer keeps the last
+// image for the hidden and the default pointer.
 
 void RDPConnection::pointerNew(rdpPointer*) {}
 
 void RDPConnection::pointerFree(rdpPointer*) {}
-
-void RDPConnection::pointerSet(rdpPointer*) {}
 
 void RDPConnection::pointerSetNull() { logMessage(kModule, this, kLogDebug, "pointerSetNull"); }
 

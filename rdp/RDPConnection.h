@@ -56,7 +56,6 @@ class MVLAgentClient;
 struct rdp_color_conv;
 struct rdpCache;
 struct POINTER_POSITION_UPDATE;
-struct POINTER_SYSTEM_UPDATE;
 
 K_CLASS_STATICS(RDPConnection);
 
@@ -175,8 +174,8 @@ public:
     int32_t receiveChannelData(rdpInstance* instance, uint16_t channelId, const uint8_t* data, size_t length,
                                uint32_t flags, size_t totalLength) override;
 
-    // ---- MRDPPointerCallbacks. The session's pointer updates are answered by the pointer
-    // functions bound in post-connect; these take the core's pointer records.
+    // ---- MRDPPointerCallbacks: the pointer cache's functions, bound in post-connect, show the
+    // core's pointer records through these.
     void pointerNew(rdpPointer* pointer) override;
     void pointerFree(rdpPointer* pointer) override;
     void pointerSet(rdpPointer* pointer) override;
@@ -288,11 +287,8 @@ protected:
     void endPaintLock();
     void onDesktopResize(int64_t width, int64_t height);
     void onFrameMarker(uint32_t action);
-    // The pointer updates of the server (connection thread).
+    // The pointer position the server moved the pointer to (connection thread).
     void onPointerPosition(const POINTER_POSITION_UPDATE* update);
-    void onPointerSystem(const POINTER_SYSTEM_UPDATE* update);
-    void onPointerShape(const RDPPointerShape& shape, bool cache, uint32_t cacheIndex);
-    void onPointerCached(uint32_t cacheIndex);
     // The frame buffer and its layers over the attempt's renderer; false without a renderer.
     bool setUpDisplay(rdpInstance* instance);
     // Binds the paint, resize, frame-marker and pointer callbacks to the core's update table.
@@ -460,7 +456,7 @@ private:
     KIntSize m_desktopSize;
 
     // The display: the frame buffer and its layers live as long as the connection, the renderer
-    // (frame source), its bitmap, the colour conversion and the pointer cache are the attempt's.
+    // (frame source), its bitmap and the colour conversion are the attempt's.
     KSmartPtr<RFBFramebuffer> m_frameBuffer;
     KSmartPtr<VLPLayer> m_frameBufferLayer;
     KSmartPtr<VLPLayer> m_videoLayer;
@@ -471,7 +467,6 @@ private:
     rdp_color_conv* m_colorConversion;
     // The caches of the attempt (made in pre-connect, the context's cache set).
     rdpCache* m_cache;
-    RDPPointerCache m_pointerCache;
     KIntRect m_workArea;
     KSmartPtr<KObject> m_displayConfiguration;
     // Multi-monitor mode of the attempt (the core's setting, read in post-connect), and the

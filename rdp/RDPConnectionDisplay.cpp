@@ -1,6 +1,7 @@
 // RDPConnection: the display wiring (frame buffer, layers, paints, resizes) and the pointer.
 #include "RDPConnection.h"
 
+#include "RDPCache.h"
 #include "RDPColor.h"
 #include "rdpGraphics.h"
 #include "rdpOrders.h"
@@ -14,8 +15,6 @@
 namespace {
 
 const char kModule[] = "RDPConnection";
-// Module tag of the pointer cache's messages, as the session's other caches have their own.
-const char kPointerModule[] = "pointer";
 
 // The layer shown when no renderer registered a layer factory (tests without GL): a plain frame.
 K_CLASS_STATICS(RDPPlainLayer);
@@ -153,7 +152,6 @@ bool RDPConnection::setUpDisplay(rdpInstance* instance) {
         m_videoLayer->setFrame(desktop);
     }
     m_desktopSize = KIntSize{width, height};
-    m_pointerCache = RDPPointerCache(core->pointerCacheSize);
     return true;
 }
 
@@ -170,38 +168,19 @@ void RDPConnection::bindUpdateCallbacks(rdpInstance* instance) {
     update->SurfaceFrameMarker.append(
         [this](rdpContext*, const SURFACE_FRAME_MARKER* marker) { onFrameMarker(marker ? marker->frameAction : 0); });
 
+    // The pointer cache stores the server's shapes and shows them through pointerSet.
+    pointer_cache_register_callbacks(update);
     rdpPointerUpdate& pointer = update->pointer;
+    // The cache's position function drops the position; the session keeps it (see
+    // onPointerPosition).
     pointer.PointerPosition = [this](rdpContext*, const POINTER_POSITION_UPDATE* u) { onPointerPosition(u); };
-    pointer.PointerSystem = [this](rdpContext*, const POINTER_SYSTEM_UPDATE* u) { onPointerSystem(u); };
-    pointer.PointerColor = [this](rdpContext*, const POINTER_COLOR_UPDATE* u) {
-        RDPPointerShape shape;
-        if (!u || !RDPPointer::shapeFromColorUpdate(*u, 24, &shape)) {
-            logMessage(kModule, this, kLogInfo, "colour pointer refused");
-            return;
-        }
-        onPointerShape(shape, true, u->cacheIndex);
-    };
-    pointer.PointerNew = [this](rdpContext*, const POINTER_NEW_UPDATE* u) {
-        RDPPointerShape shape;
-        if (!u || !RDPPointer::shapeFromNewUpdate(*u, &shape)) {
-            logMessage(kModule, this, kLogInfo, "new pointer refused");
-            return;
-        }
-        onPointerShape(shape, true, u->colorPtrAttr.cacheIndex);
-    };
-    // The session advertises large pointers (up to 384 x 384) in its capabilities, so the server
-    // sends its bigger shapes in large pointer updates: they are cached and shown like the others.
-    pointer.PointerLarge = [this](rdpContext*, const POINTER_LARGE_UPDATE* u) {
-        RDPPointerShape shape;
-        if (!u || !RDPPointer::shapeFromLargeUpdate(*u, &shape)) {
-            logMessage(kModule, this, kLogInfo, "large pointer refused");
-            return;
-        }
-        onPointerShape(shape, true, u->cacheIndex);
-    };
-    pointer.PointerCached = [this](rdpContext*, const POINTER_CACHED_UPDATE* u) {
+    // The cache installs nothing for large pointers, but the session advertises them (up to
+    // 384 x 384) in its capabilities, so the server sends its bigger shapes in large pointer
+    // updates: they go into the same cache, whose indexes the cached pointer updates name, and are
+    // shown like the others.
+    pointer.PointerLarge = [](rdpContext* context, const POINTER_LARGE_UPDATE* u) {
         if (u)
-            onPointerCached(u->cacheIndex);
+            pointer_cache_store_and_show(context, u->cacheIndex, RDPPointer::pointerOfLargeUpdate(*u));
     };
 }
 
@@ -498,21 +477,16 @@ void RDPConnection::onPointerPosition(const POINTER_POSITION_UPDATE* update) {
     cursorPositionObservers.perform(static_cast<VLRemoteConnection*>(this), m_pointerPosition.x, m_pointerPosition.y);
 }
 
-void RDPConnection::onPointerSystem(const POINTER_SYSTEM_UPDATE* update) {
-    if (!update)
+// The pointer the cache shows, from a colour, new, large or cached pointer update. The cursor
+// image and hot spot are read by the owner's threads under the connection mutex, so they are
+// replaced under it.
+void RDPConnection::pointerSet(rdpPointer* pointer) {
+    RDPPointerShape shape;
+    if (!pointer || !RDPPointer::shapeOfPointer(*pointer, &shape)) {
+        logMessage(kModule, this, kLogInfo, "pointer shape refused");
         return;
-    if (update->type == kRDPSystemPointerNull)
-        pointerSetNull();
-    else if (update->type == kRDPSystemPointerDefault)
-        pointerSetDefault();
-    else
-        logMessage(kPointerModule, this, kLogDebug, "Unknown system pointer type (0x%08X)\n", unsigned(update->type));
-}
-
-void RDPConnection::onPointerShape(const RDPPointerShape& shape, bool cache, uint32_t cacheIndex) {
+    }
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (cache && !m_pointerCache.put(cacheIndex, shape))
-        logMessage(kPointerModule, this, kLogDebug, "invalid pointer index:%d\n", int(cacheIndex));
     KSmartPtr<KBitmap> image = RDPPointer::imageOfShape(shape, m_colorConversion, m_bitmapFormat32);
     if (!image) {
         logMessage(kModule, this, kLogInfo, "pointer shape could not be converted");
@@ -523,17 +497,4 @@ void RDPConnection::onPointerShape(const RDPPointerShape& shape, bool cache, uin
     if (cursorImageObservers.count() > 0)
         cursorImageObservers.perform(static_cast<VLRemoteConnection*>(this), image.get(), m_cursorHotspot.x,
                                      m_cursorHotspot.y, m_cursorScale);
-}
-
-void RDPConnection::onPointerCached(uint32_t cacheIndex) {
-    KLocker<KRecursiveMutex> lock(m_mutex);
-    const RDPPointerShape* shape = m_pointerCache.get(cacheIndex);
-    if (!shape) {
-        // A slot the server never filled is only skipped; an index outside the cache is its error.
-        if (cacheIndex >= m_pointerCache.size())
-            logMessage(kPointerModule, this, kLogDebug, "invalid pointer index:%d\n", int(cacheIndex));
-        return;
-    }
-    const RDPPointerShape copy = *shape;
-    onPointerShape(copy, false, 0);
 }

@@ -1,5 +1,6 @@
 #include "RDPPointer.h"
 
+#include "RDPCachePointer.h"
 #include "RDPColor.h"
 #include "rdpOrders.h"
 
@@ -9,58 +10,57 @@ namespace {
 
 bool knownXorBpp(uint32_t bpp) { return bpp == 1 || bpp == 8 || bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32; }
 
+}  // namespace
+
+namespace RDPPointer {
+
 // Checks the size, the depth and both mask lengths against what the shape needs, then copies
 // the masks. Longer masks are cut to the length the shape needs.
-bool makeShape(uint32_t width, uint32_t height, uint32_t hotSpotX, uint32_t hotSpotY, uint32_t xorBpp,
-               const uint8_t* xorMask, uint32_t xorLength, const uint8_t* andMask, uint32_t andLength, uint32_t maxSize,
-               RDPPointerShape* shape) {
+bool shapeOfPointer(const rdpPointer& pointer, RDPPointerShape* shape) {
     if (!shape)
         return false;
     *shape = RDPPointerShape{};
-    if (width < 1 || height < 1 || width > maxSize || height > maxSize || !knownXorBpp(xorBpp))
+    const uint32_t width = pointer.width;
+    const uint32_t height = pointer.height;
+    const uint32_t xorBpp = pointer.xorBpp;
+    if (width < 1 || height < 1 || width > kMaxPointerSize || height > kMaxPointerSize || !knownXorBpp(xorBpp))
         return false;
     const int w = int(width);
     const int h = int(height);
     const uint32_t xorNeeded = pointer_xor_mask_length(w, h, xorBpp == 15 ? 16 : int(xorBpp));
     const uint32_t andNeeded = pointer_and_mask_length(w, h);
-    if (!xorMask || xorLength < xorNeeded)
+    if (!pointer.xorMaskData || pointer.lengthXorMask < xorNeeded)
         return false;
-    // A shape may come without an AND mask (a 32-bit shape carries its alpha); one that has one
-    // must have all of it.
-    if (andLength != 0 && (!andMask || andLength < andNeeded))
+    // A shape may come without an AND mask (a 32-bit shape carries its alpha, and the server's
+    // 32-bit arrows come so): it is shown, where a shape must otherwise have both masks. One that
+    // has an AND mask must have all of it.
+    if (pointer.lengthAndMask != 0 && (!pointer.andMaskData || pointer.lengthAndMask < andNeeded))
         return false;
     shape->width = width;
     shape->height = height;
-    shape->hotSpotX = hotSpotX < width ? hotSpotX : width - 1;
-    shape->hotSpotY = hotSpotY < height ? hotSpotY : height - 1;
+    shape->hotSpotX = pointer.xPos < width ? pointer.xPos : width - 1;
+    shape->hotSpotY = pointer.yPos < height ? pointer.yPos : height - 1;
     shape->xorBpp = xorBpp;
-    shape->xorMask.assign(xorMask, xorMask + xorNeeded);
-    if (andLength != 0)
-        shape->andMask.assign(andMask, andMask + andNeeded);
+    shape->xorMask.assign(pointer.xorMaskData, pointer.xorMaskData + xorNeeded);
+    if (pointer.lengthAndMask != 0)
+        shape->andMask.assign(pointer.andMaskData, pointer.andMaskData + andNeeded);
     return true;
 }
 
-}  // namespace
-
-namespace RDPPointer {
-
-bool shapeFromColorUpdate(const POINTER_COLOR_UPDATE& update, uint32_t xorBpp, RDPPointerShape* shape) {
-    return makeShape(update.width, update.height, update.xPos, update.yPos, xorBpp, update.xorMaskData,
-                     update.lengthXorMask, update.andMaskData, update.lengthAndMask, kMaxColorPointerSize, shape);
-}
-
-bool shapeFromNewUpdate(const POINTER_NEW_UPDATE& update, RDPPointerShape* shape) {
-    return shapeFromColorUpdate(update.colorPtrAttr, update.xorBpp, shape);
-}
-
-bool shapeFromLargeUpdate(const POINTER_LARGE_UPDATE& update, RDPPointerShape* shape) {
-    return makeShape(update.width, update.height, update.hotSpotX, update.hotSpotY, update.xorBpp, update.xorMaskData,
-                     update.lengthXorMask, update.andMaskData, update.lengthAndMask, kMaxLargePointerSize, shape);
+rdpPointer* pointerOfLargeUpdate(const POINTER_LARGE_UPDATE& update) {
+    auto* pointer = new rdpPointer;
+    pointer->xorBpp = update.xorBpp;
+    pointer->xPos = update.hotSpotX;
+    pointer->yPos = update.hotSpotY;
+    pointer->width = update.width;
+    pointer->height = update.height;
+    pointer_set_xor_mask(pointer, update.xorMaskData, update.lengthXorMask);
+    pointer_set_and_mask(pointer, update.andMaskData, update.lengthAndMask);
+    return pointer;
 }
 
 KSmartPtr<KBitmap> imageOfShape(const RDPPointerShape& shape, const rdp_color_conv* context, int32_t format) {
-    if (shape.width < 1 || shape.height < 1 || shape.width > kMaxLargePointerSize ||
-        shape.height > kMaxLargePointerSize)
+    if (shape.width < 1 || shape.height < 1 || shape.width > kMaxPointerSize || shape.height > kMaxPointerSize)
         return nullptr;
     if (format != KBitmapFormatBGRA32 && format != KBitmapFormatRGBA32)
         format = KBitmapFormatBGRA32;
@@ -96,18 +96,3 @@ KSmartPtr<KBitmap> imageOfShape(const RDPPointerShape& shape, const rdp_color_co
 }
 
 }  // namespace RDPPointer
-
-RDPPointerCache::RDPPointerCache(uint32_t size) : m_entries(size) {}
-
-bool RDPPointerCache::put(uint32_t index, const RDPPointerShape& shape) {
-    if (index >= m_entries.size())
-        return false;
-    m_entries[index] = shape;
-    return true;
-}
-
-const RDPPointerShape* RDPPointerCache::get(uint32_t index) const {
-    if (index >= m_entries.size() || m_entries[index].width == 0)
-        return nullptr;
-    return &m_entries[index];
-}

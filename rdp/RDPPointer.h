@@ -1,11 +1,11 @@
-// Pointer shapes of an RDP session: the shapes the server defines with its pointer updates
-// (colour, new and large pointers), the session's pointer cache they go into, and the 32-bit
-// image the viewer shows for one.
+// Pointer shapes of an RDP session: the shape of a pointer the core hands the session (from a
+// colour, new or large pointer update, kept in the session's pointer cache) and the 32-bit image
+// the viewer shows for one.
 //
 // A shape is kept as the server sent it: both masks with their rows padded to 2 bytes as the
 // pointer PDUs carry them. A shape whose masks are shorter than its size needs, whose size lies
-// outside what its update allows or whose XOR depth is unknown is refused: nothing is cached and
-// nothing changes on screen.
+// outside what the session advertises or whose XOR depth is unknown is refused: nothing changes
+// on screen.
 #pragma once
 
 #include "core/KObject.h"
@@ -14,9 +14,8 @@
 #include <cstdint>
 #include <vector>
 
-struct POINTER_COLOR_UPDATE;
-struct POINTER_NEW_UPDATE;
 struct POINTER_LARGE_UPDATE;
+struct rdpPointer;
 struct rdp_color_conv;
 
 struct RDPPointerShape {
@@ -31,16 +30,16 @@ struct RDPPointerShape {
 
 namespace RDPPointer {
 
-// The largest colour and new pointer (TS_COLORPOINTERATTRIBUTE) and the largest large pointer
-// (TS_LARGEPOINTERATTRIBUTE).
-constexpr uint32_t kMaxColorPointerSize = 96;
-constexpr uint32_t kMaxLargePointerSize = 384;
+// The largest pointer the session takes (TS_LARGEPOINTERATTRIBUTE, advertised in its large
+// pointer capability). The core's pointer does not say which update it came from, so colour and
+// new pointers are held to the same bound.
+constexpr uint32_t kMaxPointerSize = 384;
 
-// The shape of a colour pointer update (24-bit XOR mask), a new pointer update (its xorBpp) and
-// a large pointer update. False, with the shape left empty, when the update is refused.
-bool shapeFromColorUpdate(const POINTER_COLOR_UPDATE& update, uint32_t xorBpp, RDPPointerShape* shape);
-bool shapeFromNewUpdate(const POINTER_NEW_UPDATE& update, RDPPointerShape* shape);
-bool shapeFromLargeUpdate(const POINTER_LARGE_UPDATE& update, RDPPointerShape* shape);
+// The shape of a core pointer; false, with the shape left empty, when it is refused.
+bool shapeOfPointer(const rdpPointer& pointer, RDPPointerShape* shape);
+// A core pointer (new, owned by the caller) with the size, hot spot, depth and copies of the masks
+// of a large pointer update.
+rdpPointer* pointerOfLargeUpdate(const POINTER_LARGE_UPDATE& update);
 
 // The shape as a bitmap of the format (KBitmapFormatBGRA32 or KBitmapFormatRGBA32; alpha from the
 // masks: transparent where the AND bit is set over black). Null for a shape the conversion
@@ -48,18 +47,3 @@ bool shapeFromLargeUpdate(const POINTER_LARGE_UPDATE& update, RDPPointerShape* s
 KSmartPtr<KBitmap> imageOfShape(const RDPPointerShape& shape, const rdp_color_conv* context, int32_t format);
 
 }  // namespace RDPPointer
-
-// The session's cached pointer shapes, by cache index (TS_POINTER_CAPABILITYSET pointerCacheSize
-// entries). Used on the connection thread only.
-class RDPPointerCache {
-public:
-    explicit RDPPointerCache(uint32_t size = 0);
-    uint32_t size() const { return uint32_t(m_entries.size()); }
-    // False for an index outside the cache (nothing stored).
-    bool put(uint32_t index, const RDPPointerShape& shape);
-    // Null for an index outside the cache or one never filled.
-    const RDPPointerShape* get(uint32_t index) const;
-
-private:
-    std::vector<RDPPointerShape> m_entries;
-};

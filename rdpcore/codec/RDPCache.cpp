@@ -113,7 +113,7 @@ void rdpBrushCache::onCacheBrush(rdpContext*, const CACHE_BRUSH_ORDER* order) {
     put(order->index, data, order->bpp);
 }
 
-// ---- Pointer shapes
+// ---- Pointer cache
 
 rdpPointer::~rdpPointer() { pointer_free_masks(this); }
 
@@ -156,6 +156,134 @@ void pointer_set_xor_mask(rdpPointer* pointer, const uint8_t* data, uint32_t len
 
 void pointer_set_and_mask(rdpPointer* pointer, const uint8_t* data, uint32_t length) {
     setMask(&pointer->andMaskData, &pointer->lengthAndMask, data, length);
+}
+
+namespace {
+
+MRDPPointerCallbacks* pointerCallbacks(rdpGraphics* graphics) {
+    return graphics ? graphics->pointerCallbacks : nullptr;
+}
+
+rdpPointerCache* pointerCacheOf(rdpContext* context) {
+    return context && context->cache ? context->cache->pointer.get() : nullptr;
+}
+
+void logInvalidPointerIndex(const void* cache, uint32_t index) {
+    logMessage("pointer", cache, kLogDebug, "invalid pointer index:%d\n", int(index));
+}
+
+}  // namespace
+
+void pointer_new_call(rdpGraphics* graphics, rdpPointer* pointer) {
+    if (MRDPPointerCallbacks* callbacks = pointerCallbacks(graphics))
+        callbacks->pointerSet(pointer);
+}
+
+void pointer_set_null_call(rdpGraphics* graphics) {
+    if (MRDPPointerCallbacks* callbacks = pointerCallbacks(graphics))
+        callbacks->pointerSetNull();
+}
+
+void pointer_set_default_call(rdpGraphics* graphics) {
+    if (MRDPPointerCallbacks* callbacks = pointerCallbacks(graphics))
+        callbacks->pointerSetDefault();
+}
+
+rdpPointerCache::rdpPointerCache(rdpSettings* settings, rdpContext*)
+    : m_entries(settings ? settings->pointerCacheSize : 0, nullptr) {}
+
+rdpPointerCache::~rdpPointerCache() {
+    for (rdpPointer* pointer : m_entries)
+        delete pointer;
+}
+
+rdpPointer* rdpPointerCache::get(uint32_t index) {
+    if (index >= m_entries.size()) {
+        logInvalidPointerIndex(this, index);
+        return nullptr;
+    }
+    return m_entries[index];
+}
+
+bool rdpPointerCache::put(uint32_t index, rdpPointer* pointer) {
+    if (index >= m_entries.size()) {
+        logInvalidPointerIndex(this, index);
+        delete pointer;
+        return false;
+    }
+    delete m_entries[index];
+    m_entries[index] = pointer;
+    return true;
+}
+
+void pointer_cache_store_and_show(rdpContext* context, uint32_t cacheIndex, rdpPointer* pointer) {
+    rdpPointerCache* cache = pointerCacheOf(context);
+    if (!cache) {
+        delete pointer;
+        return;
+    }
+    if (cacheIndex >= cache->size()) {
+        // The server shows this shape now whatever slot it named: it is shown, and only not kept
+        // (the put logs the index and lets the shape go).
+        pointer_new_call(context->graphics, pointer);
+        cache->put(cacheIndex, pointer);
+        return;
+    }
+    cache->put(cacheIndex, pointer);
+    pointer_new_call(context->graphics, pointer);
+}
+
+namespace {
+
+// The shape of a colour or new pointer update, its masks as the update carried them; the session
+// checks them against the shape's size before it shows one.
+void storeAndShow(rdpContext* context, const POINTER_COLOR_UPDATE& update, uint32_t xorBpp) {
+    if (!pointerCacheOf(context))
+        return;
+    auto* pointer = new rdpPointer;
+    pointer->xorBpp = xorBpp;
+    pointer->xPos = update.xPos;
+    pointer->yPos = update.yPos;
+    pointer->width = update.width;
+    pointer->height = update.height;
+    pointer_set_xor_mask(pointer, update.xorMaskData, update.lengthXorMask);
+    pointer_set_and_mask(pointer, update.andMaskData, update.lengthAndMask);
+    pointer_cache_store_and_show(context, update.cacheIndex, pointer);
+}
+
+}  // namespace
+
+void pointer_cache_register_callbacks(rdpUpdate* update) {
+    if (!update)
+        return;
+    rdpPointerUpdate& p = update->pointer;
+    p.PointerPosition = [](rdpContext*, const POINTER_POSITION_UPDATE*) {};
+    p.PointerSystem = [](rdpContext* context, const POINTER_SYSTEM_UPDATE* system) {
+        rdpGraphics* graphics = context ? context->graphics : nullptr;
+        switch (system->type) {
+        case kRDPSystemPointerNull:
+            pointer_set_null_call(graphics);
+            break;
+        case kRDPSystemPointerDefault:
+            pointer_set_default_call(graphics);
+            break;
+        default:
+            logMessage("pointer", nullptr, kLogDebug, "Unknown system pointer type (0x%08X)\n", system->type);
+            break;
+        }
+    };
+    p.PointerColor = [](rdpContext* context, const POINTER_COLOR_UPDATE* color) { storeAndShow(context, *color, 24); };
+    p.PointerNew = [](rdpContext* context, const POINTER_NEW_UPDATE* pointer) {
+        storeAndShow(context, pointer->colorPtrAttr, pointer->xorBpp);
+    };
+    p.PointerCached = [](rdpContext* context, const POINTER_CACHED_UPDATE* cached) {
+        rdpPointerCache* cache = pointerCacheOf(context);
+        if (!cache)
+            return;
+        // A slot never filled shows nothing; an index outside the cache is logged by the lookup.
+        if (rdpPointer* pointer = cache->get(cached->cacheIndex))
+            pointer_new_call(context->graphics, pointer);
+    };
 }
 
 // ---- Offscreen cache
@@ -335,6 +463,7 @@ bool rdpNineGridCache::put(uint32_t index, std::vector<uint8_t> block) {
 void caches_init(rdpCache* cache, rdpSettings* settings, rdpContext* context) {
     cache->glyph = kNew<rdpGlyphCache>(settings, context);
     cache->brush = kNew<rdpBrushCache>(settings, context);
+    cache->pointer = kNew<rdpPointerCache>(settings, context);
     cache->bitmap = kNew<rdpBitmapCache>(settings, context);
     cache->offscreen = kNew<rdpOffscreenCache>(settings, context);
     cache->palette = kNew<rdpPaletteCache>(settings, context);
@@ -345,6 +474,7 @@ void caches_free(rdpCache* cache) {
     cache->nineGrid = nullptr;
     cache->palette = nullptr;
     cache->offscreen = nullptr;
+    cache->pointer = nullptr;
     cache->brush = nullptr;
     cache->glyph = nullptr;
     cache->bitmap = nullptr;

@@ -1,15 +1,14 @@
-// The caches of one RDP session: the copies of bitmaps, glyphs, brushes, colour tables,
-// nine-grid blocks and offscreen surfaces that the server keeps on the client and names by cache
-// and index in later orders (the session keeps its pointer shapes itself: it turns them into
-// images with its own colour conversion, and the pointer updates go to it). Each cache checks
-// every index it is given; an index outside the cache logs its line and gives nothing.
+// The caches of one RDP session: the copies of bitmaps, glyphs, brushes, colour tables, pointer
+// shapes, nine-grid blocks and offscreen surfaces that the server keeps on the client and names by
+// cache and index in later orders. Each cache checks every index it is given; an index outside the
+// cache logs its line and gives nothing.
 //
-// The cache-side handlers store what the secondary orders deliver, and sit in front of the
-// renderer's drawing handlers: they resolve the cached bitmap, brush or glyphs an order names and
-// pass the order on through the cache's own handler lists. A reference to an entry outside the
-// cache or never stored, or an order whose data cannot be used, is logged and its order dropped
-// (a glyph of a text order is skipped); the session goes on. A bitmap whose data does not decode
-// is still stored and drawn, black.
+// The cache-side handlers store what the secondary orders and pointer updates deliver, and sit in
+// front of the renderer's drawing handlers: they resolve the cached bitmap, brush or glyphs an
+// order names and pass the order on through the cache's own handler lists. A reference to an
+// entry outside the cache or never stored, or an order whose data cannot be used, is logged and
+// its order dropped (a glyph of a text order is skipped); the session goes on. A bitmap whose
+// data does not decode is still stored and drawn, black.
 //
 // Everything here runs on the session's connection thread; nothing takes a lock.
 #pragma once
@@ -298,16 +297,17 @@ struct rdpCache {
     KSmartPtr<rdpBitmapCache> bitmap;
     KSmartPtr<rdpGlyphCache> glyph;
     KSmartPtr<rdpBrushCache> brush;
+    KSmartPtr<rdpPointerCache> pointer;
     KSmartPtr<rdpOffscreenCache> offscreen;
     KSmartPtr<rdpPaletteCache> palette;
     KSmartPtr<rdpNineGridCache> nineGrid;
 };
 
-// Creates the six caches (glyph, brush, bitmap, offscreen, palette, nine-grid) over the
+// Creates the seven caches (glyph, brush, pointer, bitmap, offscreen, palette, nine-grid) over the
 // settings, releasing any previous ones. `context` is the session the handlers serve (the bitmap
 // update handler reaches it through its cache); it may be given later by caches_init again.
 void caches_init(rdpCache* cache, rdpSettings* settings, rdpContext* context);
-// Releases nine-grid, palette, offscreen, brush, glyph and bitmap cache.
+// Releases nine-grid, palette, offscreen, pointer, brush, glyph and bitmap cache.
 void caches_free(rdpCache* cache);
 
 // Append the caches' handlers to the core's lists of the context's update table (the renderer

@@ -4,8 +4,10 @@
 // The renderer is a stand-in frame source over a plain buffer.
 #include "GFXTestLayers.h"
 #include "MonitorTestSupport.h"
+#include "RDPCache.h"
 #include "RDPColor.h"
 #include "RDPTestSupport.h"
+#include "rdpGraphics.h"
 #include "rdpOrders.h"
 
 #include "core/KLog.h"
@@ -70,7 +72,15 @@ public:
     int32_t height = 1000;
     bool multimon = false;  // the core's multi-monitor mode, as pre-connect sets it
 
-    // Post-connect of an attempt over a core instance that never connected.
+    ~DisplayConnection() override {
+        if (m_core && m_core->context()) {
+            m_core->context()->cache = nullptr;
+            m_core->context()->graphics = nullptr;
+        }
+        caches_free(&m_caches);
+    }
+    // Post-connect of an attempt over a core instance that never connected, with the cache set
+    // that pre-connect makes and the graphics table that the renderer makes.
     bool connectDisplay(RDPSettings* entry) {
         KSmartPtr<VLRemoteConnectionInitArgs> args = initArgs(entry, 0);
         initWithInitArgs(args.get());
@@ -79,10 +89,17 @@ public:
         m_core->settings()->desktopWidth = uint32_t(width);
         m_core->settings()->desktopHeight = uint32_t(height);
         m_core->settings()->useMultimon = multimon;
+        caches_init(&m_caches, m_core->settings(), m_core->context());
+        m_core->context()->cache = &m_caches;
+        m_core->context()->graphics = &m_graphics;
         return postConnect(m_core.get());
     }
     rdpInstance* instance() { return m_core.get(); }
+    // The session context the core hands its update handlers.
+    rdpContext* context() { return m_core->context(); }
     KSmartPtr<rdpInstance> m_core;
+    rdpCache m_caches;
+    rdpGraphics m_graphics;
 
 protected:
     KSmartPtr<RDPFrameSource> makeFrameSource(rdpInstance* instance, uint32_t) override {
@@ -421,7 +438,7 @@ TEST(RDPDisplay, PointerUpdatesReplaceTheCursorUnderTheLock) {
     shape.colorPtrAttr.lengthAndMask = 4;
     shape.colorPtrAttr.xorMaskData = xorMask.data();
     shape.colorPtrAttr.andMaskData = andMask.data();
-    pointer.PointerNew(nullptr, &shape);
+    pointer.PointerNew(f.connection->context(), &shape);
     ASSERT_EQ(f.observer->cursors.size(), 1u);
     EXPECT_EQ(f.observer->cursors[0].width, 2);
     EXPECT_EQ(f.observer->hotspots[0].x, 1);
@@ -436,21 +453,21 @@ TEST(RDPDisplay, PointerUpdatesReplaceTheCursorUnderTheLock) {
     big.height = 150;
     big.lengthXorMask = uint32_t(large.size());
     big.xorMaskData = large.data();
-    pointer.PointerLarge(nullptr, &big);
+    pointer.PointerLarge(f.connection->context(), &big);
     ASSERT_EQ(f.observer->cursors.size(), 2u);
     EXPECT_EQ(f.observer->cursors[1].width, 200);
     POINTER_CACHED_UPDATE cached = {1};
-    pointer.PointerCached(nullptr, &cached);
+    pointer.PointerCached(f.connection->context(), &cached);
     ASSERT_EQ(f.observer->cursors.size(), 3u);
     EXPECT_EQ(f.observer->cursors[2].width, 2);
 
     // A short mask, an empty slot and a slot outside the cache change nothing.
     shape.colorPtrAttr.lengthXorMask = 15;
-    pointer.PointerNew(nullptr, &shape);
+    pointer.PointerNew(f.connection->context(), &shape);
     POINTER_CACHED_UPDATE empty = {5};
-    pointer.PointerCached(nullptr, &empty);
+    pointer.PointerCached(f.connection->context(), &empty);
     POINTER_CACHED_UPDATE outside = {4000};
-    pointer.PointerCached(nullptr, &outside);
+    pointer.PointerCached(f.connection->context(), &outside);
     EXPECT_EQ(f.observer->cursors.size(), 3u);
     EXPECT_EQ(f.connection->cursorImage()->size().width, 2);
 }
@@ -478,17 +495,86 @@ TEST(RDPDisplay, PointerCacheReportsIndexesOutsideTheCacheAndUnknownSystemPointe
     const KLogSink previous = setLogSink(keepPointerLine);
 
     POINTER_CACHED_UPDATE empty = {5};
-    pointer.PointerCached(nullptr, &empty);
+    pointer.PointerCached(f.connection->context(), &empty);
     POINTER_CACHED_UPDATE outside = {4000};
-    pointer.PointerCached(nullptr, &outside);
+    pointer.PointerCached(f.connection->context(), &outside);
     POINTER_SYSTEM_UPDATE unknown = {};
     unknown.type = 0x7F02;
-    pointer.PointerSystem(nullptr, &unknown);
+    pointer.PointerSystem(f.connection->context(), &unknown);
 
     setLogSink(previous);
     EXPECT_EQ(g_pointerLines, (std::vector<std::string>{"3 invalid pointer index:4000\n",
                                                         "3 Unknown system pointer type (0x00007F02)\n"}));
     EXPECT_TRUE(f.observer->cursors.empty());
+}
+
+// The pointer cache's functions keep the shapes and show them through the connection's pointer
+// operations, which the graphics table holds from post-connect on.
+TEST(RDPDisplay, ShapesSetThroughThePointerCacheReachTheViewer) {
+    Fixture f;
+    ASSERT_TRUE(f.connect());
+    rdpContext* context = f.connection->context();
+    ASSERT_EQ(context->graphics->pointerCallbacks, static_cast<MRDPPointerCallbacks*>(f.connection.get()));
+    rdpPointerUpdate& pointer = f.connection->instance()->update()->pointer;
+    g_pointerLines.clear();
+    const KLogSink previous = setLogSink(keepPointerLine);
+
+    // A 3 x 1 colour pointer (24 bits, rows padded to 2 bytes) into slot 7, hot spot (2, 0).
+    std::vector<uint8_t> xorMask = {0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0};
+    std::vector<uint8_t> andMask = {0x00, 0x00};
+    POINTER_COLOR_UPDATE color = {7, 2, 0, 3, 1, 2, 10, xorMask.data(), andMask.data()};
+    pointer.PointerColor(context, &color);
+    rdpPointer* cached = context->cache->pointer->get(7);
+    ASSERT_NE(cached, nullptr) << "the shape is kept in the session's pointer cache";
+    EXPECT_EQ(cached->xorBpp, 24u);
+    ASSERT_EQ(f.observer->cursors.size(), 1u);
+    EXPECT_EQ(f.observer->cursors[0].width, 3);
+    EXPECT_EQ(f.observer->hotspots[0].x, 2);
+
+    // A large pointer of 40 x 30, then the colour pointer again from the cache.
+    std::vector<uint8_t> large(size_t(40) * 30 * 4, 0x40);
+    POINTER_LARGE_UPDATE big = {};
+    big.xorBpp = 32;
+    big.cacheIndex = 8;
+    big.width = 40;
+    big.height = 30;
+    big.lengthXorMask = uint32_t(large.size());
+    big.xorMaskData = large.data();
+    pointer.PointerLarge(context, &big);
+    ASSERT_NE(context->cache->pointer->get(8), nullptr) << "large pointers share the cache";
+    POINTER_CACHED_UPDATE again = {7};
+    pointer.PointerCached(context, &again);
+    ASSERT_EQ(f.observer->cursors.size(), 3u);
+    EXPECT_EQ(f.observer->cursors[1].width, 40);
+    EXPECT_EQ(f.observer->cursors[2].width, 3);
+    ASSERT_TRUE(f.connection->cursorImage());
+    EXPECT_EQ(f.connection->cursorImage()->size().width, 3);
+    EXPECT_EQ(f.connection->cursorHotspot().x, 2);
+    again.cacheIndex = 8;
+    pointer.PointerCached(context, &again);
+    ASSERT_EQ(f.observer->cursors.size(), 4u);
+    EXPECT_EQ(f.observer->cursors[3].width, 40);
+
+    // The pointer operations of the graphics table show a shape too: the session converts it.
+    pointer_new_call(context->graphics, cached);
+    ASSERT_EQ(f.observer->cursors.size(), 5u);
+    EXPECT_EQ(f.observer->cursors[4].width, 3);
+    // The hidden and the default pointer change nothing on screen.
+    POINTER_SYSTEM_UPDATE system = {0};
+    pointer.PointerSystem(context, &system);
+    system.type = 0x7F00;
+    pointer.PointerSystem(context, &system);
+    EXPECT_EQ(f.observer->cursors.size(), 5u);
+
+    // A colour pointer for a slot outside the cache is shown, not kept.
+    color.cacheIndex = 20;
+    color.width = 1;
+    color.lengthXorMask = 4;
+    pointer.PointerColor(context, &color);
+    ASSERT_EQ(f.observer->cursors.size(), 6u);
+    EXPECT_EQ(f.observer->cursors[5].width, 1);
+    setLogSink(previous);
+    EXPECT_EQ(g_pointerLines, (std::vector<std::string>{"3 invalid pointer index:20\n"}));
 }
 
 TEST(RDPDisplay, PreConnectSettings) {

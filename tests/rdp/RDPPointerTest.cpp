@@ -2,42 +2,48 @@
 // length checked against the shape's size, large pointers up to 384 x 384, the cache, and the
 // image the viewer shows.
 #include "RDPPointer.h"
+#include "RDPCache.h"
 #include "RDPColor.h"
 #include "rdpOrders.h"
+#include "rdpSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
 
-POINTER_COLOR_UPDATE colorUpdate(uint32_t width, uint32_t height, const std::vector<uint8_t>& xorMask,
-                                 const std::vector<uint8_t>& andMask) {
-    POINTER_COLOR_UPDATE u = {};
-    u.cacheIndex = 0;
-    u.xPos = 1;
-    u.yPos = 1;
-    u.width = width;
-    u.height = height;
-    u.lengthXorMask = uint32_t(xorMask.size());
-    u.lengthAndMask = uint32_t(andMask.size());
-    u.xorMaskData = xorMask.empty() ? nullptr : xorMask.data();
-    u.andMaskData = andMask.empty() ? nullptr : andMask.data();
-    return u;
+// The core's pointer for a colour or new pointer update (hot spot 1, 1), masks copied.
+std::unique_ptr<rdpPointer> colorPointer(uint32_t xorBpp, uint32_t width, uint32_t height,
+                                         const std::vector<uint8_t>& xorMask, const std::vector<uint8_t>& andMask) {
+    auto pointer = std::make_unique<rdpPointer>();
+    pointer->xorBpp = xorBpp;
+    pointer->xPos = 1;
+    pointer->yPos = 1;
+    pointer->width = width;
+    pointer->height = height;
+    pointer_set_xor_mask(pointer.get(), xorMask.empty() ? nullptr : xorMask.data(), uint32_t(xorMask.size()));
+    pointer_set_and_mask(pointer.get(), andMask.empty() ? nullptr : andMask.data(), uint32_t(andMask.size()));
+    return pointer;
 }
 
-POINTER_LARGE_UPDATE largeUpdate(uint32_t xorBpp, uint32_t width, uint32_t height, const std::vector<uint8_t>& xorMask,
-                                 const std::vector<uint8_t>& andMask) {
+// The core's pointer for a large pointer update.
+std::unique_ptr<rdpPointer> largePointer(uint32_t xorBpp, uint32_t width, uint32_t height,
+                                         const std::vector<uint8_t>& xorMask, const std::vector<uint8_t>& andMask,
+                                         uint32_t hotSpotX = 0, uint32_t hotSpotY = 0) {
     POINTER_LARGE_UPDATE u = {};
     u.xorBpp = xorBpp;
+    u.hotSpotX = hotSpotX;
+    u.hotSpotY = hotSpotY;
     u.width = width;
     u.height = height;
     u.lengthXorMask = uint32_t(xorMask.size());
     u.lengthAndMask = uint32_t(andMask.size());
     u.xorMaskData = xorMask.data();
     u.andMaskData = andMask.empty() ? nullptr : andMask.data();
-    return u;
+    return std::unique_ptr<rdpPointer>(RDPPointer::pointerOfLargeUpdate(u));
 }
 
 // Bytes of a mask row padded to 2 bytes, counted by hand.
@@ -60,22 +66,17 @@ TEST(RDPPointerShape, MasksMustHoldEveryPaddedRow) {
         const uint32_t andLength = paddedRow(c.width, 1) * c.height;
         const std::vector<uint8_t> xorMask(xorLength, 0x11);
         const std::vector<uint8_t> andMask(andLength, 0x00);
-        POINTER_NEW_UPDATE update = {};
-        update.xorBpp = c.bpp;
-        update.colorPtrAttr = colorUpdate(c.width, c.height, xorMask, andMask);
         RDPPointerShape shape;
-        ASSERT_TRUE(RDPPointer::shapeFromNewUpdate(update, &shape));
+        ASSERT_TRUE(RDPPointer::shapeOfPointer(*colorPointer(c.bpp, c.width, c.height, xorMask, andMask), &shape));
         EXPECT_EQ(shape.xorMask.size(), xorLength);
         EXPECT_EQ(shape.andMask.size(), andLength);
 
         // One byte short of either mask: refused, the shape left empty.
         const std::vector<uint8_t> shortXor(xorLength - 1, 0x11);
-        update.colorPtrAttr = colorUpdate(c.width, c.height, shortXor, andMask);
-        EXPECT_FALSE(RDPPointer::shapeFromNewUpdate(update, &shape));
+        EXPECT_FALSE(RDPPointer::shapeOfPointer(*colorPointer(c.bpp, c.width, c.height, shortXor, andMask), &shape));
         EXPECT_EQ(shape.width, 0u);
         const std::vector<uint8_t> shortAnd(andLength - 1, 0x00);
-        update.colorPtrAttr = colorUpdate(c.width, c.height, xorMask, shortAnd);
-        EXPECT_FALSE(RDPPointer::shapeFromNewUpdate(update, &shape));
+        EXPECT_FALSE(RDPPointer::shapeOfPointer(*colorPointer(c.bpp, c.width, c.height, xorMask, shortAnd), &shape));
     }
 }
 
@@ -83,25 +84,25 @@ TEST(RDPPointerShape, SizesAndDepthsOutsideTheUpdatesAreRefused) {
     RDPPointerShape shape;
     std::vector<uint8_t> big(paddedRow(97, 24) * 97, 0);
     std::vector<uint8_t> bigAnd(paddedRow(97, 1) * 97, 0);
-    EXPECT_FALSE(RDPPointer::shapeFromColorUpdate(colorUpdate(97, 97, big, bigAnd), 24, &shape)) << "over 96";
-    EXPECT_FALSE(RDPPointer::shapeFromColorUpdate(colorUpdate(0, 4, big, bigAnd), 24, &shape)) << "empty";
-    EXPECT_FALSE(RDPPointer::shapeFromColorUpdate(colorUpdate(4, 4, big, bigAnd), 7, &shape)) << "depth 7";
+    // The core's pointer does not say which update it came from: a colour pointer over 96 is
+    // held to the large pointers' bound.
+    EXPECT_TRUE(RDPPointer::shapeOfPointer(*colorPointer(24, 97, 97, big, bigAnd), &shape)) << "97 x 97";
+    EXPECT_FALSE(RDPPointer::shapeOfPointer(*colorPointer(24, 0, 4, big, bigAnd), &shape)) << "empty";
+    EXPECT_FALSE(RDPPointer::shapeOfPointer(*colorPointer(7, 4, 4, big, bigAnd), &shape)) << "depth 7";
+    EXPECT_FALSE(RDPPointer::shapeOfPointer(*colorPointer(24, 4, 4, {}, bigAnd), &shape)) << "no XOR mask";
 
     // Large pointers: up to 384 x 384, one past is refused.
     const std::vector<uint8_t> largest(size_t(384) * 384 * 4, 0x80);
     const std::vector<uint8_t> largestAnd(size_t(paddedRow(384, 1)) * 384, 0);
-    ASSERT_TRUE(RDPPointer::shapeFromLargeUpdate(largeUpdate(32, 384, 384, largest, largestAnd), &shape));
+    ASSERT_TRUE(RDPPointer::shapeOfPointer(*largePointer(32, 384, 384, largest, largestAnd), &shape));
     EXPECT_EQ(shape.width, 384u);
     const std::vector<uint8_t> tooLarge(size_t(385) * 385 * 4, 0);
-    EXPECT_FALSE(RDPPointer::shapeFromLargeUpdate(largeUpdate(32, 385, 385, tooLarge, {}), &shape));
+    EXPECT_FALSE(RDPPointer::shapeOfPointer(*largePointer(32, 385, 385, tooLarge, {}), &shape));
     // A 32-bit shape may come without an AND mask.
-    ASSERT_TRUE(RDPPointer::shapeFromLargeUpdate(largeUpdate(32, 100, 2, largest, {}), &shape));
+    ASSERT_TRUE(RDPPointer::shapeOfPointer(*largePointer(32, 100, 2, largest, {}), &shape));
     EXPECT_TRUE(shape.andMask.empty());
     // A hot spot outside the shape is pulled inside it.
-    POINTER_LARGE_UPDATE hot = largeUpdate(32, 10, 10, largest, {});
-    hot.hotSpotX = 40;
-    hot.hotSpotY = 3;
-    ASSERT_TRUE(RDPPointer::shapeFromLargeUpdate(hot, &shape));
+    ASSERT_TRUE(RDPPointer::shapeOfPointer(*largePointer(32, 10, 10, largest, {}, 40, 3), &shape));
     EXPECT_EQ(shape.hotSpotX, 9u);
     EXPECT_EQ(shape.hotSpotY, 3u);
 }
@@ -116,7 +117,7 @@ TEST(RDPPointerImage, PaddedBottomUpRowsBecomeTheShownImage) {
         0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xEE};
     const std::vector<uint8_t> andMask = {0xC0, 0xEE, 0x00, 0xEE};
     RDPPointerShape shape;
-    ASSERT_TRUE(RDPPointer::shapeFromColorUpdate(colorUpdate(3, 2, xorMask, andMask), 24, &shape));
+    ASSERT_TRUE(RDPPointer::shapeOfPointer(*colorPointer(24, 3, 2, xorMask, andMask), &shape));
     KSmartPtr<KBitmap> image = RDPPointer::imageOfShape(shape, nullptr, KBitmapFormatBGRA32);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->size().width, 3);
@@ -145,7 +146,7 @@ TEST(RDPPointerImage, LargeThirtyTwoBitShapeKeepsItsAlpha) {
     xorMask[0] = 0xFF;
     xorMask[3] = 0x80;
     RDPPointerShape shape;
-    ASSERT_TRUE(RDPPointer::shapeFromLargeUpdate(largeUpdate(32, 384, 384, xorMask, {}), &shape));
+    ASSERT_TRUE(RDPPointer::shapeOfPointer(*largePointer(32, 384, 384, xorMask, {}), &shape));
     KSmartPtr<KBitmap> image = RDPPointer::imageOfShape(shape, nullptr, KBitmapFormatBGRA32);
     ASSERT_TRUE(image);
     const uint8_t* p = image->rowPointer(383);
@@ -155,12 +156,11 @@ TEST(RDPPointerImage, LargeThirtyTwoBitShapeKeepsItsAlpha) {
 }
 
 TEST(RDPPointerCache, IndicesOutsideTheCacheAreRefused) {
-    RDPPointerCache cache(2);
-    RDPPointerShape shape;
-    shape.width = 1;
-    shape.height = 1;
-    EXPECT_TRUE(cache.put(1, shape));
-    EXPECT_FALSE(cache.put(2, shape));
+    rdpSettings settings;
+    settings.pointerCacheSize = 2;
+    rdpPointerCache cache(&settings, nullptr);
+    EXPECT_TRUE(cache.put(1, colorPointer(24, 1, 1, {0, 0, 0, 0}, {}).release()));
+    EXPECT_FALSE(cache.put(2, colorPointer(24, 1, 1, {0, 0, 0, 0}, {}).release()));
     EXPECT_NE(cache.get(1), nullptr);
     EXPECT_EQ(cache.get(0), nullptr) << "never filled";
     EXPECT_EQ(cache.get(2), nullptr);

@@ -69,6 +69,23 @@ struct FakeGlyph : rdpGlyph {
     }
 };
 
+K_CLASS_STATICS(FakePointerCallbacks);
+
+class FakePointerCallbacks
+    : public KInheritsImplements1<KObject, MRDPPointerCallbacks, FakePointerCallbacks_statics::typeNameVal> {
+public:
+    void pointerNew(rdpPointer*) override { g_events.push_back("pointerNew"); }
+    void pointerFree(rdpPointer* pointer) override {
+        g_events.push_back("pointerFree " + std::to_string(pointer->xorBpp));
+    }
+    void pointerSet(rdpPointer* pointer) override {
+        g_events.push_back("pointerSet " + std::to_string(pointer->xorBpp) + " " + std::to_string(pointer->width) +
+                           "x" + std::to_string(pointer->height));
+    }
+    void pointerSetNull() override { g_events.push_back("pointerSetNull"); }
+    void pointerSetDefault() override { g_events.push_back("pointerSetDefault"); }
+};
+
 // A session context with settings, update tables, graphics table and cache set, and the caches'
 // handlers bound.
 class CacheFixture : public ::testing::Test {
@@ -93,8 +110,10 @@ protected:
             g_events.push_back("end " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
                                std::to_string(h) + " text " + std::to_string(text));
         };
+        graphics.pointerCallbacks = pointers.get();
         caches_init(&cache, &settings, &context);
         caches_register_callbacks(&context);
+        pointer_cache_register_callbacks(&update);
         cache.bitmap->MemBlt.append([this](rdpContext*, const MEMBLT_ORDER* o) { memBlts.push_back(*o); });
         cache.bitmap->Mem3Blt.append([this](rdpContext*, const MEM3BLT_ORDER* o) { mem3Blts.push_back(*o); });
         cache.brush->PatBlt.append([this](rdpContext*, const PATBLT_ORDER* o) {
@@ -161,6 +180,7 @@ protected:
     rdpGraphics graphics;
     rdpCache cache;
     rdpContext context;
+    KSmartPtr<FakePointerCallbacks> pointers = kNew<FakePointerCallbacks>();
     std::vector<MEMBLT_ORDER> memBlts;
     std::vector<MEM3BLT_ORDER> mem3Blts;
     std::vector<PATBLT_ORDER> patBlts;
@@ -205,10 +225,11 @@ TEST(RDPCacheDimensions, EachCacheTakesItsDimensionsFromTheSettings) {
     }
 }
 
-TEST(RDPCacheDimensions, GlyphOffscreenAndNineGridDimensions) {
+TEST(RDPCacheDimensions, GlyphPointerOffscreenAndNineGridDimensions) {
     rdpSettings settings;
     settings.glyphCache[3] = {17, 64};
     settings.glyphCache[9] = {64, 2048};
+    settings.pointerCacheSize = 25;
     settings.offscreenCacheSize = 0;
     settings.offscreenCacheEntries = 0;
     settings.drawNineGridCacheSize = 0;
@@ -222,6 +243,7 @@ TEST(RDPCacheDimensions, GlyphOffscreenAndNineGridDimensions) {
     EXPECT_EQ(cache.glyph->cacheEntries(9), 64u);
     EXPECT_EQ(cache.glyph->cacheMaximumCellSize(9), 2048u);
     EXPECT_EQ(cache.glyph->cacheEntries(10), 0u);
+    EXPECT_EQ(cache.pointer->size(), 25u);
     // The offscreen and nine-grid caches advertise themselves through the settings.
     EXPECT_EQ(settings.offscreenCacheSize, 7680u);
     EXPECT_EQ(settings.offscreenCacheEntries, 2000u);
@@ -231,6 +253,7 @@ TEST(RDPCacheDimensions, GlyphOffscreenAndNineGridDimensions) {
     EXPECT_STREQ(cache.bitmap->className(), "rdpBitmapCache");
     EXPECT_STREQ(cache.glyph->className(), "rdpGlyphCache");
     EXPECT_STREQ(cache.brush->className(), "rdpBrushCache");
+    EXPECT_STREQ(cache.pointer->className(), "rdpPointerCache");
     EXPECT_STREQ(cache.offscreen->className(), "rdpOffscreenCache");
     EXPECT_STREQ(cache.palette->className(), "rdpPaletteCache");
     EXPECT_STREQ(cache.nineGrid->className(), "rdpNineGridCache");
@@ -990,6 +1013,90 @@ TEST_F(CacheFixture, BadReferencesAreLoggedAndTheirOrdersDropped) {
     }
     EXPECT_EQ(cache.glyph->get(0, 1)->aj[0], 0xE1);  // no put outside a cache touched its neighbours
     EXPECT_EQ(cache.palette->get(5), nullptr);
+}
+
+// ---- Pointer cache
+
+TEST_F(CacheFixture, PointerUpdatesFillTheCacheAndShowTheShape) {
+    const uint8_t xorMask[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const uint8_t andMask[4] = {0xF0, 0, 0, 0};
+    POINTER_COLOR_UPDATE color = {3, 1, 2, 2, 2, 4, 12, xorMask, andMask};
+    update.pointer.PointerColor(&context, &color);
+    rdpPointer* pointer = cache.pointer->get(3);
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(pointer->xorBpp, 24u);
+    EXPECT_EQ(pointer->xPos, 1u);
+    EXPECT_EQ(pointer->yPos, 2u);
+    ASSERT_EQ(pointer->lengthXorMask, 12u);
+    EXPECT_EQ(std::memcmp(pointer->xorMaskData, xorMask, 12), 0);
+    EXPECT_NE(pointer->xorMaskData, xorMask);
+    ASSERT_EQ(pointer->lengthAndMask, 4u);
+    EXPECT_EQ(pointer->andMaskData[0], 0xF0);
+
+    // A new pointer takes the place of the colour one; a cached pointer update shows it again.
+    POINTER_NEW_UPDATE newPointer = {32, color};
+    newPointer.colorPtrAttr.cacheIndex = 3;
+    update.pointer.PointerNew(&context, &newPointer);
+    EXPECT_EQ(cache.pointer->get(3)->xorBpp, 32u);
+    POINTER_CACHED_UPDATE cached = {3};
+    update.pointer.PointerCached(&context, &cached);
+    cached.cacheIndex = 4;  // never filled: nothing is shown
+    update.pointer.PointerCached(&context, &cached);
+    const std::vector<std::string> expected = {"pointerSet 24 2x2", "pointerSet 32 2x2", "pointerSet 32 2x2"};
+    EXPECT_EQ(g_events, expected);
+    EXPECT_TRUE(g_lines.empty());
+}
+
+TEST_F(CacheFixture, PointerIndexesOutsideTheCache) {
+    const uint8_t xorMask[12] = {};
+    const uint8_t andMask[4] = {};
+    // A colour pointer for slot 20 of 20 is still the shape the server shows; it is not kept.
+    POINTER_COLOR_UPDATE color = {20, 0, 0, 2, 2, 4, 12, xorMask, andMask};
+    update.pointer.PointerColor(&context, &color);
+    EXPECT_EQ(cache.pointer->get(20), nullptr);
+    // A cached pointer outside the cache shows nothing.
+    POINTER_CACHED_UPDATE cached = {20};
+    update.pointer.PointerCached(&context, &cached);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"pointerSet 24 2x2"}));
+    EXPECT_EQ(context.updateError, 0);
+    const std::vector<std::string> lines = {"3 pointer invalid pointer index:20\n",
+                                            "3 pointer invalid pointer index:20\n",
+                                            "3 pointer invalid pointer index:20\n"};
+    EXPECT_EQ(g_lines, lines);
+}
+
+TEST_F(CacheFixture, SystemPointers) {
+    POINTER_SYSTEM_UPDATE system = {0};
+    update.pointer.PointerSystem(&context, &system);
+    system.type = 0x7F00;
+    update.pointer.PointerSystem(&context, &system);
+    system.type = 0x7F02;
+    update.pointer.PointerSystem(&context, &system);
+    POINTER_POSITION_UPDATE position = {5, 6};
+    update.pointer.PointerPosition(&context, &position);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"pointerSetNull", "pointerSetDefault"}));
+    EXPECT_EQ(g_lines, (std::vector<std::string>{"3 pointer Unknown system pointer type (0x00007F02)\n"}));
+}
+
+TEST_F(CacheFixture, PointerCacheWithoutASessionToShowIt) {
+    // Without pointer operations in the graphics table the shapes are still kept.
+    graphics.pointerCallbacks = nullptr;
+    const uint8_t xorMask[12] = {};
+    POINTER_COLOR_UPDATE color = {1, 0, 0, 2, 2, 0, 12, xorMask, nullptr};
+    update.pointer.PointerColor(&context, &color);
+    POINTER_CACHED_UPDATE cached = {1};
+    update.pointer.PointerCached(&context, &cached);
+    POINTER_SYSTEM_UPDATE system = {0};
+    update.pointer.PointerSystem(&context, &system);
+    ASSERT_NE(cache.pointer->get(1), nullptr);
+    EXPECT_EQ(cache.pointer->get(1)->lengthAndMask, 0u);
+    EXPECT_TRUE(g_events.empty());
+    // Without a cache set nothing happens.
+    caches_free(&cache);
+    update.pointer.PointerColor(&context, &color);
+    update.pointer.PointerCached(&context, &cached);
+    caches_init(&cache, &settings, &context);
+    EXPECT_EQ(cache.pointer->get(1), nullptr);
 }
 
 TEST_F(CacheFixture, HandlersServeTheCacheSetThatIsThereWhenTheyRun) {
