@@ -626,6 +626,8 @@ KIntRect VLGLTiledSprite::changedRectNonatomic() const {
 void VLGLTiledSprite::addChangedRectNonatomic(const KIntRect& rect) {
     if (isEmpty(m_changedRect))
         m_changedRect = rect;
+    // An empty rectangle changed nothing: united as it stands it would stretch the changed area
+    // out to its origin and upload tiles that never changed.
     else if (!isEmpty(rect))
         m_changedRect = KIntRect::unionRect(m_changedRect, rect);
 }
