@@ -641,7 +641,7 @@ KIntRect VLGLTiledSprite::shownRect(KBitmap* bitmap) const {
 }
 
 bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
-    if (!m_frameBuffer || !isEffectivelyVisibleNonatomic())
+    if (!m_frameBuffer || !isVisibleInternalNonatomic())
         return false;
     KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
     if (!m_frameBuffer->isComplete())
