@@ -708,6 +708,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         addDirtyRectNonatomic(KIntRect{0, 0, shown.width, shown.height});
         m_uploadedWhole = true;
         if (isEmpty(shown)) {
+            // Nothing shown: the tiles of what was shown before go, rather than stay on screen.
             rebuildTiles();
             return false;
         }
