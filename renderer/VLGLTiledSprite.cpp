@@ -626,6 +626,8 @@ KIntRect VLGLTiledSprite::changedRectNonatomic() const {
 void VLGLTiledSprite::addChangedRectNonatomic(const KIntRect& rect) {
     if (isEmpty(m_changedRect))
         m_changedRect = rect;
+    // An empty rectangle changed nothing: united as it stands it would stretch the changed area
+    // out to its origin and upload tiles that never changed.
     else if (!isEmpty(rect))
         m_changedRect = KIntRect::unionRect(m_changedRect, rect);
 }
@@ -639,7 +641,7 @@ KIntRect VLGLTiledSprite::shownRect(KBitmap* bitmap) const {
 }
 
 bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
-    if (!m_frameBuffer || !isEffectivelyVisibleNonatomic())
+    if (!m_frameBuffer || !isVisibleInternalNonatomic())
         return false;
     KLocker<KRecursiveMutex> frameBufferLock(m_frameBuffer->mutex());
     if (!m_frameBuffer->isComplete())
@@ -706,6 +708,7 @@ bool VLGLTiledSprite::updateFromFrameBuffer(int32_t* flags) {
         addDirtyRectNonatomic(KIntRect{0, 0, shown.width, shown.height});
         m_uploadedWhole = true;
         if (isEmpty(shown)) {
+            // Nothing shown: the tiles of what was shown before go, rather than stay on screen.
             rebuildTiles();
             return false;
         }

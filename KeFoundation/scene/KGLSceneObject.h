@@ -110,6 +110,7 @@ public:
     bool isEffectivelyVisible();
     // The object's own visible flag, whatever its internal visibility.
     bool isVisibleNonatomic() const { return m_visible; }
+    bool isVisibleInternalNonatomic() const { return m_visibleInternal; }
     bool isEffectivelyVisibleNonatomic() const { return m_visible && m_visibleInternal; }
     bool userInteractionsEnabled() const { return m_userInteractionsEnabled; }
 

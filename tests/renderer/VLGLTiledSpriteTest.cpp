@@ -110,3 +110,28 @@ TEST(VLGLTiledSprite, ARightHalfSourceReadsItsOwnPixels) {
     EXPECT_EQ(stage.update(0x8000), 0x8000);
     EXPECT_EQ(stage.sprite->tileUploadCount() - before, 40u);
 }
+
+TEST(VLGLTiledSprite, OnlyTheInternalVisibleFlagHoldsUpdatesBack) {
+    REQUIRE_DISPLAY();
+    SpriteStage stage(512, 256);
+    ASSERT_EQ(stage.surface.failure(), "");
+    stage.sprite->setSourceRectNonatomic(KIntRect{0, 0, 512, 256});
+    // Hidden by its owner's visible flag, the sprite keeps its tiles current, so that it shows
+    // the latest picture the moment it is shown again.
+    stage.sprite->setVisibleNonatomic(false);
+    EXPECT_EQ(stage.update(), 0x23FF);
+    EXPECT_EQ(stage.sprite->tileCount(), 2u);
+    stage.sprite->addChangedRectNonatomic(KIntRect{300, 20, 10, 10});
+    EXPECT_EQ(stage.update(), 0);
+    EXPECT_EQ(stage.uploaded(), (std::vector<int64_t>{1}));
+
+    // The internal flag clear: nothing, and what was reported waits.
+    stage.sprite->setVisibleNonatomic(true);
+    stage.sprite->setVisibleInternalNonatomic(false);
+    stage.sprite->addChangedRectNonatomic(KIntRect{10, 10, 10, 10});
+    EXPECT_EQ(stage.update(), -1);
+    EXPECT_EQ(stage.sprite->changedRectNonatomic().width, 10);
+    stage.sprite->setVisibleInternalNonatomic(true);
+    EXPECT_EQ(stage.update(), 0);
+    EXPECT_EQ(stage.uploaded(), (std::vector<int64_t>{0}));
+}
