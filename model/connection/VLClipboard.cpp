@@ -566,7 +566,7 @@ KSmartPtr<KString> VLClipboard::uniqueDynamicType() {
     }
 }
 
-KSmartPtr<KData> VLClipboard::appleScrapFlavors() {
+KSmartPtr<KMutableData> VLClipboard::appleScrapFlavors() {
     KByteWriter out;
     const uint64_t count = m_types->count();
     out.u32be(uint32_t(count));
@@ -610,7 +610,7 @@ KSmartPtr<KData> VLClipboard::appleScrapFlavors() {
     }
     KSmartPtr<KMutableData> flavors = KMutableData::mutableData();
     flavors->appendBytes(out.data(), out.size());
-    return KSmartPtr<KData>(flavors.get());
+    return flavors;
 }
 
 KResult VLClipboard::fillWithAppleScrapData(KData* data) {

@@ -9,6 +9,7 @@
 #include "core/KData.h"
 #include "core/KDictionary.h"
 #include "core/KGUID.h"
+#include "core/KMutableData.h"
 #include "core/KObject.h"
 #include "core/KResult.h"
 #include "core/KString.h"
@@ -127,7 +128,7 @@ public:
     KSmartPtr<KString> uniqueDynamicType();
 
     // The contents as an Apple scrap flavour list (types in order, tags, data or a promise).
-    KSmartPtr<KData> appleScrapFlavors();
+    KSmartPtr<KMutableData> appleScrapFlavors();
     // Clears the model and fills it from Apple scrap data, which comes from the remote computer:
     // every count and length is checked against the bytes left. Null or empty data leaves the model
     // empty (0); a list that runs past its data leaves it empty and answers

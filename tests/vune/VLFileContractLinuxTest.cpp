@@ -178,7 +178,7 @@ protected:
             }
         }
         KResult result = 0;
-        KSmartPtr<KData> data = VLPClipboardFileIndexator::indexProposal(proposal, nullptr, &result);
+        KSmartPtr<KData> data = VLPClipboardFileIndexator::indexFiles(proposal, nullptr, &result);
         EXPECT_EQ(result, 0);
         return kQueryClass<KDictionary>(KPropertyList::propertyListWithData(data).get());
     }

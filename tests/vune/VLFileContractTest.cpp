@@ -41,7 +41,7 @@ protected:
         proposal->addObject(folder);
         proposal->addObject(KString::stringWithUTF8String((m_root + "/link").c_str()));
         KResult result = 0;
-        KSmartPtr<KData> data = VLPClipboardFileIndexator::indexProposal(proposal, nullptr, &result);
+        KSmartPtr<KData> data = VLPClipboardFileIndexator::indexFiles(proposal, nullptr, &result);
         ASSERT_EQ(result, 0);
         KSmartPtr<KObject> info = KPropertyList::propertyListWithData(data);
         m_info = kQueryClass<KDictionary>(info);

@@ -77,7 +77,7 @@ protected:
     // The entries and the root of a proposal's contract info; the indexing must succeed.
     static std::vector<Entry> indexed(KArray* proposal, std::string* root) {
         KResult result = -1;
-        KSmartPtr<KData> data = VLPClipboardFileIndexator::indexProposal(proposal, nullptr, &result);
+        KSmartPtr<KData> data = VLPClipboardFileIndexator::indexFiles(proposal, nullptr, &result);
         EXPECT_EQ(result, 0);
         return entriesOf(data, root);
     }
@@ -134,7 +134,7 @@ TEST_F(VLPClipboardFileIndexatorTest, TakesTheDeepestCommonFolderAsTheRoot) {
     proposal->addObject(str(path("b/y")));
     KResult result = 0;
     std::string root;
-    std::vector<Entry> entries = entriesOf(VLPClipboardFileIndexator::indexProposal(proposal, nullptr, &result), &root);
+    std::vector<Entry> entries = entriesOf(VLPClipboardFileIndexator::indexFiles(proposal, nullptr, &result), &root);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(root, m_root);
     ASSERT_EQ(entries.size(), 2u);
@@ -177,7 +177,7 @@ TEST_F(VLPClipboardFileIndexatorTest, ListsLinksOnceAndNamedFoldersWithoutTheirC
     proposal->addObject(str(path("named")));
     KResult result = 0;
     std::string root;
-    std::vector<Entry> entries = entriesOf(VLPClipboardFileIndexator::indexProposal(proposal, nullptr, &result), &root);
+    std::vector<Entry> entries = entriesOf(VLPClipboardFileIndexator::indexFiles(proposal, nullptr, &result), &root);
     ASSERT_EQ(result, 0);
     std::set<std::string> seen;
     for (const Entry& e : entries) {
@@ -195,15 +195,15 @@ TEST_F(VLPClipboardFileIndexatorTest, EndsWithoutDataForNothingOrAStop) {
     auto vanished = kNew<KMutableArray>();
     vanished->addObject(str(path("no-such")));
     KResult result = 0;
-    EXPECT_EQ(VLPClipboardFileIndexator::indexProposal(vanished, nullptr, &result), nullptr);
+    EXPECT_EQ(VLPClipboardFileIndexator::indexFiles(vanished, nullptr, &result), nullptr);
     EXPECT_EQ(result, KResultFail);
     std::atomic<bool> stop{true};
     file("f", "x");
     auto proposal = kNew<KMutableArray>();
     proposal->addObject(str(path("f")));
-    EXPECT_EQ(VLPClipboardFileIndexator::indexProposal(proposal, &stop, &result), nullptr);
+    EXPECT_EQ(VLPClipboardFileIndexator::indexFiles(proposal, &stop, &result), nullptr);
     EXPECT_EQ(result, KResultCancelled);
-    EXPECT_EQ(VLPClipboardFileIndexator::indexProposal(nullptr, nullptr, &result), nullptr);
+    EXPECT_EQ(VLPClipboardFileIndexator::indexFiles(nullptr, nullptr, &result), nullptr);
     EXPECT_EQ(result, KResultInvalidArguments);
 }
 

@@ -98,8 +98,8 @@ KSmartPtr<KString> VLPClipboardFileIndexator::commonRoot(KArray* paths) {
     return utf8String(root);
 }
 
-KSmartPtr<KData> VLPClipboardFileIndexator::indexProposal(KArray* proposal, const std::atomic<bool>* stop,
-                                                          KResult* result) {
+KSmartPtr<KData> VLPClipboardFileIndexator::indexFiles(KArray* proposal, const std::atomic<bool>* stop,
+                                                       KResult* result) {
     KResult ignored = 0;
     KResult& out = result ? *result : ignored;
     out = KResultFail;
@@ -275,7 +275,7 @@ void VLPClipboardFileIndexator::run() {
     if (!proposal)
         result = KResultInvalidArguments;
     else
-        data = indexProposal(proposal, &m_stopRequested, &result);
+        data = indexFiles(proposal, &m_stopRequested, &result);
     if (result == KResultCancelled)
         logMessage(kModule, this, kLogDebug, "Clipboard indexing cancelled: %p", static_cast<void*>(clipboard.get()));
     else

@@ -29,7 +29,7 @@ public:
 
     // The contract info of a proposal, built on the calling thread; `stop` (may be null) is
     // looked at between items.
-    static KSmartPtr<KData> indexProposal(KArray* proposal, const std::atomic<bool>* stop, KResult* result);
+    static KSmartPtr<KData> indexFiles(KArray* proposal, const std::atomic<bool>* stop, KResult* result);
     // The deepest common folder of the parents of `paths` ("/" and "\" both separate), without
     // a trailing separator: "" when they share only the file-system root, null for none. Not the
     // parent with the fewest separators: for /a/x and /b/y that would be /a, and cutting /b/y by
