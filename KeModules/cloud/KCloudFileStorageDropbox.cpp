@@ -556,6 +556,8 @@ void KCloudFileStorageDropbox::startWithCloudConnection() {
 void KCloudFileStorageDropbox::restartSync() {
     logMessage(kModule, this, kLogDebug, "restarting sync");
     stop();
+    // Without a mirror folder or the cloud's endpoints no call can succeed: a listing would only
+    // fail and restart every few seconds.
     if (!m_localPath || !m_listFolderURL)
         return;
     // A new pass has to meet the cloud again before it reads as in step.
@@ -608,6 +610,9 @@ void KCloudFileStorageDropbox::requestListing() {
     enqueueMessage(call);
 }
 
+// A rate limit, a server failure or an answer without an HTTP status says nothing about the
+// call itself: taken as a cloud error it would stop the sync for good (or leave it stalled while
+// it still reads as in step), so the pass starts over after the restart delay instead.
 bool KCloudFileStorageDropbox::isTransientFailure(KHTTPJSONMessage* message, KResult status) {
     const int32_t code = message ? message->httpStatusCode() : 0;
     return code == 429 || code >= 500 || (status == KResultHTTPStatus && code == 0);
@@ -845,6 +850,8 @@ void KCloudFileStorageDropbox::downloadReply(KHTTPJSONMessage* message, KObject*
     KSmartPtr<KFileManager> files = KFileManager::defaultManager();
     bool folder = false;
     const bool existed = files->fileExistsAtPath(full.get(), &folder);
+    // The file's folder need not be in the mirror yet (it may have been removed here since the
+    // listing); without it the write would fail and the download be lost.
     files->createDirectoryAtPath(full->stringByDeletingLastPathComponent().get(), true, nullptr);
     // Listeners hear only of a file that is really there.
     if (files->createFileAtPath(full.get(), bytes.get()) != KResultOK) {
