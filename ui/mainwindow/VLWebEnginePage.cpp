@@ -66,10 +66,10 @@ void VLWebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel lev
 // the view receives itself goes on like any other.
 bool VLWebEngineView::event(QEvent* event) {
     if (event->type() == QEvent::ChildPolished) {
-        if (QObject* child = static_cast<QChildEvent*>(event)->child()) {
-            m_renderWidget = child;
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        m_renderWidget = child;
+        if (child)
             child->installEventFilter(this);
-        }
     }
     return QWebEngineView::event(event);
 }

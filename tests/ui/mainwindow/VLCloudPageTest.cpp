@@ -31,6 +31,7 @@
 #include "system/KNotification.h"
 #include "system/KNotificationCenter.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -123,6 +124,30 @@ TEST(CloudPageViewTest, EscapeThatReachesTheViewItselfIsNotReported) {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&view, &escape);
     EXPECT_EQ(escapes.count(), 0);
+}
+
+// The view watches only the child named by the latest polish notice: a notice without a child
+// leaves it watching none, and the child watched before no longer reports Escape.
+TEST(CloudPageViewTest, PolishNoticeWithoutAChildStopsWatchingTheEarlierOne) {
+#if VELMORA_TSAN
+    GTEST_SKIP() << "the web view is not run under the thread checker (Chromium is not instrumented)";
+#endif
+    VLWebEngineView view;
+    QSignalSpy escapes(&view, &VLWebEngineView::escapeRequested);
+    view.show();
+    QCoreApplication::processEvents();
+    auto* content = new KeyCountingWidget(&view);
+    content->show();
+    QCoreApplication::processEvents();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(content, &escape);
+    ASSERT_EQ(escapes.count(), 1);
+    QChildEvent noChild(QEvent::ChildPolished, nullptr);
+    QCoreApplication::sendEvent(&view, &noChild);
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(content, &again);
+    EXPECT_EQ(escapes.count(), 1);
+    EXPECT_EQ(content->escapes, 2);
 }
 
 TEST(CloudPagePolicyTest, TokensPassOnlyFromTheSignInOriginWithTheNonce) {
