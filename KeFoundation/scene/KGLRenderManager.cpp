@@ -447,9 +447,8 @@ void KGLRenderManager::startAnimationDirectly(KGLObject* object, KObject* toValu
                          running->continueFromEntry(nullptr, toValue, false, curve, duration, delay);
                          return;
                      }
-                     KSmartPtr<KGLStateTransactionEntry> entry =
-                         KGLStateTransactionEntry::entryWithAnimationAndCompletion(object, nullptr, toValue, key, false,
-                                                                                   duration, delay, true, curve);
+                     KSmartPtr<KGLStateTransactionEntry> entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(
+                         object, nullptr, toValue, key, false, duration, delay, true, curve);
                      m_working.append(entry);
                      object->addRunningEntry(entry);
                  });
