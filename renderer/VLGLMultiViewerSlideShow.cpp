@@ -74,6 +74,6 @@ void VLGLMultiViewerSlideShow::queueStep(float delay) {
     KLocker<KGLRenderManager> lock(*manager);
     if (manager->isShutDown() || !manager->transactionsEnabled())
         return;
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
         this, nullptr, nullptr, VLGLMultiViewerSlideShowKeyStep, false, 0, delay, true, KGLAnimationCurve::linear()));
 }

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
-KGLLinuxContext::KGLLinuxContext() : KInherits(kglOpenGLFunctionTable()) { parameters.reset(); }
+KGLLinuxContext::KGLLinuxContext() : KInherits(kglOpenGLFunctionTable()) { contextInfo.reset(); }
 
 KGLLinuxContext::~KGLLinuxContext() = default;
 
 bool KGLLinuxContext::startOpenGL(const KGLDisplayParameters& info, const std::function<int32_t()>& create,
                                   const char* kind) {
-    parameters = info;
-    parameters.backEndKind = KGLBackEndOpenGL;
+    contextInfo = info;
+    contextInfo.backEndKind = KGLBackEndOpenGL;
     m_createResult = create();
     if (m_createResult == 0)
         return true;

@@ -20,7 +20,6 @@ public:
     KGLLinuxContext();
     ~KGLLinuxContext() override;
 
-    void setContextInfo(const KGLDisplayParameters& info) { parameters = info; }
     // Recursive: a thread that holds the lock may take it again.
     virtual void lock() { m_baseMutex.lock(); }
     virtual void unlock() { m_baseMutex.unlock(); }

@@ -19,6 +19,9 @@ K_CLASS_STATICS(KGLOpenGLEGLContext);
 
 class KGLOpenGLEGLContext : public KInherits<KGLLinuxContext, KGLOpenGLEGLContext_statics::typeNameVal> {
 public:
+    // Guarded by a recursive mutex of this context's own.
+    void lock() override { m_contextMutex.lock(); }
+    void unlock() override { m_contextMutex.unlock(); }
     // Nothing created: the class factory's instance, which only ends EGL displays at exit.
     KGLOpenGLEGLContext();
     // That instance, made by the class factory on first use; null when the class is not registered.
@@ -47,6 +50,7 @@ public:
     EGLSurface eglSurface() const;
 
 private:
+    KRecursiveMutex m_contextMutex;
     int32_t createContext();
 
     Display* m_nativeDisplay = nullptr;

@@ -17,6 +17,9 @@ K_CLASS_STATICS(KGLOpenGLQtContext);
 
 class KGLOpenGLQtContext : public KInherits<KGLLinuxContext, KGLOpenGLQtContext_statics::typeNameVal> {
 public:
+    // Guarded by a recursive mutex of this context's own.
+    void lock() override { m_contextMutex.lock(); }
+    void unlock() override { m_contextMutex.unlock(); }
     KGLOpenGLQtContext(QWindow* window, int64_t nativeHandle, const KGLDisplayParameters& info);
     ~KGLOpenGLQtContext() override;
     KGLOpenGLQtContext(const KGLOpenGLQtContext&) = delete;
@@ -49,6 +52,7 @@ public:
                                       int green, int blue, int alpha, int depth);
 
 private:
+    KRecursiveMutex m_contextMutex;
     int32_t createContext();
     void makeDamagePresenter();
     int32_t presentDamage(const KIntRect* rects, size_t count, const KGLDamageMove* moves = nullptr,

@@ -12,6 +12,9 @@ K_CLASS_STATICS(KGLOpenGLX11Context);
 
 class KGLOpenGLX11Context : public KInherits<KGLLinuxContext, KGLOpenGLX11Context_statics::typeNameVal> {
 public:
+    // Guarded by a recursive mutex of this context's own.
+    void lock() override { m_contextMutex.lock(); }
+    void unlock() override { m_contextMutex.unlock(); }
     // The second and third integers of the record ask for a context version when the server
     // can create one by attributes.
     KGLOpenGLX11Context(Window xWindow, const KGLDisplayParameters& info);
@@ -35,6 +38,7 @@ public:
     static int logX11Error(Display* display, XErrorEvent* event);
 
 private:
+    KRecursiveMutex m_contextMutex;
     int32_t createContext();
 
     Window m_xWindow;

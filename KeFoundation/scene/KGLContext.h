@@ -55,7 +55,8 @@ public:
     // The native handles of this context for a hardware video decoder (a KVideoAdapterContext of
     // the OpenGL back end, retained), or null where the context has none to give.
     virtual KSmartPtr<KObject> adapterContext() { return nullptr; }
-    KGLDisplayParameters parameters;
+    void setContextInfo(const KGLDisplayParameters& info) { contextInfo = info; }
+    KGLDisplayParameters contextInfo;
 
 private:
     const KGLFunctions* m_functions;

@@ -96,9 +96,9 @@ void KGLRenderManager::setContext(KGLContext* context) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_context = context;
     m_stateManager = KGLStateManager::stateManagerForContext(context);
-    m_scales[0] = context->parameters.contentScale;
-    m_scales[1] = context->parameters.guiScale;
-    m_scales[2] = context->parameters.thirdScale;
+    m_scales[0] = context->contextInfo.contentScale;
+    m_scales[1] = context->contextInfo.guiScale;
+    m_scales[2] = context->contextInfo.thirdScale;
     KSmartPtr<KClassFactory> factory = KClassFactory::shared();
     if (!factory || !m_shaderRepo)
         return;
@@ -106,7 +106,7 @@ void KGLRenderManager::setContext(KGLContext* context) {
     for (int32_t i = 0; i < count; ++i) {
         KSmartPtr<KObject> made = factory->createInstance(true, KGLShaderCreator_statics::typeNameVal, i);
         KGLShaderCreator* creator = kQueryClass<KGLShaderCreator>(made);
-        if (creator && creator->backEndKind() == context->parameters.backEndKind)
+        if (creator && creator->backEndKind() == context->contextInfo.backEndKind)
             creator->createShaders(m_shaderRepo, context);
     }
 }
@@ -296,7 +296,7 @@ void KGLRenderManager::setScale(int index, float KGLDisplayParameters::*paramete
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_scales[index] = scale;
         if (m_context)
-            m_context->parameters.*parameter = scale;
+            m_context->contextInfo.*parameter = scale;
     }
     KSmartPtr<KArray> trees = renderTrees();
     for (uint64_t i = 0; trees && i < trees->count(); ++i)
@@ -447,9 +447,8 @@ void KGLRenderManager::startAnimationDirectly(KGLObject* object, KObject* toValu
                          running->continueFromEntry(nullptr, toValue, false, curve, duration, delay);
                          return;
                      }
-                     KSmartPtr<KGLStateTransactionEntry> entry =
-                         KGLStateTransactionEntry::entryWithAnimationAndCompletion(object, nullptr, toValue, key, false,
-                                                                                   duration, delay, true, curve);
+                     KSmartPtr<KGLStateTransactionEntry> entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(
+                         object, nullptr, toValue, key, false, duration, delay, true, curve);
                      m_working.append(entry);
                      object->addRunningEntry(entry);
                  });

@@ -254,7 +254,7 @@ void KGLRenderTree::setFrameNonatomic(const KRect& frame) {
 int32_t KGLRenderTree::displayMode() {
     KGLRenderManager* manager = renderManager();
     KGLContext* context = manager ? manager->context() : nullptr;
-    return context ? context->parameters.displayMode : 1;
+    return context ? context->contextInfo.displayMode : 1;
 }
 
 bool KGLRenderTree::drawsIntoOwnFrameBuffer(bool picking) {
@@ -277,8 +277,8 @@ KRect KGLRenderTree::passViewport(bool picking) {
             return rect->rect();
     }
     KGLContext* context = manager ? manager->context() : nullptr;
-    if (context && context->parameters.viewport.width > 0 && context->parameters.viewport.height > 0)
-        return context->parameters.viewport;
+    if (context && context->contextInfo.viewport.width > 0 && context->contextInfo.viewport.height > 0)
+        return context->contextInfo.viewport;
     // The viewport the window's owner set.
     if (KGLStateManager* state = manager ? manager->stateManager() : nullptr) {
         int32_t current[4];

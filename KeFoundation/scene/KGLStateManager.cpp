@@ -72,7 +72,7 @@ KSmartPtr<KGLStateManager> KGLStateManager::stateManagerForContext(KGLContext* c
     static const char* const kClassNames[] = {"KGLOpenGLStateManager", "KGLDirectX9StateManager",
                                               "KGLDirectX11StateManager", "KGLMetalStateManager"};
     KSmartPtr<KGLStateManager> manager;
-    const int32_t kind = context ? context->parameters.backEndKind : -1;
+    const int32_t kind = context ? context->contextInfo.backEndKind : -1;
     if (kind >= KGLBackEndOpenGL && kind <= KGLBackEndMetal) {
         KSmartPtr<KObject> made = KClassFactory::shared()->createInstance(false, kClassNames[kind], 0);
         if (KGLStateManager* found = kQueryClass<KGLStateManager>(made))

@@ -35,7 +35,7 @@ public:
     virtual void setContext(KGLContext* context);
     KGLContext* context() const { return m_context.get(); }
     const KGLFunctions* functions() const;
-    virtual int32_t backEndKind() { return m_context ? m_context->parameters.backEndKind : 0; }
+    virtual int32_t backEndKind() { return m_context ? m_context->contextInfo.backEndKind : 0; }
 
     // 0 lets the frame be drawn.
     virtual int32_t beginFrame() { return 0; }

@@ -42,7 +42,7 @@ KGLStateTransactionEntry::~KGLStateTransactionEntry() {
 
 KSmartPtr<KGLStateTransactionEntry> KGLStateTransactionEntry::entryWithValue(KGLObject* target, KObject* value,
                                                                              int32_t key) {
-    return entryWithAnimationAndCompletion(target, nullptr, value, key, false, 0, 0, false, KGLAnimationCurve());
+    return entryWithAnimationAndCurve(target, nullptr, value, key, false, 0, 0, false, KGLAnimationCurve());
 }
 
 KSmartPtr<KGLStateTransactionEntry> KGLStateTransactionEntry::entryWithAnimation(KGLObject* target, KObject* fromValue,
@@ -50,13 +50,14 @@ KSmartPtr<KGLStateTransactionEntry> KGLStateTransactionEntry::entryWithAnimation
                                                                                  bool continuesFromCurrent,
                                                                                  float duration, float delay,
                                                                                  bool replacesRunning) {
-    return entryWithAnimationAndCompletion(target, fromValue, value, key, continuesFromCurrent, duration, delay,
-                                           replacesRunning, KGLAnimationCurve());
+    return entryWithAnimationAndCurve(target, fromValue, value, key, continuesFromCurrent, duration, delay,
+                                      replacesRunning, KGLAnimationCurve());
 }
 
-KSmartPtr<KGLStateTransactionEntry> KGLStateTransactionEntry::entryWithAnimationAndCompletion(
-    KGLObject* target, KObject* fromValue, KObject* value, int32_t key, bool continuesFromCurrent, float duration,
-    float delay, bool replacesRunning, const KGLAnimationCurve& curve) {
+KSmartPtr<KGLStateTransactionEntry>
+KGLStateTransactionEntry::entryWithAnimationAndCurve(KGLObject* target, KObject* fromValue, KObject* value, int32_t key,
+                                                     bool continuesFromCurrent, float duration, float delay,
+                                                     bool replacesRunning, const KGLAnimationCurve& curve) {
     KSmartPtr<KGLStateTransactionEntry> entry = kNew<KGLStateTransactionEntry>();
     KSmartPtr<KNull> keep;
     entry->m_target = target;

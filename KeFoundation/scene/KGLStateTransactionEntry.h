@@ -29,10 +29,11 @@ public:
     static KSmartPtr<KGLStateTransactionEntry> entryWithAnimation(KGLObject* target, KObject* fromValue, KObject* value,
                                                                   int32_t key, bool continuesFromCurrent,
                                                                   float duration, float delay, bool replacesRunning);
-    static KSmartPtr<KGLStateTransactionEntry>
-    entryWithAnimationAndCompletion(KGLObject* target, KObject* fromValue, KObject* value, int32_t key,
-                                    bool continuesFromCurrent, float duration, float delay, bool replacesRunning,
-                                    const KGLAnimationCurve& curve);
+    static KSmartPtr<KGLStateTransactionEntry> entryWithAnimationAndCurve(KGLObject* target, KObject* fromValue,
+                                                                          KObject* value, int32_t key,
+                                                                          bool continuesFromCurrent, float duration,
+                                                                          float delay, bool replacesRunning,
+                                                                          const KGLAnimationCurve& curve);
     static KSmartPtr<KGLStateTransactionEntry> entryReleasingObject(KObject* object);
 
     // The end value while active, null once a stop mode is set.

@@ -326,7 +326,7 @@ void KEGLDRMVideoSprite::setDefaultsFromRenderManager(KGLRenderManager* manager)
 }
 
 bool KEGLDRMVideoSprite::canDrawWithContext(KGLContext* context) {
-    return context && context->parameters.backEndKind == KGLBackEndOpenGL;
+    return context && context->contextInfo.backEndKind == KGLBackEndOpenGL;
 }
 
 void KEGLDRMVideoSprite::setProgramType(int32_t type) {

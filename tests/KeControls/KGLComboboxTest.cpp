@@ -230,7 +230,7 @@ KSmartPtr<KGLCombobox> addGreyCombobox(KGLRenderManager* manager, KGLRenderTree*
 // box's background moves with the viewport, as every sprite of the tree does.
 TEST_F(ControlDrawFixture, ComboboxBackgroundFollowsAnOffsetViewport) {
     ASSERT_EQ(failure(), "");
-    KRect& viewport = surface->context()->parameters.viewport;
+    KRect& viewport = surface->context()->contextInfo.viewport;
     const KRect saved = viewport;
     viewport = KRect{8, 0, kWidth, kHeight};
     KSmartPtr<KGLCombobox> combo = addGreyCombobox(manager, tree);

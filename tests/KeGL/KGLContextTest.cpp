@@ -73,7 +73,7 @@ TEST_P(KGLContextKinds, MakesACurrentContextThatDrawsAndPresents) {
     GLTestSurface surface(GetParam(), 32, 24);
     ASSERT_EQ(surface.failure(), "");
     KGLLinuxContext* context = surface.context();
-    EXPECT_EQ(context->parameters.backEndKind, KGLBackEndOpenGL);
+    EXPECT_EQ(context->contextInfo.backEndKind, KGLBackEndOpenGL);
     EXPECT_TRUE(context->hasCreateShader());
     EXPECT_TRUE(context->hasFramebufferTexture2D());
     int32_t major = 0;

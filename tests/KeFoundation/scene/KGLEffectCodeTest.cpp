@@ -211,7 +211,7 @@ TEST(KGLEffectCode, StateManagerForContextTakesTheClassOfTheBackEndKind) {
     } cases[] = {{KGLBackEndMetal, true}, {KGLBackEndDirect3D11, false}, {7, false}};
     for (const Case& c : cases) {
         KSmartPtr<KGLContext> context = kNew<KGLContext>();
-        context->parameters.backEndKind = c.kind;
+        context->contextInfo.backEndKind = c.kind;
         KSmartPtr<KGLStateManager> manager = KGLStateManager::stateManagerForContext(context);
         ASSERT_NE(manager, nullptr) << c.kind;
         EXPECT_EQ(kQueryClass<MetalStandIn>(manager) != nullptr, c.standIn) << c.kind;

@@ -161,7 +161,7 @@ TEST_F(KGLSceneObjectTest, ScaleChangesReachEveryTreeAtTheNextCommit) {
     frame();
     manager->setContentScale(2.0f);
     EXPECT_EQ(manager->contentScale(), 2.0f);
-    EXPECT_EQ(context->parameters.contentScale, 2.0f);
+    EXPECT_EQ(context->contextInfo.contentScale, 2.0f);
     EXPECT_EQ(n->contentScaleNonatomic(), 1.0f);
     EXPECT_EQ(n->contentScale(), 2.0f);
     frame();

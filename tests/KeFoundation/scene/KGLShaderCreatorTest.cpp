@@ -34,7 +34,7 @@ TEST_F(KGLShaderCreatorTest, OnlyTheContextsBackEndInstalls) {
     manager->setContext(context);
     EXPECT_EQ(gInstalls, 1);
     KSmartPtr<KGLContext> metal = kNew<KGLContext>();
-    metal->parameters.backEndKind = KGLBackEndMetal;
+    metal->contextInfo.backEndKind = KGLBackEndMetal;
     manager->setContext(metal);
     EXPECT_EQ(gInstalls, 1);
     manager->setContext(nullptr);  // changes nothing
