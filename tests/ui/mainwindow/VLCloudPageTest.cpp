@@ -86,6 +86,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override { escapes += event->key() == Qt::Key_Escape; }
 };
 
+// Shows the view with one content child, the way the engine adds its render widget, and lets the
+// polish notice that names it arrive.
+KeyCountingWidget* showWithContent(VLWebEngineView& view) {
+    view.show();
+    QCoreApplication::processEvents();
+    auto* content = new KeyCountingWidget(&view);
+    content->show();
+    QCoreApplication::processEvents();
+    return content;
+}
+
 }  // namespace
 
 // Escape in the page's content is reported to the window and still reaches the page.
@@ -95,12 +106,8 @@ TEST(CloudPageViewTest, EscapeInTheContentIsReportedAndStillReachesIt) {
 #endif
     VLWebEngineView view;
     QSignalSpy escapes(&view, &VLWebEngineView::escapeRequested);
-    view.show();
-    QCoreApplication::processEvents();
     // The last child polished is the one the view watches.
-    auto* content = new KeyCountingWidget(&view);
-    content->show();
-    QCoreApplication::processEvents();
+    auto* content = showWithContent(view);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(content, &escape);
     QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Escape, Qt::ShiftModifier);
@@ -134,11 +141,7 @@ TEST(CloudPageViewTest, PolishNoticeWithoutAChildStopsWatchingTheEarlierOne) {
 #endif
     VLWebEngineView view;
     QSignalSpy escapes(&view, &VLWebEngineView::escapeRequested);
-    view.show();
-    QCoreApplication::processEvents();
-    auto* content = new KeyCountingWidget(&view);
-    content->show();
-    QCoreApplication::processEvents();
+    auto* content = showWithContent(view);
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(content, &escape);
     ASSERT_EQ(escapes.count(), 1);
