@@ -18,9 +18,27 @@ while :; do
   kill -0 "$child" 2>/dev/null || break
 done
 own=$(readlink /proc/$$/ns/net)
+# The clean-up of a fixture for a killed test (support/CleanupIfKilled.h) waits for the end of
+# the test and then ends the servers the test started in namespaces of their own. Where it cannot
+# leave this namespace for the one of the machine (the root of a container may not), it is let
+# finish that work first; its tail, ended here, tells it the test is gone.
+helpers=
 for entry in /proc/[0-9]*; do
   pid=${entry#/proc/}
   [ "$pid" = "$$" ] && continue
-  [ "$(readlink "$entry/ns/net" 2>/dev/null)" = "$own" ] && kill -KILL "$pid" 2>/dev/null
+  [ "$(readlink "$entry/ns/net" 2>/dev/null)" = "$own" ] || continue
+  case "$(tr "\\000" " " <"$entry/cmdline" 2>/dev/null)" in
+    "/bin/sh -c tail --pid="*) helpers="$helpers $pid" ;;
+    *) kill -KILL "$pid" 2>/dev/null ;;
+  esac
 done
+i=0
+while [ -n "$helpers" ] && [ $i -lt 150 ]; do
+  alive=
+  for pid in $helpers; do kill -0 "$pid" 2>/dev/null && alive="$alive $pid"; done
+  helpers=$alive
+  [ -n "$helpers" ] && sleep 0.1
+  i=$((i + 1))
+done
+for pid in $helpers; do kill -KILL "$pid" 2>/dev/null; done
 exit "$status"' netns-run "$@"
