@@ -15,14 +15,19 @@ const char kVertexProgram[] = "!!ARBvp1.0\n"
                               "MOV result.texcoord[0], vertex.texcoord[0];\n"
                               "END\n";
 
-// The screen's pictures are opaque whatever their alpha bytes hold.
-const char kFragmentProgram[] = "!!ARBfp1.0\n"
-                                "PARAM one = {1.0, 1.0, 1.0, 1.0};\n"
-                                "TEMP color;\n"
-                                "TEX color, fragment.texcoord[0], texture[0], 2D;\n"
-                                "MOV color.w, one.x;\n"
-                                "MOV result.color, color;\n"
-                                "END\n";
+// Texture unit 0's environment while the tiles are drawn: the colour replaced by the texture's,
+// the alpha by the environment's constant.
+struct EnvironmentValue {
+    GLenum name;
+    GLint value;
+};
+const EnvironmentValue kEnvironment[] = {
+    {GL_TEXTURE_ENV_MODE, GL_COMBINE}, {GL_COMBINE_RGB, GL_REPLACE},   {GL_SRC0_RGB, GL_TEXTURE},
+    {GL_OPERAND0_RGB, GL_SRC_COLOR},   {GL_COMBINE_ALPHA, GL_REPLACE}, {GL_SRC0_ALPHA, GL_CONSTANT},
+    {GL_OPERAND0_ALPHA, GL_SRC_ALPHA},
+};
+static_assert(sizeof kEnvironment / sizeof kEnvironment[0] == VLGLAssemblyCopy::kEnvironmentCount,
+              "one saved value for each environment value set");
 
 struct AssemblyCalls {
     PFNGLGENPROGRAMSARBPROC genPrograms = nullptr;
@@ -68,8 +73,7 @@ bool contextTakesAssemblyPrograms() {
     if ((profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0)
         return false;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return extensions && hasExtension(extensions, "GL_ARB_vertex_program") &&
-           hasExtension(extensions, "GL_ARB_fragment_program") && assemblyCalls().loaded();
+    return extensions && hasExtension(extensions, "GL_ARB_vertex_program") && assemblyCalls().loaded();
 }
 
 }  // namespace
@@ -90,7 +94,6 @@ void VLGLAssemblyCopy::setStateManager(KGLStateManager* manager) {
 
 void VLGLAssemblyCopy::onLostContext() {
     m_vertexProgram = 0;
-    m_fragmentProgram = 0;
     m_usable = -1;
 }
 
@@ -99,11 +102,8 @@ void VLGLAssemblyCopy::deleteResources() {
     if (calls.loaded()) {
         if (m_vertexProgram != 0)
             calls.deletePrograms(1, &m_vertexProgram);
-        if (m_fragmentProgram != 0)
-            calls.deletePrograms(1, &m_fragmentProgram);
     }
     m_vertexProgram = 0;
-    m_fragmentProgram = 0;
     m_usable = -1;
 }
 
@@ -112,21 +112,15 @@ bool VLGLAssemblyCopy::makePrograms() {
         return false;
     const AssemblyCalls& calls = assemblyCalls();
     while (glGetError() != GL_NO_ERROR) {}
-    GLuint names[2] = {0, 0};
-    calls.genPrograms(2, names);
-    m_vertexProgram = names[0];
-    m_fragmentProgram = names[1];
-    if (m_vertexProgram == 0 || m_fragmentProgram == 0)
+    calls.genPrograms(1, &m_vertexProgram);
+    if (m_vertexProgram == 0)
         return false;
-    const auto load = [&calls](GLenum target, GLuint name, const char* text) {
-        calls.bindProgram(target, name);
-        calls.programString(target, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(std::strlen(text)), text);
-        GLint errorAt = 0;
-        glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorAt);
-        return glGetError() == GL_NO_ERROR && errorAt == -1;
-    };
-    return load(GL_VERTEX_PROGRAM_ARB, m_vertexProgram, kVertexProgram) &&
-           load(GL_FRAGMENT_PROGRAM_ARB, m_fragmentProgram, kFragmentProgram);
+    calls.bindProgram(GL_VERTEX_PROGRAM_ARB, m_vertexProgram);
+    calls.programString(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, GLsizei(std::strlen(kVertexProgram)),
+                        kVertexProgram);
+    GLint errorAt = 0;
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorAt);
+    return glGetError() == GL_NO_ERROR && errorAt == -1;
 }
 
 bool VLGLAssemblyCopy::begin() {
@@ -144,9 +138,18 @@ bool VLGLAssemblyCopy::begin() {
     glUseProgram(0);
     glActiveTexture(GL_TEXTURE0);
     calls.bindProgram(GL_VERTEX_PROGRAM_ARB, m_vertexProgram);
-    calls.bindProgram(GL_FRAGMENT_PROGRAM_ARB, m_fragmentProgram);
     glEnable(GL_VERTEX_PROGRAM_ARB);
-    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    // The fragments through the texture environment: the tile's colour as it stands and the
+    // environment's constant alpha of 1, whatever the tile's alpha bytes hold.
+    m_texturingWasEnabled = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+    for (size_t i = 0; i < kEnvironmentCount; ++i)
+        glGetTexEnviv(GL_TEXTURE_ENV, kEnvironment[i].name, &m_previousEnvironment[i]);
+    glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, m_previousEnvironmentColor);
+    glEnable(GL_TEXTURE_2D);
+    for (const EnvironmentValue& value : kEnvironment)
+        glTexEnvi(GL_TEXTURE_ENV, value.name, value.value);
+    const float opaque[4] = {0, 0, 0, 1};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, opaque);
     // The corners come from the program's own memory through the fixed vertex arrays, not
     // immediate mode: Mesa would keep a vertex store of half a mebibyte for that alone. Generic
     // attribute 0 stands for the position wherever it is enabled, and a bound buffer would turn
@@ -199,7 +202,11 @@ void VLGLAssemblyCopy::end() {
     if (m_previousVertexArray != 0)
         glBindVertexArray(GLuint(m_previousVertexArray));
     glBindBuffer(GL_ARRAY_BUFFER, GLuint(m_previousArrayBuffer));
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    for (size_t i = 0; i < kEnvironmentCount; ++i)
+        glTexEnvi(GL_TEXTURE_ENV, kEnvironment[i].name, m_previousEnvironment[i]);
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, m_previousEnvironmentColor);
+    if (!m_texturingWasEnabled)
+        glDisable(GL_TEXTURE_2D);
     glDisable(GL_VERTEX_PROGRAM_ARB);
     glUseProgram(GLuint(m_previousProgram));
     glActiveTexture(GLenum(m_previousUnit));

@@ -1,11 +1,15 @@
 // The one-to-one drawing of the screen's tiles that are not copied as they stand (16-bit ones):
-// two assembly programs of a compatibility context that sample the tile as the copy effect does
-// and take its alpha as 1. Mesa compiles no shading-language program for them, so a session that
-// shows a 16-bit screen one to one never loads the compiler's built-in function library.
+// an assembly vertex program of a compatibility context and the fixed texture environment, which
+// sample the tile as the copy effect does and take its alpha as 1, without a program of the
+// effects' to compile. There is no fragment program: Mesa's software rasteriser, given one
+// beside the vertex program, keeps a pointer into memory it freed while taking the second
+// program and reads it at the next draw (a crash at the first frames of a 16-bit session once
+// that memory is reused). Mesa builds the fixed fragment stage through its own compiler.
 #pragma once
 
 #include "scene/KGLPlatformObject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 K_CLASS_STATICS(VLGLAssemblyCopy);
@@ -19,8 +23,12 @@ public:
     void onResetContext() override {}
     void deleteResources() override;
 
-    // Binds the programs, made on the first use; false where the current context has none
-    // (OpenGL ES, a core profile, no assembly programs) or refused them: nothing is changed then.
+    // The texture environment values set while drawing.
+    static constexpr size_t kEnvironmentCount = 7;
+
+    // Binds the program, made on the first use, and sets the texture environment; false where
+    // the current context has no assembly programs (OpenGL ES, a core profile) or refused the
+    // program: nothing is changed then.
     bool begin();
     // One tile's texture over a cell given by its corners in clip space (the texture's first row
     // at the top); between begin and end.
@@ -31,14 +39,13 @@ public:
     // finished one when the next draw comes: an idle screen would otherwise hold its last frame's
     // record. Between begin and end.
     void releaseDrawRecord();
-    // Puts back the program and the texture unit that were in use.
+    // Puts back the program, the texture environment and the texture unit that were in use.
     void end();
 
 private:
     bool makePrograms();
 
     uint32_t m_vertexProgram = 0;
-    uint32_t m_fragmentProgram = 0;
     // 1 usable, 0 not, -1 not yet asked.
     int32_t m_usable = -1;
     int32_t m_previousProgram = 0;
@@ -49,6 +56,9 @@ private:
     bool m_attributeZeroWasEnabled = false;
     bool m_vertexArrayWasEnabled = false;
     bool m_texCoordArrayWasEnabled = false;
+    bool m_texturingWasEnabled = false;
+    int32_t m_previousEnvironment[kEnvironmentCount] = {};
+    float m_previousEnvironmentColor[4] = {};
     // The corners of the tile being drawn: x, y, then the texture's s, t.
     float m_corners[6][4] = {};
 };

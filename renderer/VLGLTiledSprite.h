@@ -114,8 +114,9 @@ private:
     // Draws the tiles where they land one to one on whole view pixels, with exact corners; false
     // where they do not (the tiled sprite draws them then).
     bool renderPixelExact(KGLStateManager* state, KGLRenderInfo* info);
-    // Draws the tiles that reach the drawing through the assembly programs with the one-to-one
-    // matrix (the viewport set); false where the context has none (the copy effect draws then).
+    // Draws the tiles that reach the drawing through the assembly vertex program and the texture
+    // environment with the one-to-one matrix (the viewport set); false where the context has no
+    // assembly programs (the copy effect draws then).
     bool drawTilesWithAssemblyCopy(KGLStateManager* state, const KMatrix& exact,
                                    const std::function<bool(int64_t)>& reaches);
     // Copies the tiles into the drawn frame buffer, the area's bottom left at (left, bottom) of
@@ -161,7 +162,7 @@ private:
     bool m_consumesDirtyRect = true;
     // The effect of one-to-one drawing, from the render manager's shared ones.
     KSmartPtr<KGLEffect> m_copyEffect;
-    // Its form without a shading-language program, where the context takes assembly programs.
+    // Its form without a program of the effects', where the context takes assembly programs.
     KSmartPtr<VLGLAssemblyCopy> m_assemblyCopy;
     uint64_t m_assemblyTileDraws = 0;
     uint64_t m_partUploads = 0;

@@ -26,6 +26,7 @@ packages=(
   xterm  # the RDP session tests type text into a terminal on the shadow server's screen
   freerdp2-x11  # run only as the RDP bench's baseline
   xterm  # the H.264 session test types into a terminal on the shadow server's screen
+  valgrind  # the 16-bit screen's drawing is checked for reads of memory Mesa freed
   strace  # the authentication tests record the process's system calls to show no secret leaves it
   fuse3  # xrdp's channel server mounts the redirected drives through FUSE (fusermount)
   procps  # pgrep: the xrdp script leaves the drives of a running channel server mounted
