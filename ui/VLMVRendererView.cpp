@@ -187,8 +187,11 @@ int32_t VLMVRendererView::createContext() {
         return KResultFail;
     }
     m_context = kNew<KGLOpenGLQtContext>(surface, int64_t(window()->winId()), m_displayParameters);
-    if (m_context->isValid())
+    if (m_context->isValid()) {
+        // The scene graph reads the view's parameters (its scales among them) from the context.
+        m_context->setContextInfo(m_displayParameters);
         return 0;
+    }
     logMessage(kModule, this, kLogDebug, "failed to create context [%d].", m_displayParameters.backEndKind);
     return KResultFail;
 }

@@ -223,6 +223,8 @@ void VLQtViewerWindow::setUpContext() {
         m_context = nullptr;
         return;
     }
+    // The scene graph reads the window's parameters (its scales among them) from the context.
+    m_context->setContextInfo(info);
     m_context->makeCurrent();
     m_renderer->setupWithContext(m_context);
     // A view larger than the desktop (full screen, a maximised window) may still show it at a

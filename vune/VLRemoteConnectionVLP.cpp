@@ -684,10 +684,12 @@ void VLRemoteConnectionVLP::saveLayers() {
             modules.push_back(display->remote->videoModule);
     // The modules' locks come before this connection's.
     m_mutex.unlock();
+    // Each module hands over the layer that shows its display's last picture and draws into it no
+    // more; the layer stays on screen until the next first frame.
     std::vector<KSmartPtr<KObject>> layers;
     for (const KSmartPtr<VLPVideoClient>& module : modules)
-        if (KSmartPtr<KObject> layer = module->frameBufferLayer())
-            layers.push_back(layer);
+        if (KSmartPtr<VLPLayer> layer = module->detachLayer())
+            layers.push_back(KSmartPtr<KObject>(layer.get()));
     m_mutex.lock();
     m_savedLayers = layers;
 }

@@ -495,6 +495,8 @@ void VLVUNEConnectionDisplays::planFurtherDisplays() {
         return;
     }
     logMessage(kModule, &c, kLogDebug, "Reconfiguring displays");
+    // The main module keeps drawing into its layers: not every reconfiguration starts its stream
+    // again, and one it let go of would stay blank; showMainLayer swaps the layers on screen.
     std::vector<FurtherDisplay> wanted;
     const int32_t active = c.m_vlpSettings ? int32_t(c.m_vlpSettings->activeDisplayID()) : kAllDisplaysMerged;
     KSmartPtr<KMutableArray> displays = m_displayInfo.displays;

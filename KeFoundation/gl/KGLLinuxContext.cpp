@@ -13,8 +13,7 @@ KGLLinuxContext::~KGLLinuxContext() = default;
 
 bool KGLLinuxContext::startOpenGL(const KGLDisplayParameters& info, const std::function<int32_t()>& create,
                                   const char* kind) {
-    contextInfo = info;
-    contextInfo.backEndKind = KGLBackEndOpenGL;
+    m_parameters = info;
     m_createResult = create();
     if (m_createResult == 0)
         return true;

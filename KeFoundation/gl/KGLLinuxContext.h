@@ -66,6 +66,10 @@ public:
     bool hasFramebufferTexture2D() { return isValid() && m_hasFramebufferTexture2D; }
     bool hasCreateShader() { return isValid() && m_hasCreateShader; }
     int32_t createResult() const { return m_createResult; }
+    // The display parameters this context was made with (the GL version it asked for among
+    // them), its own copy. contextInfo, which the scene graph reads and changes, starts reset
+    // (the OpenGL back end) and is its owner's to set (setContextInfo).
+    const KGLDisplayParameters& parameters() const { return m_parameters; }
 
     // "4.6 (Compatibility Profile) Mesa" gives 4, 6; "OpenGL ES 3.2 Mesa" gives 0, 2 (a part that
     // does not start with digits counts 0); a text without a dot gives 0, 0.
@@ -74,11 +78,12 @@ public:
     static bool listHasWord(const char* list, const char* name);
 
 protected:
-    // What each OpenGL context's constructor does: takes the display parameters for the OpenGL
-    // back end and keeps what `create` gives; on a failure it releases what was made and, when
-    // debugging is verbose, says which `kind` of context did not start. False on a failure.
+    // What each OpenGL context's constructor does: keeps a copy of the display parameters and
+    // what `create` gives; on a failure it releases what was made and, when debugging is verbose,
+    // says which `kind` of context did not start. False on a failure.
     bool startOpenGL(const KGLDisplayParameters& info, const std::function<int32_t()>& create, const char* kind);
 
+    KGLDisplayParameters m_parameters;
     bool m_hasFramebufferTexture2D = false;
     bool m_hasCreateShader = false;
     int32_t m_createResult = 0;

@@ -106,16 +106,16 @@ int32_t KGLOpenGLX11Context::createContext() {
         glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
     const char* extensions = glXQueryExtensionsString(m_display, DefaultScreen(m_display));
     // Version 0 is no version: the server's default context is asked for below.
-    if (createAttribs && listHasWord(extensions, "GLX_ARB_create_context") && contextInfo.majorVersion > 0) {
-        const int contextAttributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, contextInfo.majorVersion,
-                                         GLX_CONTEXT_MINOR_VERSION_ARB, contextInfo.minorVersion, None};
+    if (createAttribs && listHasWord(extensions, "GLX_ARB_create_context") && m_parameters.majorVersion > 0) {
+        const int contextAttributes[] = {GLX_CONTEXT_MAJOR_VERSION_ARB, m_parameters.majorVersion,
+                                         GLX_CONTEXT_MINOR_VERSION_ARB, m_parameters.minorVersion, None};
         XErrorHandler previous = XSetErrorHandler(logX11Error);
         m_context = createAttribs(m_display, config, nullptr, True, contextAttributes);
         XSync(m_display, False);
         XSetErrorHandler(previous);
     }
     if (!m_context) {
-        if (contextInfo.majorVersion > 0 && debugVerbose())
+        if (m_parameters.majorVersion > 0 && debugVerbose())
             debugPrint("Can not create selected glx context.");
         XErrorHandler previous = XSetErrorHandler(logX11Error);
         m_context = glXCreateNewContext(m_display, config, GLX_RGBA_TYPE, nullptr, True);

@@ -171,6 +171,46 @@ TEST(KGLOpenGLX11Context, NoWindowGivesAnInvalidContext) {
     EXPECT_FALSE(context->makeCurrent());
 }
 
+// Each context keeps its own copy of the parameters it was made with; the scene graph's
+// parameters start reset and are the owner's to set, and setting them leaves the copy alone.
+TEST(KGLLinuxContext, EachContextKeepsItsOwnParametersAndTheOwnerSetsItsInfo) {
+    REQUIRE_DISPLAY();
+    const bool noFlags[4] = {false, false, false, false};
+    KGLDisplayParameters asked;
+    asked.init(KGLBackEndOpenGL, 3, 3, 0, 2, 2.0f, 1.5f, 1.0f, noFlags);
+    KGLDisplayParameters other;
+    other.init(KGLBackEndOpenGL, 2, 1, 1, 1, 1.0f, 1.0f, 3.0f, noFlags);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    KSmartPtr<KGLLinuxContext> contexts[] = {kNew<KGLOpenGLX11Context>(Window(0), asked).get(),
+                                             kNew<KGLOpenGLEGLContext>(display, Window(0), other).get()};
+    const KGLDisplayParameters* given[] = {&asked, &other};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(contexts[i]->className());
+        const KGLDisplayParameters& kept = contexts[i]->parameters();
+        EXPECT_EQ(kept.majorVersion, given[i]->majorVersion);
+        EXPECT_EQ(kept.minorVersion, given[i]->minorVersion);
+        EXPECT_EQ(kept.reserved, given[i]->reserved);
+        EXPECT_EQ(kept.displayMode, given[i]->displayMode);
+        EXPECT_EQ(kept.contentScale, given[i]->contentScale);
+        EXPECT_EQ(kept.thirdScale, given[i]->thirdScale);
+        const KGLDisplayParameters& info = contexts[i]->contextInfo;
+        EXPECT_EQ(info.backEndKind, KGLBackEndOpenGL);
+        EXPECT_EQ(info.majorVersion, 0);
+        EXPECT_EQ(info.displayMode, 1);
+        EXPECT_EQ(info.contentScale, 1.0f);
+        EXPECT_EQ(info.thirdScale, 1.0f);
+    }
+    contexts[0]->setContextInfo(other);
+    EXPECT_EQ(contexts[0]->contextInfo.thirdScale, 3.0f);
+    EXPECT_EQ(contexts[0]->contextInfo.majorVersion, 2);
+    EXPECT_EQ(contexts[0]->parameters().majorVersion, 3) << "the context's own copy changed";
+    EXPECT_EQ(contexts[1]->contextInfo.thirdScale, 1.0f) << "another context's parameters changed";
+    contexts[0] = nullptr;
+    contexts[1] = nullptr;
+    XCloseDisplay(display);
+}
+
 TEST(KGLOpenGLEGLContext, ContextsOnOneDisplayKeepItUntilTheLastGoes) {
     REQUIRE_DISPLAY();
     GLTestSurface surface(GLContextKind::EGL, 8, 8);

@@ -1206,6 +1206,168 @@ TEST(VLPVideoClient, TheHardwareDecoderDrawsForTheRenderersContextOrGivesWayToSo
     }
 }
 
+K_CLASS_STATICS(LayerCountingRenderer);
+
+// A renderer that counts the layers put into it and taken out of it.
+class LayerCountingRenderer
+    : public KInheritsImplements1<KObject, MVLPRenderer, LayerCountingRenderer_statics::typeNameVal> {
+public:
+    KIntRect desktopRect() override { return KIntRect{0, 0, 64, 48}; }
+    void addLayer(VLPLayer*) override { ++added; }
+    void removeLayer(VLPLayer*) override { ++removed; }
+    void removeAllLayers() override { ++removed; }
+    std::atomic<int> added{0};
+    std::atomic<int> removed{0};
+};
+
+// Polls `done` until it holds or a generous bound passes.
+template <class Done>
+bool eventually(Done done) {
+    for (int i = 0; i < 3000 && !done(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+KSmartPtr<VLPVideoMessageFrameData> kvsFrame(double timestamp) {
+    VLPKVSTestEncoder e;
+    e.header(-1, false);
+    e.rect(0, 0, 32, 16);
+    for (uint32_t rgb : {0x0000FFu, 0x00FF00u, 0xFF0000u, 0xFFFFFFu})
+        e.colour(rgb);
+    e.skip(4);
+    e.end();
+    KSmartPtr<VLPVideoMessageFrameData> frame = kNew<VLPVideoMessageFrameData>();
+    frame->sample = KMediaSample::sampleWithBytes(mediaType(414, 32, 16)->mediaType.get(), e.bytes().data(),
+                                                  e.bytes().size(), kKMediaSampleTimestampValid, nullptr, timestamp);
+    frame->ackRequested = true;
+    return frame;
+}
+
+size_t acknowledgements(TestVideoClient* module) {
+    const std::vector<uint8_t> types = module->sentTypes();
+    return size_t(std::count(types.begin(), types.end(), uint8_t(8)));
+}
+
+// A KVS stream's set-up makes the frame-buffer layer the one the module draws into: the layer
+// lies over the display rectangle and carries the display's index, and the frame buffer is shown
+// again from the stream's first picture on. Handed out, the layer stays in the renderer and the
+// stream's further frames are acknowledged but drawn nowhere; the stop lets go of every layer and
+// takes none out of the renderer (the connection's are kept for a reconnection).
+TEST(VLPVideoClient, AKVSStreamDrawsIntoTheFrameBufferLayerUntilItIsHandedOut) {
+    registerVUNEClasses();
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    frameBuffer->setComplete(true);
+    KSmartPtr<LayerCountingRenderer> renderer = kNew<LayerCountingRenderer>();
+    Events events;
+    module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 2, 32, 16, info.logicalRect, 1, renderer.get());
+    });
+    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    module->newFrameObservers.push_back([&](VLPVideoClient* m) {
+        events.add("frame " + std::to_string(m->framesDecoded()));
+        m->resumeWorker();
+    });
+    module->setDisplayRect(KIntRect{100, 0, 64, 32});
+    EXPECT_EQ(VLPVideoClient::LayerMode::none, module->layerMode());
+
+    deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+    deliver(module.get(), displayInfo().get());
+    deliver(module.get(), mediaType(414, 32, 16).get());
+    ASSERT_TRUE(eventually([&] { return module->layerMode() == VLPVideoClient::LayerMode::frameBuffer; }));
+    EXPECT_FALSE(frameBuffer->isComplete()) << "the old picture is shown as the new stream's";
+    KSmartPtr<KObject> layerObject = module->frameBufferLayer();
+    VLPLayer* layer = kQueryClass<VLPLayer>(static_cast<MObject*>(layerObject.get()));
+    ASSERT_NE(nullptr, layer);
+    EXPECT_EQ(2, layer->displayIndex());
+    EXPECT_EQ((KIntRect{100, 0, 64, 32}), layer->frame());
+
+    deliver(module.get(), kvsFrame(1).get());
+    ASSERT_TRUE(events.waitFor("frame 1"));
+    EXPECT_TRUE(frameBuffer->isComplete());
+
+    KSmartPtr<VLPLayer> detached = module->detachLayer();
+    EXPECT_EQ(layer, detached.get());
+    EXPECT_EQ(VLPVideoClient::LayerMode::none, module->layerMode());
+    EXPECT_EQ(nullptr, module->frameBufferLayer());
+    EXPECT_EQ(nullptr, module->detachLayer()) << "a layer is handed out once";
+    deliver(module.get(), kvsFrame(2).get());
+    ASSERT_TRUE(eventually([&] { return acknowledgements(module.get()) == 2; }));
+    EXPECT_EQ(1u, module->framesDecoded());
+
+    module->stop();
+    EXPECT_EQ(0, renderer->added.load());
+    EXPECT_EQ(0, renderer->removed.load());
+}
+
+// An H.264 stream's set-up makes the video layer the one its pictures go to, with the display's
+// index; the frame-buffer layer is left as it is. Once the module's layers are removed, the
+// stream's further pictures reach no layer, nothing is taken out of the renderer, the frames are
+// still acknowledged and nothing fails; the layer size is then unknown.
+TEST(VLPVideoClient, AnH264StreamDrawsIntoTheVideoLayerUntilTheLayersAreRemoved) {
+    registerVUNEClasses();
+    const std::vector<std::string> units = h264Units(64, 48, 4);
+    if (units.size() != 4)
+        SKIP_OR_FAIL_IN_CI() << "ffmpeg with libx264 is missing";
+    KSmartPtr<TestVideoClient> module = kNew<TestVideoClient>();
+    KSmartPtr<TestVideoLayer> video = kNew<TestVideoLayer>();
+    KSmartPtr<TestVideoLayer> pictures = kNew<TestVideoLayer>();
+    module->setVideoLayer(video.get());
+    module->setFrameBufferLayer(pictures.get());
+    KSmartPtr<RFBFramebuffer> frameBuffer = RFBFramebuffer::framebufferWithFixedFormat(0);
+    frameBuffer->setInternalFormat(KBitmapFormatRGBA32);
+    KSmartPtr<LayerCountingRenderer> renderer = kNew<LayerCountingRenderer>();
+    Events events;
+    module->displayInfoObservers.push_back([&](VLPVideoClient* m, const VLPVideoClient::DisplayInfo& info) {
+        m->startVideo(frameBuffer.get(), uint32_t(info.mainDisplayID), 3, 64, 48, info.logicalRect, 1, renderer.get());
+    });
+    module->mediaTypeObservers.push_back([](VLPVideoClient* m, KMediaType*) { m->resumeWorker(); });
+    module->newFrameObservers.push_back([&](VLPVideoClient* m) {
+        events.add("frame " + std::to_string(m->framesDecoded()));
+        m->resumeWorker();
+    });
+    module->addErrorSubscriber(
+        [&events](VLPClientModule*, KResult code, const char*) { events.add("error " + std::to_string(code)); });
+    const auto frame = [&](size_t i) {
+        KSmartPtr<VLPVideoMessageFrameData> message = kNew<VLPVideoMessageFrameData>();
+        message->sample =
+            KMediaSample::sampleWithBytes(mediaType(kKMediaTypeH264, 64, 48)->mediaType.get(), units[i].data(),
+                                          units[i].size(), kKMediaSampleTimestampValid, nullptr, double(i + 1));
+        message->ackRequested = true;
+        deliver(module.get(), message.get());
+    };
+    deliver(module.get(), kNew<VLPVideoMessageServerInfo>().get());
+    deliver(module.get(), displayInfo().get());
+    deliver(module.get(), mediaType(kKMediaTypeH264, 64, 48).get());
+    for (size_t i = 0; i < 3; ++i)
+        frame(i);
+    ASSERT_TRUE(events.waitFor("frame 3")) << (events.seen.empty() ? "" : events.seen.back());
+    EXPECT_EQ(VLPVideoClient::LayerMode::video, module->layerMode());
+    EXPECT_EQ(3, video->displayIndex());
+    EXPECT_EQ(0, pictures->displayIndex());
+    {
+        std::lock_guard<std::mutex> lock(video->mutex);
+        EXPECT_EQ(3u, video->pictures.size());
+    }
+
+    module->removeLayers();
+    EXPECT_EQ(VLPVideoClient::LayerMode::none, module->layerMode());
+    EXPECT_EQ(0, module->layerSize().width);
+    frame(3);
+    ASSERT_TRUE(eventually([&] { return acknowledgements(module.get()) == 4; }));
+    {
+        std::lock_guard<std::mutex> lock(video->mutex);
+        EXPECT_EQ(3u, video->pictures.size()) << "a picture went to a removed layer";
+    }
+    EXPECT_EQ(nullptr, module->detachLayer());
+    module->stop();
+    EXPECT_EQ(0, renderer->removed.load());
+    std::lock_guard<std::mutex> lock(events.mutex);
+    for (const std::string& seen : events.seen)
+        EXPECT_EQ(std::string::npos, seen.find("error")) << seen;
+}
+
 }  // namespace
 
 // The EGL lookups of this test program: the extension functions of the image import are the

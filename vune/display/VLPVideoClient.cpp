@@ -457,6 +457,7 @@ KResult VLPVideoClient::newStream(KMediaType* type) {
             m_hardwareTrial = params && params->isHardwareAccelerated();
             m_hardwareTrialFrames = 0;
             m_hardwareTrialStart = 0;
+            setLayerMode(true);
             m_streamInfo->configured = true;
             return KResultOK;
         }
@@ -481,6 +482,7 @@ KResult VLPVideoClient::newStream(KMediaType* type) {
     m_streamInfo->vlpDecoder = chosen;
     m_streamInfo->configured = true;
     attachDecoderLayer();
+    setLayerMode(false);
     return KResultOK;
 }
 
@@ -496,9 +498,12 @@ void VLPVideoClient::attachDecoderLayer() {
 }
 
 KResult VLPVideoClient::processFrame(VLPVideoMessageFrameData* message, int64_t arrival, Lock& lock) {
-    if (m_streamInfo->videoDecoder && message->sample)
+    // Without a layer to draw into (taken away by removeLayers or detachLayer) the stream's frames
+    // wait for the next stream like those of none.
+    const bool drawn = m_layerMode != LayerMode::none;
+    if (drawn && m_streamInfo->videoDecoder && message->sample)
         return processVideoFrame(message, arrival, lock);
-    if (!m_streamInfo->vlpDecoder || !message->sample) {
+    if (!drawn || !m_streamInfo->vlpDecoder || !message->sample) {
         logMessage(kModule, this, kLogDebug, "skipping old frame, waiting for new media type");
         if (message->sample)
             acknowledge(message, message->sample.get(), arrival);
@@ -525,6 +530,10 @@ KResult VLPVideoClient::processFrame(VLPVideoMessageFrameData* message, int64_t 
         reportError(r, "The video from the remote computer could not be decoded.");
         return r;
     }
+    // The frame buffer holds a whole picture again. Its lock is taken without the layer's: the
+    // renderer takes the frame buffer's first, then the layer's.
+    if (m_frameBufferLayer && m_frameBuffer)
+        m_frameBuffer->setComplete(true);
     frameShown(lock);
     return KResultOK;
 }
@@ -749,6 +758,13 @@ void VLPVideoClient::stop() {
     if (worker && worker.get() != KThread::currentThreadObject()) {
         worker->cancel();
         worker->join();
+    }
+    {
+        // No decoder works now (the worker has ended, or is the caller): its layer goes too.
+        Lock lock(m_moduleMutex);
+        forgetLayers();
+        if (m_streamInfo->vlpDecoder)
+            m_streamInfo->vlpDecoder->setFrameBufferLayer(nullptr);
     }
     logMessage(kModule, this, kLogDebug, "stopped");
 }
@@ -989,7 +1005,77 @@ void VLPVideoClient::setSettings(RFBServerSettings* settings) {
 void VLPVideoClient::setVideoLayer(VLPLayer* layer) {
     Lock lock(m_moduleMutex);
     m_videoLayer = layer;
-    m_videoOut->setLayer(layer);
+    // The pictures go to it once a video stream is set up (setLayerMode).
+    if (m_layerMode == LayerMode::video)
+        m_videoOut->setLayer(layer);
+}
+
+VLPVideoClient::LayerMode VLPVideoClient::layerMode() {
+    Lock lock(m_moduleMutex);
+    return m_layerMode;
+}
+
+VLPLayer* VLPVideoClient::modeLayer() {
+    if (m_layerMode == LayerMode::video)
+        return m_videoLayer.get();
+    if (m_layerMode != LayerMode::frameBuffer)
+        return nullptr;
+    KObject* pictures = m_frameBufferLayer ? m_frameBufferLayer.get() : m_givenLayer.get();
+    return pictures ? kQueryClass<VLPLayer>(static_cast<MObject*>(pictures)) : nullptr;
+}
+
+void VLPVideoClient::setLayerMode(bool video) {
+    Lock lock(m_moduleMutex);
+    const LayerMode wanted = video ? LayerMode::video : LayerMode::frameBuffer;
+    if (m_layerMode == wanted)
+        return;
+    // Both layers stay where they are in the renderer: the connection puts the new stream's layer
+    // in the other's place at its first picture, so the last picture stays until then.
+    m_layerMode = wanted;
+    m_videoOut->setLayer(video ? m_videoLayer.get() : nullptr);
+    // The frame buffer takes a new stream's pictures: it is not shown again before the first.
+    if (!video && m_frameBuffer)
+        m_frameBuffer->setComplete(false);
+    VLPLayer* layer = modeLayer();
+    if (!layer)
+        return;
+    // The display identifier stays the connection's: the views name the display a scale is for
+    // by it, also in a merged view.
+    KLocker<KRecursiveMutex> layerLock(layer->lockObject());
+    if (hasArea(m_displayRect))
+        layer->setFrame(m_displayRect);
+    layer->setDisplayIndex(m_displayIndex);
+}
+
+void VLPVideoClient::forgetLayers() {
+    m_videoOut->setLayer(nullptr);
+    m_videoLayer = nullptr;
+    m_frameBufferLayer = nullptr;
+    m_givenLayer = nullptr;
+    m_layerMode = LayerMode::none;
+}
+
+void VLPVideoClient::removeLayers() {
+    Lock lock(m_moduleMutex);
+    logMessage(kModule, this, kLogDebug, "removing layers");
+    // The connection takes its layers out of the renderer itself, and keeps them on screen across
+    // a reconnection: here they are only let go of. The decoder may be drawing right now, without
+    // the module's lock: it keeps its layer, and the stream's further frames are skipped.
+    forgetLayers();
+}
+
+KSmartPtr<VLPLayer> VLPVideoClient::detachLayer() {
+    Lock lock(m_moduleMutex);
+    KSmartPtr<VLPLayer> layer = modeLayer();
+    if (m_layerMode == LayerMode::video) {
+        m_videoOut->setLayer(nullptr);
+        m_videoLayer = nullptr;
+    } else if (m_layerMode == LayerMode::frameBuffer) {
+        m_frameBufferLayer = nullptr;
+        m_givenLayer = nullptr;
+    }
+    m_layerMode = LayerMode::none;
+    return layer;
 }
 
 void VLPVideoClient::setRenderer(MVLPRenderer* renderer) {

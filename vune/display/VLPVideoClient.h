@@ -17,12 +17,13 @@
 // has a video layer, a decoder reports a size for it and "vlp.enableH264" is on. A stream of another format (raw YUV
 // among them) is refused with an error to the error observers, which the viewer shows, and ends the worker.
 //
-// The layers are the connection's: it makes them, hands them here, removes them from the
-// renderer and keeps them across a reconnection, so this module neither makes, removes nor
-// detaches any. A display keeps one frame-buffer layer and one video layer for the connection's
-// life: the module of a reconnected session draws into the layers still on screen, so the last
-// picture stays there until the new session's first, and the connection alone decides, at a
-// stream's first picture, which of the two the renderer shows.
+// The layers are the connection's: it makes them, hands them here, puts them into and takes
+// them out of the renderer and keeps them across a reconnection. A display keeps one frame-buffer
+// layer and one video layer for the connection's life: the module of a reconnected session draws
+// into the layers still on screen, so the last picture stays there until the new session's first,
+// and the connection alone decides, at a stream's first picture, which of the two the renderer
+// shows. The module's layer operations (setLayerMode, removeLayers, detachLayer) act on its own
+// side only: which of the two layers it draws into, and where that one lies.
 //
 // Lock: the module mutex guards everything; the worker holds it except while it waits and while
 // the decoder works. Observers run on the worker with the mutex held (it is recursive, so they
@@ -166,6 +167,21 @@ public:
     void resumeWorker();
     // The layer the decoder draws the frame buffer through: the one given, else the module's own.
     KSmartPtr<KObject> frameBufferLayer();
+    // Which layer the module draws the stream into: none (before a stream is set up, and after
+    // removeLayers or detachLayer), the frame-buffer layer or the video layer.
+    enum class LayerMode { none, frameBuffer, video };
+    LayerMode layerMode();
+    // Makes the video layer (`video`) or the frame-buffer layer the one the stream is drawn into:
+    // it lies over the display rectangle and carries the display's index. Nothing changes when
+    // that layer is the one already. Run by each stream's set-up.
+    void setLayerMode(bool video);
+    // The module draws into neither layer any more and lets go of both (also run by stop); the
+    // frames of the current stream are skipped until layers are handed again and the next stream
+    // is set up.
+    void removeLayers();
+    // Hands out the layer the stream is drawn into (the video layer, else the frame-buffer layer;
+    // null when there is none) and forgets it, leaving it in the renderer.
+    KSmartPtr<VLPLayer> detachLayer();
     void stop();
 
     // The requests below answer KResultNotReady before the module was started; once started they
@@ -275,6 +291,10 @@ private:
     // The current stream, replaced on every media type; an empty one before the first.
     KSmartPtr<VLPVideoClientStreamInfo> m_streamInfo;
     KSmartPtr<VLPLayer> m_videoLayer;
+    LayerMode m_layerMode = LayerMode::none;
+    // The layer of the current mode; null without one.
+    VLPLayer* modeLayer();
+    void forgetLayers();
     // Hands decoded pictures to the video layer.
     KSmartPtr<VLPVideoOut> m_videoOut;
     std::mutex m_rendererMutex;
