@@ -466,7 +466,7 @@ KResult RFBConnection::rfbClientScreenLockDidChange(RFBClient*, bool locked) {
 
 KResult RFBConnection::rfbClientDidReceiveFileRequest(RFBClient*, KString* path) {
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (!m_fileTransferManager)
+    if (isCancelled() || !m_fileTransferManager)
         return KResultOK;
     // Only the files the user dropped go to the server, and only while that drop is pending: a
     // server asking at any other time gets nothing.

@@ -1,6 +1,7 @@
 #include "controls/KGLMosaicSprite.h"
 
 #include "scene/KGLEffect.h"
+#include "scene/KGLModel.h"
 #include "scene/KGLPlatformObject.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLRenderManager.h"
@@ -8,9 +9,9 @@
 
 #include <cmath>
 
-KGLMosaicSprite::KGLMosaicSprite() : m_model(KGLVertexLayout::positionTexCoord(), {}, {}) {}
+KGLMosaicSprite::KGLMosaicSprite() = default;
 
-KGLMosaicSprite::~KGLMosaicSprite() { m_model.releaseBufferOnRenderSide(renderManager()); }
+KGLModel* KGLMosaicSprite::model() const { return kQueryClass<KGLModel>(modelNonatomic()); }
 
 bool KGLMosaicSprite::setValueForKey(KObject* value, int32_t key) {
     if (key == 12)
@@ -25,17 +26,17 @@ void KGLMosaicSprite::setDefaultsFromRenderManager(KGLRenderManager* manager) {
 
 void KGLMosaicSprite::setTextureNonatomic(KBitmap* bitmap) {
     KGLSprite::setTextureNonatomic(bitmap);
-    m_needsRebuild = true;
+    m_needsModelRebuild = true;
 }
 
 void KGLMosaicSprite::setGLTextureNonatomic(KGLTexture* texture) {
     KGLSprite::setGLTextureNonatomic(texture);
-    m_needsRebuild = true;
+    m_needsModelRebuild = true;
 }
 
 void KGLMosaicSprite::setFrameNonatomic(const KRect& frame) {
     KGLSprite::setFrameNonatomic(frame);
-    m_needsRebuild = true;
+    m_needsModelRebuild = true;
 }
 
 void KGLMosaicSprite::rebuildModel() {
@@ -76,21 +77,21 @@ void KGLMosaicSprite::rebuildModel() {
         }
         y += rh;
     }
-    m_model.setVertices(vertices);
-    m_model.setIndices(indices);
+    KSmartPtr<KGLModel> tiles = KGLModel::modelWithVerticesAndIndices(std::move(vertices), std::move(indices), false,
+                                                                      KGLVertexLayout::positionTexCoord());
+    KGLRenderManager* manager = renderManager();
     // The GPU buffer at once, so that drawing only draws.
-    if (KGLRenderManager* manager = renderManager())
-        if (KGLStateManager* state = manager->stateManager())
-            m_model.bufferForStateManager(state);
-    m_hasModel = true;
-    m_needsRebuild = false;
+    if (KGLStateManager* state = manager ? manager->stateManager() : nullptr)
+        tiles->createVertexBuffer(state);
+    setVertexBufferNonatomic(tiles);
+    m_needsModelRebuild = false;
 }
 
 KMatrix KGLMosaicSprite::prepare(KGLPrepareInfo* info) {
     // The sprite's own pass would also publish the tree origin, which this one keeps as it was.
     KMatrix world = KGLSceneObject::prepare(info);  // NOLINT(bugprone-parent-virtual-call)
     const KRect& frame = frameNonatomic();
-    if (frame.width > 0 && frame.height > 0 && glTextureNonatomic() && effectNonatomic() && m_needsRebuild)
+    if (frame.width > 0 && frame.height > 0 && glTextureNonatomic() && effectNonatomic() && m_needsModelRebuild)
         rebuildModel();
     if (KGLRenderManager* manager = renderManager()) {
         KLocker<KGLRenderManager> lock(*manager);
@@ -103,16 +104,26 @@ KMatrix KGLMosaicSprite::prepare(KGLPrepareInfo* info) {
 void KGLMosaicSprite::render(KGLRenderInfo* info) {
     const KRect& frame = frameNonatomic();
     KGLEffect* effect = effectNonatomic();
-    KGLRenderManager* manager = renderManager();
+    KGLTexture* texture = glTextureNonatomic();
     // Not in the picking pass: the tiles carry no picking colour.
-    if (info->picking || !(frame.width > 0) || !(frame.height > 0) || !glTextureNonatomic() || !effect || !manager ||
-        !m_hasModel)
+    if (info->picking || !(frame.width > 0) || !(frame.height > 0) || !texture || !effect || !model())
         return;
-    const KMatrix mvp = projectedNonatomic(info, m_worldMatrix);
+    // Nothing is drawn while the texture has no pixels on the GPU (after a lost context, until it
+    // is reloaded, or when the driver refused them): sampled then, it would cover the frame with
+    // black tiles.
+    if (!texture->hasStorage())
+        return;
+    KGLProgram* program = effect->program();
+    KGLVertexBuffer* buffer = drawableVertexBuffer();
+    if (!program || !program->isLinked() || !buffer)
+        return;
     const float scale = contentScaleNonatomic();
-    // The mesh draws nothing while the texture has no pixels on the GPU (after a lost context,
-    // until it is reloaded, or when the driver refused them): sampled then, it would cover the
-    // frame with black tiles.
-    m_model.draw(manager->stateManager(), effect, glTextureNonatomic(), mvp, alphaNonatomic(),
-                 1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));
+    effect->use();
+    effect->setMVPMatrix(projectedNonatomic(info, m_worldMatrix));
+    effect->setAlpha(alphaNonatomic());
+    effect->setPixelSize(1.0f / (float(frame.width) * scale), 1.0f / (float(frame.height) * scale));
+    effect->setTexture(texture, 0);
+    if (buffer->bindForProgram(program) == 0)
+        buffer->draw(KGLPrimitiveTriangles);
+    effect->unuse();
 }

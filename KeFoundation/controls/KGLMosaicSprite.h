@@ -1,19 +1,18 @@
 // A sprite that fills its frame with copies of its texture at the texture's own size, from the
 // frame's top-left corner; the right column and the bottom row are cut off, not scaled. All the
-// tiles are one model, built again in the prepare pass after the texture or the frame changed,
-// and drawn with one call.
+// tiles are one model, kept as the object's model (key 12), built again in the prepare pass after
+// the texture or the frame changed, and drawn with one call.
 #pragma once
 
-#include "controls/KGLControlMesh.h"
-
 #include "scene/KGLSprite.h"
+
+class KGLModel;
 
 K_CLASS_STATICS(KGLMosaicSprite);
 
 class KGLMosaicSprite : public KInherits<KGLSprite, KGLMosaicSprite_statics::typeNameVal> {
 public:
     KGLMosaicSprite();
-    ~KGLMosaicSprite() override;
 
     // Key 12 (the model) is the sprite's own: setting it is ignored.
     bool setValueForKey(KObject* value, int32_t key) override;
@@ -24,13 +23,13 @@ public:
     void setGLTextureNonatomic(KGLTexture* texture) override;
     void setFrameNonatomic(const KRect& frame) override;
 
-    // The tiles for the GPU texture's size and the frame; nothing for an empty texture.
+    // The tiles for the GPU texture's size and the frame, replacing the model held; nothing for
+    // an empty texture or frame.
     void rebuildModel();
-    const KGLControlMesh* model() const { return m_hasModel ? &m_model : nullptr; }
-    bool needsModelRebuild() const { return m_needsRebuild; }
+    // The tile model last built, or null.
+    KGLModel* model() const;
+    bool needsModelRebuild() const { return m_needsModelRebuild; }
 
 private:
-    bool m_needsRebuild = false;
-    bool m_hasModel = false;
-    KGLControlMesh m_model;
+    bool m_needsModelRebuild = false;
 };

@@ -7,6 +7,7 @@
 #include "controls/KGLNinePatchSprite.h"
 
 #include "core/KNull.h"
+#include "scene/KGLModel.h"
 #include "scene/KGLPlatformObject.h"
 
 using namespace scenetest;
@@ -37,7 +38,7 @@ struct Tiles {
 
 Tiles tilesOf(const KGLMosaicSprite* sprite) {
     Tiles tiles;
-    const KGLControlMesh* model = sprite->model();
+    const KGLModel* model = sprite->model();
     if (!model)
         return tiles;
     const std::vector<float>& v = model->vertices();
@@ -95,6 +96,18 @@ TEST(KGLMosaicModel, TilesAtTheTextureSizeCutAtTheRightAndBottom) {
     EXPECT_FLOAT_EQ(v[0 * 20 + 4], 0.5625f);
     EXPECT_EQ(std::vector<uint32_t>(sprite->model()->indices().begin() + 6, sprite->model()->indices().begin() + 12),
               (std::vector<uint32_t>{4, 5, 6, 6, 7, 4}));
+    // The tiles are the object's model, as its geometry reports it: 8 quads.
+    EXPECT_EQ(sprite->valueForKey(12).get(), static_cast<KObject*>(sprite->model()));
+    EXPECT_EQ(sprite->vertexCount(), 32u);
+    EXPECT_EQ(sprite->triangleCount(), 16u);
+    // Setting key 12 from outside leaves the tiles in place; a new frame builds a new model.
+    KSmartPtr<KObject> built = sprite->valueForKey(12);
+    EXPECT_TRUE(sprite->setValueForKey(nullptr, 12));
+    EXPECT_EQ(sprite->valueForKey(12), built);
+    sprite->setFrameNonatomic(KRect{0, 0, 64, 64});
+    sprite->rebuildModel();
+    EXPECT_NE(sprite->valueForKey(12), built);
+    EXPECT_EQ(sprite->triangleCount(), 8u);
 
     KSmartPtr<KGLMosaicSprite> empty = kNew<KGLMosaicSprite>();
     empty->setGLTextureNonatomic(kNew<SizedTexture>(KIntSize{0, 32}));
@@ -240,5 +253,5 @@ TEST_F(ControlDrawFixture, MosaicThatGoesAwayHandsItsBufferToTheRenderSide) {
     tree->addSubObject(mosaic);
     draw();
     ASSERT_TRUE(mosaic->model());
-    expectBufferReleasedOnTheRenderSide(mosaic, mosaic->model()->buffer());
+    expectBufferReleasedOnTheRenderSide(mosaic, mosaic->model()->vertexBuffer());
 }

@@ -173,6 +173,28 @@ TEST(RFBConnectionAppleDrag, AFileRequestUploadsOnlyWhatTheUserDroppedWhileTheDr
     ::rmdir(folder);
 }
 
+// A file request that meets the session after its cancel, with the user's drop still pending,
+// starts no upload.
+TEST(RFBConnectionAppleDrag, AFileRequestAfterTheCancelUploadsNothing) {
+    char folder[] = "/tmp/velmora-drop-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/dropped file.txt";
+    std::ofstream(file) << "dropped";
+
+    Fixture f;
+    f.connection->makeFileTransferManager();
+    f.connection->appleDrag()->setDroppedFiles({file});
+    f.connection->appleDrag()->startDropSession();
+    ASSERT_FALSE(f.connection->appleDrag()->pendingDroppedFiles().empty());
+    f.connection->cancel();
+    EXPECT_EQ(f.connection->rfbClientDidReceiveFileRequest(nullptr, KSTR("/Users/me/Desktop")), KResultOK);
+    EXPECT_EQ(f.connection->transfers(), 0u);
+    EXPECT_FALSE(f.connection->appleDrag()->pendingDroppedFiles().empty()) << "the drop was not taken";
+
+    std::remove(file.c_str());
+    ::rmdir(folder);
+}
+
 // Files dropped onto the view: the drop's items become their paths (the type holding the last
 // one, the item list all of them), the server reads them in its drop, and its file request then
 // gets the dropped files. A drop without files sends nothing.
