@@ -41,6 +41,8 @@ KResult RFBClient::protocolVersionMessage(KSmartPtr<KString>& versionText) {
     const std::string shown = logSafeBytes(text, 12);
     logMessage(kModule, this, kLogDebug, "(INIT) [%s].", shown.c_str());
     // Exactly "RFB xxx.yyy\n" with three decimal digits each: no signs, spaces or short forms.
+    // A scanf-style %u would take a sign or leading blanks, so that "RFB -01.008\n" passed as a
+    // server of version 4294967295, and a text with only a major number as version x.0.
     auto digits = [&text](int at) {
         unsigned value = 0;
         for (int i = at; i < at + 3; ++i) {

@@ -5,6 +5,7 @@
 #include "core/KIndexSet.h"
 #include "core/KLog.h"
 #include "core/KNumber.h"
+#include "core/KSelector.h"
 #include "core/KString.h"
 #include "file_manager/VLFXItemDelegates.h"
 #include "requesters/VLStringRequester.h"
@@ -1536,13 +1537,34 @@ void VLFXWindowController::attach(MVLFXController* controller) {
     m_window->updateTasks();
 }
 
-void VLFXWindowController::post(const std::function<void(VLFXWindow*)>& call) {
-    KSmartPtr<VLFXWindowController> self(this);
-    QTimer::singleShot(0, qApp, [self, call] {
-        std::lock_guard<std::recursive_mutex> lock(self->m_mutex);
-        if (self->m_window)
-            call(self->m_window);
-    });
+void VLFXWindowController::post(PostedCall call) {
+    performSelectorOnMainThread(kBind(this, &VLFXWindowController::performPosted, int32_t(call)).get(), false);
+}
+
+void VLFXWindowController::performPosted(int32_t call) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_window)
+        return;
+    switch (call) {
+    case postedRefreshControls:
+        m_window->refreshControls();
+        break;
+    case postedLocalListing:
+        // The selection stored last: a reload asked for twice selects the newer rows both times.
+        m_window->updateLocalListing(m_localSelection);
+        break;
+    case postedRemoteListing:
+        m_window->updateRemoteListing(m_remoteSelection);
+        break;
+    case postedEvents:
+        m_window->updateEvents();
+        break;
+    case postedTasks:
+        m_window->updateTasks();
+        break;
+    default:
+        break;
+    }
 }
 
 // The window enters the main window's Window menu itself when it is shown and leaves it when it
@@ -1564,17 +1586,14 @@ void VLFXWindowController::closeWindow() {
     window->deleteLater();
 }
 
-void VLFXWindowController::updateWindowState() {
-    post([](VLFXWindow* window) { window->refreshControls(); });
-}
+void VLFXWindowController::updateWindowState() { post(postedRefreshControls); }
 
 void VLFXWindowController::reloadLocalList(KIndexSet* rows) {
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_localSelection = rows;
     }
-    KSmartPtr<VLFXWindowController> self(this);
-    post([self](VLFXWindow* window) { window->updateLocalListing(self->m_localSelection); });
+    post(postedLocalListing);
 }
 
 void VLFXWindowController::reloadRemoteList(KIndexSet* rows) {
@@ -1582,8 +1601,7 @@ void VLFXWindowController::reloadRemoteList(KIndexSet* rows) {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_remoteSelection = rows;
     }
-    KSmartPtr<VLFXWindowController> self(this);
-    post([self](VLFXWindow* window) { window->updateRemoteListing(self->m_remoteSelection); });
+    post(postedRemoteListing);
 }
 
 void VLFXWindowController::localRowChanged(uint64_t row) {
@@ -1598,13 +1616,9 @@ void VLFXWindowController::remoteRowChanged(uint64_t row) {
         m_window->remoteRowChanged(row);
 }
 
-void VLFXWindowController::reloadEvents() {
-    post([](VLFXWindow* window) { window->updateEvents(); });
-}
+void VLFXWindowController::reloadEvents() { post(postedEvents); }
 
-void VLFXWindowController::reloadTasks() {
-    post([](VLFXWindow* window) { window->updateTasks(); });
-}
+void VLFXWindowController::reloadTasks() { post(postedTasks); }
 
 void VLFXWindowController::setIcon(KData* image, int64_t cacheID, bool isLocal) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

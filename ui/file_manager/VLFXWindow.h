@@ -387,8 +387,21 @@ public:
     KSmartPtr<KArray> localDrives() override;
 
 private:
+    // The window methods that posted requests lead to.
+    enum PostedCall : int32_t {
+        postedRefreshControls,
+        postedLocalListing,
+        postedRemoteListing,
+        postedEvents,
+        postedTasks,
+    };
+
     void openFiles(KArray* paths, void (VLFXWindow::*open)(KArray*));
-    void post(const std::function<void(VLFXWindow*)>& call);
+    // Hands a closure over this object to the main thread, from any thread, without waiting; the
+    // closure keeps this object alive until it has run.
+    void post(PostedCall call);
+    // On the main thread: calls the window method, unless the window is closed by then.
+    void performPosted(int32_t call);
 
     std::recursive_mutex m_mutex;
     QPointer<VLFXWindow> m_window;

@@ -14,8 +14,11 @@
 #include "filemanager/VLFXController.h"
 
 #include "application/KAppSettings.h"
+#include "core/KIndexSet.h"
 #include "core/KLog.h"
+#include "core/KMainThread.h"
 #include "core/KNumber.h"
+#include "core/KSelector.h"
 #include "requesters/VLStringRequester.h"
 #include "shell/VLPlatformHelperLinux.h"
 #include "widgets/VLTheme.h"
@@ -1806,6 +1809,84 @@ TEST_F(VLFXWindowPeerTest, AFolderUnderADragIsMarkedAndOutlinedAsTheDropsTarget)
 
 // A close releases the file manager: a listing that was on its way then reaches a window that
 // shows it no more and asks nothing more of the file manager.
+// The window controller's requests that change what the window shows travel as the framework's
+// closures to the main thread, from whichever thread asks: each holds the window controller until
+// it has run, and of two reloads of a pane asked for before the main thread runs, both select the
+// rows of the later one.
+namespace {
+KMainThreadPerformHook gForwardPerform = nullptr;
+KObject* gCaptureTarget = nullptr;
+std::mutex gCapturedLock;
+std::vector<KSmartPtr<KSelector>> gCaptured;
+void captureWindowControllerCalls(KSelector* selector, bool immediate) {
+    if (selector->target() != gCaptureTarget) {
+        gForwardPerform(selector, immediate);
+        return;
+    }
+    // Taken as the bridge takes a selector: with a reference on it and on its target.
+    selector->retainTarget();
+    std::lock_guard<std::mutex> lock(gCapturedLock);
+    gCaptured.push_back(KSmartPtr<KSelector>(selector));
+}
+}  // namespace
+
+TEST_F(VLFXWindowPeerTest, RequestsToTheWindowGoToTheMainThreadAsClosuresHoldingTheWindowController) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(m_root + "/local/" + name) << name;
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "c.txt"));
+    waitForIdlePanes();
+    const int first = rowNamed(true, "a.txt");
+    const int last = rowNamed(true, "c.txt");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(last, 0);
+    VLFXModel* files = m_window->model(true);
+    int reloads = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(files, &QAbstractItemModel::modelReset, files, [&] { ++reloads; });
+
+    const KMainThreadPerformHook perform = mainThreadPerformHook();
+    const KMainThreadDelayedHook delayed = mainThreadDelayedHook();
+    gForwardPerform = perform;
+    gCaptureTarget = m_windows.get();
+    const int32_t heldBefore = m_windows->retainCount();
+    setMainThreadHooks(captureWindowControllerCalls, delayed);
+    std::thread asker([&] {
+        m_windows->reloadLocalList(KIndexSet::indexSetWithIndex(uint64_t(first)));
+        m_windows->reloadLocalList(KIndexSet::indexSetWithIndex(uint64_t(last)));
+        m_windows->reloadEvents();
+    });
+    asker.join();
+    setMainThreadHooks(perform, delayed);
+    std::vector<KSmartPtr<KSelector>> captured;
+    {
+        std::lock_guard<std::mutex> lock(gCapturedLock);
+        captured.swap(gCaptured);
+    }
+    gCaptureTarget = nullptr;
+
+    ASSERT_EQ(captured.size(), 3u) << "requests posted through the framework's main-thread call";
+    for (const KSmartPtr<KSelector>& selector : captured)
+        EXPECT_STREQ(selector->className(), "KSelectorWithTarget");
+    // Nothing reached the window yet; the queued closures keep the window controller.
+    pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(m_windows->retainCount(), heldBefore + 3);
+    for (const KSmartPtr<KSelector>& selector : captured) {
+        selector->perform();
+        selector->releaseTarget();
+    }
+    QObject::disconnect(counting);
+    // The reloads make the window ask for requests of its own, which hold it until they have run.
+    EXPECT_TRUE(pumpUntil([&] { return m_windows->retainCount() == heldBefore; }))
+        << "held " << m_windows->retainCount() << " times, " << heldBefore << " before";
+    EXPECT_EQ(reloads, 2);
+    const QModelIndexList selected = m_window->table(true)->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), last);
+}
+
 TEST_F(VLFXWindowPeerTest, AClosedWindowLetsGoOfTheFileManagerAndIgnoresAListingOnItsWay) {
     std::ofstream(m_root + "/remote/there.txt") << "t";
     open();
