@@ -13,6 +13,7 @@
 #include "core/KResult.h"
 #include "dispatcher/MVLServerConnectionDelegate.h"
 #include "dispatcher/VLSessionRequestHost.h"
+#include "shell/MVLViewerDelegate.h"
 
 #include <cstdint>
 #include <vector>
@@ -65,7 +66,9 @@ enum VLServerConnectionState : int32_t {
     kVLServerConnectionFileClientReady = 17,
 };
 
-class VLServerConnection : public KInherits<VLSessionRequestHost, VLServerConnection_statics::typeNameVal> {
+// The viewer's owner: queryClass answers MVLViewerDelegate.
+class VLServerConnection
+    : public KInheritsImplements1<VLSessionRequestHost, MVLViewerDelegate, VLServerConnection_statics::typeNameVal> {
 public:
     // Both delegates are usually the dispatcher; they are retained.
     VLServerConnection(MVLServerConnectionDelegate* delegate, MVLServerConnectionInitDelegate* initDelegate,

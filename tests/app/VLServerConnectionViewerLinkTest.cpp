@@ -7,6 +7,7 @@
 
 #include "connection/MVLAppleGestures.h"
 #include "connection/MVLAppleRFBFeatures.h"
+#include "shell/MVLViewerDelegate.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,19 @@ TEST_F(ServerConnectionViewerLinkTest, ActivatingTheViewerWindowGivesItsSessionT
     const size_t heard = apple->heard.size();
     server->viewerDeactivated();
     EXPECT_EQ(apple->heard.size(), heard);
+}
+
+// A viewer handed its owner as a plain object tells a session owner from anything else by the
+// viewer-delegate interface: the session answers it as itself, its protocol connection does not.
+TEST_F(ServerConnectionViewerLinkTest, TheSessionAnswersTheViewerDelegateInterfaceAndItsProtocolConnectionDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(openApple());
+    KObject* owner = m_server;
+    MVLViewerDelegate* delegate = kQueryClass<MVLViewerDelegate>(owner);
+    ASSERT_NE(delegate, nullptr);
+    EXPECT_EQ(delegate->object(), owner);
+    EXPECT_STREQ(delegate->className(), "VLServerConnection");
+    EXPECT_EQ(kQueryClass<VLServerConnection>(delegate), m_server);
+    EXPECT_EQ(kQueryClass<MVLViewerDelegate>(static_cast<KObject*>(m_server->connection())), nullptr);
 }
 
 TEST_F(ServerConnectionViewerLinkTest, AClickIntoTheViewAsksForTheKeyboardOnlyForALiveControlledUnfocusedSession) {
