@@ -125,6 +125,8 @@ void VLPlatformHelper::setUpLogFile() {
     KResult opened = stream->openWithPath(m_logFilePath.get(), kLogFileSize, kLogFilesKept);
     logMessage("PHelper", this, kLogDebug, "using log file: [%K], level: %d.", m_logFilePath.get(), level);
     KSmartPtr<KLogger> logger = KLogger::sharedLogger();
+    // A rotating stream that could not open its file tries again, and reports failing, at every
+    // message written to it: this run goes without a log file and says so once.
     m_logOutput = opened == KResultOK ? KLogger::outputToStream(level, stream.get()) : nullptr;
     if (m_logOutput) {
         setFileLoggerLevel(level);
