@@ -13,6 +13,7 @@
 #include "system/KFileManager.h"
 #include "system/KLocalize.h"
 #include "system/KOutputStreamFileRotate.h"
+#include "system/KSystemDirectories.h"
 #include "updater/KUpdater.h"
 
 namespace {
@@ -124,6 +125,8 @@ void VLPlatformHelper::setUpLogFile() {
     KResult opened = stream->openWithPath(m_logFilePath.get(), kLogFileSize, kLogFilesKept);
     logMessage("PHelper", this, kLogDebug, "using log file: [%K], level: %d.", m_logFilePath.get(), level);
     KSmartPtr<KLogger> logger = KLogger::sharedLogger();
+    // A rotating stream that could not open its file tries again, and reports failing, at every
+    // message written to it: this run goes without a log file and says so once.
     m_logOutput = opened == KResultOK ? KLogger::outputToStream(level, stream.get()) : nullptr;
     if (m_logOutput) {
         setFileLoggerLevel(level);
@@ -147,8 +150,16 @@ void VLPlatformHelper::setFileLoggerLevel(int32_t level) {
 }
 
 void VLPlatformHelper::updaterDidPrepareUpdate(KString* packagePath) {
-    // The running executable is never replaced on this platform (the file manager does not
-    // carry that out), so a prepared package always ends in the updater's error 2007.
+    // The package takes the running executable's place, and the program quits so that the next
+    // start runs it. The Linux file manager does not carry out that replacement, so here a
+    // prepared package ends in the updater's error 2007.
+    KSmartPtr<KSystemDirectories> directories = KSystemDirectories::defaultDirectories();
+    KSmartPtr<KString> executable = directories ? directories->executablePath() : nullptr;
+    KSmartPtr<KFileManager> files = KFileManager::defaultManager();
+    if (executable && files && files->copyItemAtPath(packagePath, executable.get()) == KResultOK) {
+        quitApplication(false);
+        return;
+    }
     if (KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater())
         updater->installFailed();
 }

@@ -13,14 +13,22 @@ class KIndexSet;
 class KString;
 class MVLFXController;
 
+// A file manager task's state, as its task list shows it: one icon per value.
+enum class VLFXTaskState : int32_t {
+    success = 0,
+    fail = 1,  // a cancel included
+    running = 2,
+    preparing = 3,  // a transfer before its first statistics
+    copying = 4,
+};
+
 K_CLASS_STATICS(MVLFXTaskItem);
 
 // One task of the file manager as its task list shows it.
 class MVLFXTaskItem : public MObject {
     K_INTERFACE(MVLFXTaskItem, MObject)
 public:
-    // 0 success, 1 fail, 2 running, 3 preparing, 4 copying.
-    virtual int32_t state() = 0;
+    virtual VLFXTaskState state() = 0;
     // Null for a task that is never listed.
     virtual KSmartPtr<KString> name() = 0;
     virtual KSmartPtr<KString> progressString() = 0;

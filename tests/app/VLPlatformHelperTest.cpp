@@ -16,6 +16,7 @@
 #include "shell/VLPlatformHelperLinux.h"
 #include "shell/VLQApplication.h"
 #include "updater/KUpdater.h"
+#include "updater/KUpdaterUIController.h"
 
 #include "../KeFoundation/TemporaryDirectory.h"
 #include "../KeFoundation/TestLogCapture.h"
@@ -289,6 +290,47 @@ TEST(PlatformHelperUpdater, ChannelsAndTheOverrideChooseTheAppcast) {
     settings->removeObjectForKey(ks("adv.disableCheckForUpdates").get());
     // The first check must not reach the maker's server from a test.
     updater->setAutoCheck(false);
+}
+
+K_CLASS_STATICS(ErrorRecordingUpdaterUI);
+class ErrorRecordingUpdaterUI : public KInherits<KUpdaterUIController, ErrorRecordingUpdaterUI_statics::typeNameVal> {
+public:
+    void showError(int32_t code, bool) override { errors.push_back(code); }
+    std::vector<int32_t> errors;
+};
+
+K_CLASS_STATICS(QuitRecordingHelper);
+class QuitRecordingHelper : public KInherits<VLPlatformHelperLinux, QuitRecordingHelper_statics::typeNameVal> {
+public:
+    void quitApplication(bool confirm) override { quits.push_back(confirm); }
+    std::vector<bool> quits;
+};
+
+TEST(PlatformHelperUpdater, APreparedPackageIsHandedToTheFileManagerInPlaceOfTheExecutable) {
+    KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater();
+    ASSERT_TRUE(updater);
+    KSmartPtr<QuitRecordingHelper> helper = kNew<QuitRecordingHelper>();
+    // The helper's set-up turns the automatic checks on; none may reach the maker's server.
+    updater->setAutoCheck(false);
+    KSmartPtr<ErrorRecordingUpdaterUI> ui = kNew<ErrorRecordingUpdaterUI>();
+    updater->setUIController(ui.get());
+    TemporaryDirectory folder;
+    ASSERT_TRUE(folder.write("package", "a verified package"));
+    {
+        LogCapture capture;
+        // The file manager refuses a package without a path before it tries anything.
+        helper->updaterDidPrepareUpdate(ks("").get());
+        bool refused = false;
+        for (const LogLine& line : gLog)
+            refused = refused || (line.module == "FileManagerPosix" && line.message == "sourcePath invalid!");
+        EXPECT_TRUE(refused);
+        // This platform's file manager does not replace the executable: the program goes on
+        // and the user is told.
+        helper->updaterDidPrepareUpdate(ks(folder.path("package").c_str()).get());
+    }
+    EXPECT_TRUE(helper->quits.empty());
+    EXPECT_EQ(ui->errors, (std::vector<int32_t>{2007, 2007}));
+    updater->setUIController(nullptr);
 }
 
 // ---- The clipboard.

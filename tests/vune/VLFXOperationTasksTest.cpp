@@ -52,7 +52,7 @@ K_CLASS_STATICS(OperationLog);
 class OperationLog : public KInherits<KObject, OperationLog_statics::typeNameVal> {
 public:
     std::vector<std::string> lines;
-    void onState(VLFXTask* task) { lines.push_back("state " + std::to_string(task->state())); }
+    void onState(VLFXTask* task) { lines.push_back("state " + std::to_string(static_cast<int>(task->state()))); }
     void onEvent(VLFXTask*, KString* event) { lines.push_back(KString::UTF8String(event)); }
 };
 
@@ -129,7 +129,7 @@ TEST_F(VLFXOperationTasksTest, BrowseOfAnEmptyOrMissingFolder) {
     KSmartPtr<VLFXBrowseDirTask> missing = browse(path("missing"));
     EXPECT_NE(missing->result, 0);
     EXPECT_TRUE(missing->isVisible);
-    EXPECT_EQ(missing->state(), VLFXTask::StateFail);
+    EXPECT_EQ(missing->state(), VLFXTaskState::fail);
     EXPECT_EQ(m_log->lines[m_log->lines.size() - 2],
               std::string("Browse: open error: ") + resultDescription(missing->result));
     EXPECT_EQ(std::string(missing->progressString()->UTF8String()),
@@ -232,7 +232,7 @@ TEST_F(VLFXOperationTasksTest, DeleteGoesOnPastAFailedItem) {
     EXPECT_FLOAT_EQ(task->progress(), 1.0F);
     run(task);
     EXPECT_NE(task->result, 0);
-    EXPECT_EQ(task->state(), VLFXTask::StateFail);
+    EXPECT_EQ(task->state(), VLFXTaskState::fail);
     EXPECT_TRUE(task->isVisible);
     EXPECT_EQ(::access(path("one").c_str(), F_OK), -1);
     EXPECT_EQ(::access(path("tree").c_str(), F_OK), -1);

@@ -43,10 +43,10 @@ K_CLASS_STATICS(TaskLog);
 class TaskLog : public KInherits<KObject, TaskLog_statics::typeNameVal> {
 public:
     std::vector<std::string> lines;
-    std::vector<int32_t> states;
+    std::vector<VLFXTaskState> states;
     void onState(VLFXTask* task) {
         states.push_back(task->state());
-        lines.push_back("state " + std::to_string(task->state()));
+        lines.push_back("state " + std::to_string(static_cast<int>(task->state())));
     }
     void onEvent(VLFXTask*, KString* event) { lines.push_back(KString::UTF8String(event)); }
     bool has(const std::string& prefix) const {
@@ -180,12 +180,12 @@ TEST_F(VLFXSessionTaskTest, SendsAndReceivesATreeWithEventsAndTexts) {
     makeTree(m_local + "/tree");
     connectTo();
     startTask(true, {m_local + "/tree"}, "/");
-    EXPECT_EQ(m_task->state(), VLFXTask::StatePreparing);
+    EXPECT_EQ(m_task->state(), VLFXTaskState::preparing);
     EXPECT_STREQ(m_task->progressString()->UTF8String(), "Preparing");
     EXPECT_STREQ(m_task->name()->UTF8String(), "Send (tree)");
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(m_task->result, 0);
-    EXPECT_EQ(m_task->state(), VLFXTask::StateSuccess);
+    EXPECT_EQ(m_task->state(), VLFXTaskState::success);
     EXPECT_STREQ(m_task->progressString()->UTF8String(), "Done");
     EXPECT_EQ(m_task->statistics.bytesDone, m_task->statistics.bytesTotal);
     EXPECT_EQ(treeContents(m_local + "/tree"), treeContents(m_remote + "/tree"));
@@ -216,7 +216,7 @@ TEST_F(VLFXSessionTaskTest, AnInterruptedReceiveFailsWithItsErrorAndLeavesNoHalf
     startTask(false, {"/file"}, m_local);
     ASSERT_TRUE(waitFinished());
     EXPECT_EQ(m_task->result, KResultIncomplete);
-    EXPECT_EQ(m_task->state(), VLFXTask::StateFail);
+    EXPECT_EQ(m_task->state(), VLFXTaskState::fail);
     const std::string error = std::string("error: ") + resultDescription(KResultIncomplete);
     const std::string progress = m_task->progressString()->UTF8String();
     EXPECT_EQ(progress.substr(progress.size() - error.size()), error);

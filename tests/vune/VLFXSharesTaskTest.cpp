@@ -24,7 +24,7 @@ K_CLASS_STATICS(SharesLog);
 class SharesLog : public KInherits<KObject, SharesLog_statics::typeNameVal> {
 public:
     std::vector<std::string> lines;
-    void onState(VLFXTask* task) { lines.push_back("state " + std::to_string(task->state())); }
+    void onState(VLFXTask* task) { lines.push_back("state " + std::to_string(static_cast<int>(task->state()))); }
     void onEvent(VLFXTask*, KString* event) { lines.push_back(KString::UTF8String(event)); }
 };
 

@@ -23,7 +23,9 @@ K_CLASS_STATICS(TaskListener);
 class TaskListener : public KInherits<KObject, TaskListener_statics::typeNameVal> {
 public:
     explicit TaskListener(std::vector<std::string>* sink, std::string tag) : m_sink(sink), m_tag(std::move(tag)) {}
-    void onState(VLFXTask* task) { m_sink->push_back(m_tag + ":state " + std::to_string(task->state())); }
+    void onState(VLFXTask* task) {
+        m_sink->push_back(m_tag + ":state " + std::to_string(static_cast<int>(task->state())));
+    }
     void onEvent(VLFXTask*, KString* event) { m_sink->push_back(m_tag + ":event " + text(event)); }
 
 private:
@@ -38,15 +40,15 @@ TEST(VLFXTaskTest, ProgressTextsFollowTheResult) {
         bool finished;
         KResult result;
         const char* subject;
-        int32_t state;
+        VLFXTaskState state;
         const char* progress;
     };
     const std::string timeout = std::string("error: ") + resultDescription(KResultTimeout);
     const Case cases[] = {
-        {false, 0, nullptr, VLFXTask::StateRunning, "Running"},
-        {true, 0, nullptr, VLFXTask::StateSuccess, "Done"},
-        {true, KResultCancelled, "/a/b", VLFXTask::StateFail, "Canceled"},
-        {true, KResultTimeout, nullptr, VLFXTask::StateFail, timeout.c_str()},
+        {false, 0, nullptr, VLFXTaskState::running, "Running"},
+        {true, 0, nullptr, VLFXTaskState::success, "Done"},
+        {true, KResultCancelled, "/a/b", VLFXTaskState::fail, "Canceled"},
+        {true, KResultTimeout, nullptr, VLFXTaskState::fail, timeout.c_str()},
     };
     for (const Case& c : cases) {
         KSmartPtr<ProbeTask> task = kNew<ProbeTask>();

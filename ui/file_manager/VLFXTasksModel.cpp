@@ -33,11 +33,11 @@ QRect buttonRect(const QStyleOptionViewItem& option, const QModelIndex& index) {
 
 VLFXTasksModel::VLFXTasksModel(QObject* parent) : QAbstractTableModel(parent) {
     initialiseFileTransferResources();
-    loadStateIcon(4, "state_copying");
-    loadStateIcon(1, "state_fail");
-    loadStateIcon(3, "state_preparing");
-    loadStateIcon(2, "state_running");
-    loadStateIcon(0, "state_success");
+    loadStateIcon(static_cast<int32_t>(VLFXTaskState::copying), "state_copying");
+    loadStateIcon(static_cast<int32_t>(VLFXTaskState::fail), "state_fail");
+    loadStateIcon(static_cast<int32_t>(VLFXTaskState::preparing), "state_preparing");
+    loadStateIcon(static_cast<int32_t>(VLFXTaskState::running), "state_running");
+    loadStateIcon(static_cast<int32_t>(VLFXTaskState::success), "state_success");
     loadStateIcon(IconCancel, "state_cancel");
     loadStateIcon(IconCancelPressed, "state_cancel_pressed");
 }
@@ -87,7 +87,7 @@ QVariant VLFXTasksModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     case Qt::DecorationRole: {
         if (index.column() == 0) {
-            auto found = m_stateIcons.find(task->state());
+            auto found = m_stateIcons.find(static_cast<int32_t>(task->state()));
             return found != m_stateIcons.end() ? found->second : QPixmap();
         }
         if (index.column() != 3 || task->taskIsFinished())

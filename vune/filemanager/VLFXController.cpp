@@ -268,7 +268,7 @@ void VLFXController::clearFinishedTasks() {
 bool VLFXController::canCloseQuietly() {
     for (uint64_t i = 0; m_tasks && i < m_tasks->count(); ++i) {
         auto* task = kQueryClass<VLFXSessionTask>(m_tasks->objectPointerAtIndex(i));
-        if (task && task->mode == VLFXSessionTask::ModePlain && task->state() == VLFXTask::StateCopying)
+        if (task && task->mode == VLFXSessionTask::ModePlain && task->state() == VLFXTaskState::copying)
             return false;
     }
     return true;
@@ -335,9 +335,9 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
     if (!task || m_cleanedUp)
         return;
     KSmartPtr<VLFXTask> held(task);
-    int32_t state = task->state();
+    const VLFXTaskState state = task->state();
     logMessage(kModule, this, kLogDebug, "%s task state changed: %K, isFinished %d, state %d.", sideName(pane), task,
-               task->isFinished ? 1 : 0, state);
+               task->isFinished ? 1 : 0, static_cast<int>(state));
     if (!task->isFinished) {
         if (auto* stats = kQueryClass<VLFXStatsTask>(static_cast<KObject*>(task)))
             applyStats(pane, stats->stats);
@@ -351,7 +351,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
     if (paneTask)
         pane.busy = false;
     if (auto* shares = kQueryClass<VLFXSharesTask>(static_cast<KObject*>(task))) {
-        if (state == VLFXTask::StateSuccess) {
+        if (state == VLFXTaskState::success) {
             pane.shares = shares->shares ? shares->shares : KMutableArray::array();
             showShares(pane.isLocal);
         } else {
@@ -362,7 +362,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
         }
     } else if (auto* browse = kQueryClass<VLFXBrowseDirTask>(static_cast<KObject*>(task))) {
         // A listing that failed stays in the task list with its error.
-        if (state == VLFXTask::StateSuccess) {
+        if (state == VLFXTaskState::success) {
             showListing(browse->path, browse->entries, pane.isLocal);
             remove = true;
         }
@@ -372,7 +372,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
     } else if (kQueryClass<VLFXDeleteItemsTask>(static_cast<KObject*>(task))) {
         updateDir(pane);
     } else if (auto* rename = kQueryClass<VLFXRenameTask>(static_cast<KObject*>(task))) {
-        if (state == VLFXTask::StateSuccess) {
+        if (state == VLFXTaskState::success) {
             pane.pendingSelection = rename->newPath;
             updateDir(pane);
         }
@@ -391,7 +391,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
             updateDir(m_local);
         }
         if (session == m_quickLookTask.get()) {
-            if (state == VLFXTask::StateSuccess) {
+            if (state == VLFXTaskState::success) {
                 if (m_window)
                     m_window->quickLookRemoteFiles(m_quickLookTargets);
                 remove = true;
@@ -399,7 +399,7 @@ void VLFXController::taskStateChanged(Pane& pane, VLFXTask* task) {
             m_quickLookTask = nullptr;
         }
         if (session == m_openTask.get()) {
-            if (state == VLFXTask::StateSuccess) {
+            if (state == VLFXTaskState::success) {
                 if (m_window)
                     m_window->openRemoteFiles(m_openTargets);
                 remove = true;

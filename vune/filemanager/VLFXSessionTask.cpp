@@ -119,10 +119,10 @@ void VLFXSessionTask::cancel(bool quiet) {
     postEvent(klocalize("Transfer: canceled.", "[Desktop] File Operation - event"));
 }
 
-int32_t VLFXSessionTask::state() {
+VLFXTaskState VLFXSessionTask::state() {
     if (isFinished)
         return VLFXTask::state();
-    return statistics.totalsKnown == 1 ? StateCopying : StatePreparing;
+    return statistics.totalsKnown == 1 ? VLFXTaskState::copying : VLFXTaskState::preparing;
 }
 
 KSmartPtr<KString> VLFXSessionTask::name() {

@@ -19,7 +19,7 @@ public:
 
     void start() override;
     void cancel(bool quiet) override;
-    int32_t state() override;
+    VLFXTaskState state() override;
     KSmartPtr<KString> name() override;
     float progress() override;
     KSmartPtr<KString> progressString() override;

@@ -15,10 +15,10 @@ VLFXTask::~VLFXTask() {
 
 void VLFXTask::cancel(bool /*quiet*/) {}
 
-int32_t VLFXTask::state() {
+VLFXTaskState VLFXTask::state() {
     if (!isFinished)
-        return StateRunning;
-    return result != 0 ? StateFail : StateSuccess;
+        return VLFXTaskState::running;
+    return result != 0 ? VLFXTaskState::fail : VLFXTaskState::success;
 }
 
 float VLFXTask::progress() { return -1.0F; }

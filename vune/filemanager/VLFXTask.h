@@ -40,13 +40,6 @@ class MVLPFileClient;
 K_CLASS_STATICS(VLFXTask);
 class VLFXTask : public KInheritsImplements1<KObject, MVLFXTaskItem, VLFXTask_statics::typeNameVal> {
 public:
-    enum State : int32_t {
-        StateSuccess = 0,
-        StateFail = 1,  // a cancel included
-        StateRunning = 2,
-        StatePreparing = 3,  // transfer not started moving data
-        StateCopying = 4,
-    };
     using StateHandler = KSelectorMethod<VLFXTask*>;
     using EventHandler = KSelectorMethod<VLFXTask*, KString*>;
 
@@ -60,7 +53,7 @@ public:
     // Stops the jobs in flight. A quiet cancel reports nothing and leaves the task unfinished;
     // otherwise the task ends with -3.
     void cancel(bool quiet) override;
-    int32_t state() override;
+    VLFXTaskState state() override;
     KSmartPtr<KString> name() override = 0;
     // -1 when the task has no determinate progress.
     virtual float progress();

@@ -24,9 +24,9 @@ namespace {
 K_CLASS_STATICS(FakeTask);
 class FakeTask : public KInheritsImplements1<KObject, MVLFXTaskItem, FakeTask_statics::typeNameVal> {
 public:
-    FakeTask(const char* taskName, int32_t taskState, bool finished)
+    FakeTask(const char* taskName, VLFXTaskState taskState, bool finished)
         : m_name(taskName), m_state(taskState), m_finished(finished) {}
-    int32_t state() override { return m_state; }
+    VLFXTaskState state() override { return m_state; }
     KSmartPtr<KString> name() override { return KString::stringWithUTF8String(m_name); }
     KSmartPtr<KString> progressString() override { return KSTR("Preparing"); }
     bool taskIsFinished() override { return m_finished; }
@@ -34,14 +34,14 @@ public:
         ++cancels;
         if (!quiet) {
             m_finished = true;
-            m_state = 1;
+            m_state = VLFXTaskState::fail;
         }
     }
     int cancels = 0;
 
 private:
     const char* m_name;
-    int32_t m_state;
+    VLFXTaskState m_state;
     bool m_finished;
 };
 
@@ -94,9 +94,9 @@ TEST(VLFXTaskListTest, TheCancelButtonCancelsOnlyWhenPressedAndReleasedOnIt) {
     view.setColumnWidth(3, 30);
     view.verticalHeader()->setDefaultSectionSize(24);
     auto tasks = KMutableArray::array();
-    auto running = kNew<FakeTask>("Transmit (a)", 4, false);
-    auto done = kNew<FakeTask>("Delete (b)", 0, true);
-    auto other = kNew<FakeTask>("Receive (c)", 3, false);
+    auto running = kNew<FakeTask>("Transmit (a)", VLFXTaskState::copying, false);
+    auto done = kNew<FakeTask>("Delete (b)", VLFXTaskState::success, true);
+    auto other = kNew<FakeTask>("Receive (c)", VLFXTaskState::preparing, false);
     tasks->addObject(running);
     tasks->addObject(done);
     tasks->addObject(other);
