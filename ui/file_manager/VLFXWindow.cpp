@@ -728,14 +728,10 @@ VLPushButtonWithCenteredIcon* VLFXWindow::button(bool isLocal, const char* name)
 }
 
 KSmartPtr<KArray> VLFXWindow::selectedRows(bool isLocal) const {
-    QList<int> rows;
-    for (const QModelIndex& index : table(isLocal)->selectionModel()->selectedRows())
-        rows.append(index.row());
-    // The selection model lists rows in the order they were picked: the tasks follow the listing.
-    std::sort(rows.begin(), rows.end());
+    // In the order the selection model lists them, as the question before a delete names them.
     auto list = KMutableArray::array();
-    for (int row : rows)
-        list->addObject(KNumber::numberWithLongLong(row));
+    for (const QModelIndex& index : table(isLocal)->selectionModel()->selectedRows())
+        list->addObject(KNumber::numberWithLongLong(index.row()));
     return list;
 }
 

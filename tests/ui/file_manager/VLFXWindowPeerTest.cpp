@@ -1639,6 +1639,33 @@ TEST_F(VLFXWindowPeerTest, OpenInExplorerShowsOverALocalRowAndRevealsOnlyOneSele
         << contents(m_root + "/opened");
 }
 
+// The selected rows go to the file manager in the order the selection lists them, the order in
+// which the user picked them, not the listing's: of two folders opened together, the one picked
+// first is entered, also when it stands below the other.
+TEST_F(VLFXWindowPeerTest, SelectedRowsGoInTheOrderTheyWerePicked) {
+    for (const char* folder : {"/local/first", "/local/second", "/local/first/in-first", "/local/second/in-second"})
+        ASSERT_EQ(::mkdir((m_root + folder).c_str(), 0755), 0);
+    open();
+    m_controller->navigateLocal(KString::stringWithUTF8String((m_root + "/local").c_str()), true);
+    ASSERT_TRUE(waitForRow(true, "second"));
+    ASSERT_LT(rowNamed(true, "first"), rowNamed(true, "second")) << "the listing is sorted by name";
+    VLFXTableView* local = m_window->table(true);
+    select(true, "second");
+    local->selectionModel()->select(m_window->model(true)->index(rowNamed(true, "first"), 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    pumpUntil([] { return false; }, 30);
+    KSmartPtr<KArray> rows = m_window->selectedRows(true);
+    ASSERT_EQ(rows->count(), 2u);
+    EXPECT_EQ(kQueryClass<KNumber>(rows->objectPointerAtIndex(0))->longLongValue(), rowNamed(true, "second"));
+    EXPECT_EQ(kQueryClass<KNumber>(rows->objectPointerAtIndex(1))->longLongValue(), rowNamed(true, "first"));
+    // Return ("Open") with both selected goes into the folder picked first.
+    QTest::keyClick(local, Qt::Key_Return);
+    EXPECT_TRUE(waitForRow(true, "in-second")) << focusState();
+    EXPECT_EQ(rowNamed(true, "in-first"), -1);
+    EXPECT_TRUE(KString::stringsEqual(m_controller->localPath(),
+                                      KString::stringWithUTF8String((m_root + "/local/second").c_str())));
+}
+
 namespace {
 
 // A point of the icon's drawing at the given size that covers its pixel fully, or (-1, -1).
