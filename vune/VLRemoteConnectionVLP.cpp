@@ -459,6 +459,14 @@ void VLRemoteConnectionVLP::threadMain() {
     }
     logMessage(kModule, this, kLogDebug, "thread %p finished", static_cast<void*>(m_thread.get()));
     endSession();
+    if (m_errorReported && !m_stopped) {
+        // A session that ended with its error is cancelled as well: its recording is finished
+        // now, not when its owner lets it go, and its observers and periodic check are let go.
+        // Without the mutex, as every caller of cancel: the ticker's lock comes before it.
+        m_mutex.unlock();
+        cancel();
+        m_mutex.lock();
+    }
     m_finished = true;
 }
 

@@ -88,6 +88,8 @@ double VLVUNEConnectionPlayback::duration() {
 bool VLVUNEConnectionPlayback::isPlaying() {
     VLRemoteConnectionVLP& c = m_connection;
     KLocker<KRecursiveMutex> lock(c.m_mutex);
+    // Only a played recording is playing, pauses and resumes: a live session's transport also
+    // exists, but pausing it would stall the session, and its position is no recording time.
     return m_source && c.m_transportSource && !c.m_transportSource->isPaused();
 }
 

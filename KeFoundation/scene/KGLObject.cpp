@@ -36,12 +36,12 @@ bool KGLObject::isAnimatingAnyKey() {
 
 bool KGLObject::hasRunningEntryForKey(int32_t key) {
     KGLStateTransactionEntry* entry = runningEntryForKey(key);
-    return entry && entry->isActive();
+    return entry && entry->isAnimating();
 }
 
 bool KGLObject::hasRunningEntries() {
     for (KGLStateTransactionEntry* entry : m_runningEntries)
-        if (entry->isActive())
+        if (entry->isAnimating())
             return true;
     return false;
 }

@@ -561,7 +561,7 @@ bool KGLRenderManager::isAnimatingKeyOfObject(KGLObject* object, int32_t key) {
         if (!table)
             continue;
         for (KGLStateTransactionEntry* entry : table->rows[key])
-            if (entry->target() == object && entry->isActive())
+            if (entry->target() == object && entry->isAnimating())
                 return true;
     }
     return false;
@@ -580,11 +580,11 @@ void KGLRenderManager::forEachActiveEntry(KGLObject* object, int32_t key, bool t
         std::vector<KGLStateTransactionEntry*>& row = table->rows[key];
         std::vector<KGLStateTransactionEntry*> matching;
         for (KGLStateTransactionEntry* entry : row)
-            if (entry->target() == object && (mode == KGLEntryDone || entry->isActive()))
+            if (entry->target() == object && (mode == KGLEntryDone || entry->isAnimating()))
                 matching.push_back(entry);
         for (KGLStateTransactionEntry* entry : matching) {
             if (atOnce)
-                entry->finishWithMode(mode);
+                entry->applyStopMode(mode);
             else
                 entry->setState(mode);
             if (takeOutOfRow) {

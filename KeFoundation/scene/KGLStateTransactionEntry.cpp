@@ -88,7 +88,7 @@ float KGLStateTransactionEntry::progress() const {
     return std::min(m_progress, 1.0f);
 }
 
-bool KGLStateTransactionEntry::isActive() const {
+bool KGLStateTransactionEntry::isAnimating() const {
     return m_state == KGLEntryActive && (m_duration > 0.0f || m_delay > 0.0f);
 }
 
@@ -102,7 +102,7 @@ void KGLStateTransactionEntry::removeRunningEntry() {
         m_target->removeRunningEntryForKey(m_key);
 }
 
-bool KGLStateTransactionEntry::finishWithMode(int32_t mode) {
+bool KGLStateTransactionEntry::applyStopMode(int32_t mode) {
     switch (mode) {
     case KGLEntryFinishAtEnd:
         setTargetValue(m_value);
@@ -154,7 +154,7 @@ bool KGLStateTransactionEntry::step() {
         m_value = nullptr;
         return true;
     }
-    if (finishWithMode(m_state))
+    if (applyStopMode(m_state))
         return true;
     if (!m_target) {
         m_state = KGLEntryDone;
@@ -211,7 +211,7 @@ bool KGLStateTransactionEntry::step() {
 
     if (m_continuesFromCurrent) {
         KSmartPtr<KObject> current = m_target->valueForKey(m_key);
-        m_timeOffset = catchUpOffset(m_fromValue, current, m_value, m_duration);
+        m_timeOffset = progressOfValue(m_fromValue, current, m_value, m_duration);
         m_continuesFromCurrent = false;
     }
 
@@ -259,7 +259,7 @@ KSmartPtr<KObject> KGLStateTransactionEntry::interpolatedValue(KObject* from, KO
     return KSmartPtr<KObject>(from);
 }
 
-float KGLStateTransactionEntry::catchUpOffset(KObject* from, KObject* current, KObject* to, float scale) const {
+float KGLStateTransactionEntry::progressOfValue(KObject* from, KObject* current, KObject* to, float scale) const {
     if (!from || !current || !to)
         return 0.0f;
     KNumber* nf = kQueryClass<KNumber>(static_cast<MObject*>(from));

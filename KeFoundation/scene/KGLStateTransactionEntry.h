@@ -40,16 +40,16 @@ public:
     KSmartPtr<KObject> value() const;
     // The stored progress clamped to 0 ... 1.
     float progress() const;
-    bool isActive() const;
+    bool isAnimating() const;
     // True when the mode finished the entry (1 to 4).
-    bool finishWithMode(int32_t mode);
+    bool applyStopMode(int32_t mode);
     void continueFromEntry(KObject* fromValue, KObject* value, bool continuesFromCurrent,
                            const KGLAnimationCurve& curve, float duration, float delay);
     // One frame; true when the entry is finished and leaves the working table.
     bool step();
 
     KSmartPtr<KObject> interpolatedValue(KObject* from, KObject* to, float progress) const;
-    float catchUpOffset(KObject* from, KObject* current, KObject* to, float scale) const;
+    float progressOfValue(KObject* from, KObject* current, KObject* to, float scale) const;
 
     KGLObject* target() const { return m_target; }
     KObject* fromValue() const { return m_fromValue; }

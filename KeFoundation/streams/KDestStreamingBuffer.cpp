@@ -64,7 +64,9 @@ KResult KDestStreamingBuffer::waitForSpace(uint64_t length, double timeout) {
         return KResultOK;
     if (timeout > 0) {
         // The writer wakes us after every piece it drains, which may still leave too little room:
-        // the wait goes on until the deadline rather than ending at the first wake-up.
+        // the wait goes on until the deadline rather than ending at the first wake-up. The
+        // deadline is on the monotonic clock: a wall-clock step would cut the wait short or make
+        // it last as long as the step.
         const int64_t deadline = monotonicTimeMicroseconds() + static_cast<int64_t>(timeout * 1e6);
         while (m_error >= 0 && m_ring.freeSpace() < length) {
             const int64_t remaining = deadline - monotonicTimeMicroseconds();

@@ -60,23 +60,12 @@ void* VLQtUpdaterDialogController::queryClass(const char* name) {
     return KInherits::queryClass(name);
 }
 
-void VLQtUpdaterDialogController::showError(int32_t code, bool canUpdateManually) {
+void VLQtUpdaterDialogController::showError(int32_t code, bool) {
     QMessageBox box;
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(klocalizeQString("%1 Error", "[qt] Updater - error title").arg(applicationName()));
     box.setText(klocalizeQString("Error: %1", "[qt] Updater - error text").arg(code));
-    // A package refused by its signature check (2006) cannot be installed from here: the user
-    // gets the download page instead.
-    QPushButton* download = nullptr;
-    if (code == 2006 && canUpdateManually) {
-        box.setEscapeButton(box.addButton(QMessageBox::Ok));
-        download = box.addButton(klocalizeQString("Download", "[qt] Updater - button"), QMessageBox::AcceptRole);
-        download->setObjectName(QStringLiteral("updaterDownload"));
-    }
     runDialog(&box);
-    if (download && box.clickedButton() == download)
-        if (KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater())
-            updater->updateManually(false);
 }
 
 void VLQtUpdaterDialogController::showUpToDateMessage(KString* version) {

@@ -3717,6 +3717,36 @@ TEST_F(VUNEReconnectTest, ARecordingAcrossADropPlaysTheReconnectionBack) {
     endSession(played);
 }
 
+// A session that ends with its error is cancelled with it: its recording is finished at once,
+// without its owner's cancel or finishRecording, and plays back to its end.
+TEST_F(VUNEReconnectTest, ASessionEndedByItsErrorFinishesItsRecordingAtOnce) {
+    startShownSession(0);
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const std::string path = peer.runDirectory() + "/ended.vrec";
+    KSmartPtr<KOutputStream> output;
+    ASSERT_EQ(KResultOK,
+              KOutputStream::openOutputStreamToFileAtPath(KString::stringWithUTF8String(path.c_str()), output));
+    ASSERT_EQ(KResultOK, session.connection->startRecording(output.get()));
+    ASSERT_TRUE(waitUntil([&] { return session.recorder->reconnectEnds >= 1; }, 30)) << peer.logText();
+    dropConnection();
+    ASSERT_TRUE(waitUntil([&] { return session.connection->isFinished(); }, 20)) << programLog().text();
+    EXPECT_EQ(1u, session.recorder->get(session.recorder->errors).size());
+    EXPECT_TRUE(session.connection->isStopped());
+    EXPECT_FALSE(session.connection->isRecording());
+    output = nullptr;
+
+    Session played;
+    played.recorder->continueOnFrame = true;
+    startPlayback(played, vuneEntry(peer.port()).get(), path);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitUntil([&] { return played.recorder->playbackEnds >= 1; }, 30)) << programLog().text();
+    EXPECT_GT(played.connection->playbackDuration(), 0.0);
+    EXPECT_TRUE(played.recorder->get(played.recorder->errors).empty());
+    endSession(played);
+}
+
 // ---- Files through the clipboard, as contracts served and fetched block by block.
 
 namespace {
