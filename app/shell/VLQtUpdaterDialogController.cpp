@@ -60,12 +60,24 @@ void* VLQtUpdaterDialogController::queryClass(const char* name) {
     return KInherits::queryClass(name);
 }
 
-void VLQtUpdaterDialogController::showError(int32_t code, bool) {
+void VLQtUpdaterDialogController::showError(int32_t code, bool canUpdateManually) {
     QMessageBox box;
     box.setIcon(QMessageBox::Critical);
     box.setWindowTitle(klocalizeQString("%1 Error", "[qt] Updater - error title").arg(applicationName()));
     box.setText(klocalizeQString("Error: %1", "[qt] Updater - error text").arg(code));
+    // A package refused by its signature check (2006) is never installed, since an unverified
+    // package is not run: the box points the user at the download page instead, where the bare
+    // code would leave a refused update no way forward.
+    QPushButton* download = nullptr;
+    if (code == 2006 && canUpdateManually) {
+        box.setEscapeButton(box.addButton(QMessageBox::Ok));
+        download = box.addButton(klocalizeQString("Download", "[qt] Updater - button"), QMessageBox::AcceptRole);
+        download->setObjectName(QStringLiteral("updaterDownload"));
+    }
     runDialog(&box);
+    if (download && box.clickedButton() == download)
+        if (KSmartPtr<KUpdater> updater = KUpdater::sharedUpdater())
+            updater->updateManually(false);
 }
 
 void VLQtUpdaterDialogController::showUpToDateMessage(KString* version) {

@@ -1,5 +1,6 @@
 // The updater's dialogs on Linux: an error box, the "latest version" box and the new-version
-// offer, whose "Download" opens the program's download page. Nothing is downloaded or installed.
+// offer, whose "Download" opens the program's download page; the error box of a package refused
+// by its signature check offers the same page. Nothing is downloaded or installed.
 #pragma once
 
 #include "updater/KUpdaterUIController.h"
@@ -14,7 +15,6 @@ class VLQtUpdaterDialogController
 public:
     void* queryClass(const char* name) override;
 
-    // Only tells the code: the box offers nothing further, whether a manual page is set or not.
     void showError(int32_t code, bool canUpdateManually) override;
     void showUpToDateMessage(KString* version) override;
     void showNewUpdateSimple(KString* newVersion, KString* currentVersion) override;

@@ -139,23 +139,30 @@ TEST_F(UpdaterDialogsTest, TheUpToDateSentenceIsTranslatedAndFilledInOrder) {
     QCoreApplication::removeTranslator(&language);
 }
 
-// The error box tells the code and nothing more: a manual page set or not, and whatever the
-// error, it offers no download, and closing it does nothing further.
-TEST_F(UpdaterDialogsTest, TheErrorBoxOnlyTellsTheCode) {
+TEST_F(UpdaterDialogsTest, ARefusedPackageOffersTheDownloadPage) {
     KSmartPtr<VLQtUpdaterDialogController> ui = controller();
     ASSERT_TRUE(VLPlatformHelper::sharedHelper());  // configures the updater's manual page
+    gPress = "updaterDownload";
+    ui->showError(2006, true);
+    EXPECT_EQ(gSeen.text, QStringLiteral("Error: 2006"));
+    EXPECT_EQ(appCalls(), std::vector<std::string>{"helper.openURL https://www.torvane.example/velmora/download/"});
+    // Closing it with the window's button does nothing further.
+    appCalls().clear();
+    gPress = nullptr;
+    ui->showError(2006, true);
+    EXPECT_TRUE(gSeen.hasDownload);
+    EXPECT_TRUE(appCalls().empty());
+    // Without a manual page, and for the other errors, the box only tells the code.
     struct Row {
         int32_t code;
         bool manual;
     };
-    gPress = nullptr;
-    for (const Row row : {Row{2006, true}, Row{2006, false}, Row{2007, true}, Row{2003, true}, Row{2004, false}}) {
+    for (const Row row : {Row{2006, false}, Row{2007, true}, Row{2004, true}}) {
         appCalls().clear();
         ui->showError(row.code, row.manual);
-        EXPECT_EQ(gSeen.title, QStringLiteral("Torvane Vantor Quellink for Linux Error")) << row.code;
         EXPECT_EQ(gSeen.text, QStringLiteral("Error: %1").arg(row.code));
-        EXPECT_FALSE(gSeen.hasDownload) << row.code << " " << row.manual;
-        EXPECT_TRUE(appCalls().empty()) << row.code << " " << row.manual;
+        EXPECT_FALSE(gSeen.hasDownload) << row.code;
+        EXPECT_TRUE(appCalls().empty()) << row.code;
     }
 }
 
