@@ -1079,6 +1079,9 @@ KSmartPtr<VLPLayer> VLPVideoClient::detachLayer() {
 }
 
 void VLPVideoClient::setRenderer(MVLPRenderer* renderer) {
+    // The latest renderer wins, also over one set earlier: the connection hands its modules every
+    // new renderer it is given (a session can be handed to another view during its life), and a
+    // module holding on to the first would give hardware decoders the GL context of one gone.
     std::lock_guard<std::mutex> lock(m_rendererMutex);
     m_renderer = renderer;
 }
