@@ -343,7 +343,7 @@ void VLChat::applyChats(KDictionary* element) {
     m_sortedDialogs = dialogs;
 }
 
-int32_t VLChat::compareDialogs(VLChatDialog* first, VLChatDialog* second) { return first->compare(second); }
+int32_t VLChat::dialogComparator(VLChatDialog* first, VLChatDialog* second) { return first->compare(second); }
 
 void VLChat::sortDialogs(KMutableArray* dialogs) {
     std::vector<KSmartPtr<VLChatDialog>> sorted;
@@ -351,7 +351,7 @@ void VLChat::sortDialogs(KMutableArray* dialogs) {
         sorted.emplace_back(as<VLChatDialog>(dialogs->objectPointerAtIndex(i)));
     std::stable_sort(
         sorted.begin(), sorted.end(),
-        [](const KSmartPtr<VLChatDialog>& a, const KSmartPtr<VLChatDialog>& b) { return compareDialogs(a, b) < 0; });
+        [](const KSmartPtr<VLChatDialog>& a, const KSmartPtr<VLChatDialog>& b) { return dialogComparator(a, b) < 0; });
     dialogs->removeAllObjects();
     for (const auto& dialog : sorted)
         dialogs->addObject(dialog);

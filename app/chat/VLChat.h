@@ -65,7 +65,7 @@ public:
     void delegateStateChanged();
 
     // Ascending order: online first peers first, then by last-seen date, then by chatuid.
-    static int32_t compareDialogs(VLChatDialog* first, VLChatDialog* second);
+    static int32_t dialogComparator(VLChatDialog* first, VLChatDialog* second);
 
     std::vector<KSmartPtr<VLChatUpdateObserver>> updateObservers;
     std::vector<KSmartPtr<VLChatUnreadTotalObserver>> unreadTotalObservers;
