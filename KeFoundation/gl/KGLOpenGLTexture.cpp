@@ -335,10 +335,9 @@ KResult KGLOpenGLTexture::updatePixelsInRect(const void* pixels, const KIntRect&
     if (rect.x < 0 || rect.width <= 0 || rect.x + rect.width > m_size.width || rect.y < 0 || rect.height <= 0 ||
         rect.y + rect.height > m_size.height || !pixels)
         return KResultInvalidArguments;
-    // Storage made empty is RGBA; anything else takes only its own format.
-    const int32_t stored = m_allocatedEmpty ? KGLTextureFormatRGBA : m_internalFormat;
+    // Only the format the storage was last made in (RGBA for storage made empty).
     const TextureFormat texture = textureFormat(format);
-    if (format != stored || !texture.known)
+    if (format != m_internalFormat || !texture.known)
         return KResultFail;
     uint32_t glFormat = texture.glFormat;
     glBindTexture(GL_TEXTURE_2D, m_textureName);

@@ -34,7 +34,8 @@ void removeKeysym(KMutableArray* array, uint32_t keysym) {
 
 bool VLRemoteConnection::isTextKeysymExcluded(uint32_t keysym) {
     // Return and KP_Enter differ only in bit 7 of the low byte, and so do Num_Lock and Delete.
-    switch (keysym & 0xFF7F) {
+    // Only that bit is masked: Unicode keysyms such as 0x100FF0D (U+FF0D) are text.
+    switch (keysym & ~uint32_t(0x80)) {
     case 0xFF0D:
     case 0xFF7F:
         return true;

@@ -306,6 +306,29 @@ TEST_P(KGLOpenGLTextures, BadUploadsAreRefusedAndLeaveTheTexture) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A part must come in the format the whole texture was last made in: storage made empty is
+// RGBA until a whole picture in another format replaces it.
+TEST_P(KGLOpenGLTextures, PartsTakeTheFormatTheStorageWasLastMadeIn) {
+    KSmartPtr<KGLOpenGLTexture> texture = kNew<KGLOpenGLTexture>();
+    ASSERT_EQ(texture->allocateWithSize(KIntSize{4, 4}), 0);
+    uint32_t picture[16];
+    for (int i = 0; i < 16; ++i)
+        picture[i] = patternBGRA(i % 4, i / 4);
+    EXPECT_EQ(texture->updatePixelsInRect(picture, KIntRect{0, 0, 1, 1}, KGLTextureFormatBGRA, 16, false), KResultFail);
+    EXPECT_EQ(texture->updatePixelsInRect(picture, KIntRect{0, 0, 1, 1}, KGLTextureFormatRGBA, 16, false), 0);
+
+    ASSERT_EQ(texture->replacePixels(picture, KIntSize{4, 4}, KGLTextureFormatBGRA, 16, false), 0);
+    const uint32_t part = 0xff102030u;
+    EXPECT_EQ(texture->updatePixelsInRect(&part, KIntRect{2, 1, 1, 1}, KGLTextureFormatBGRA, 4, false), 0);
+    EXPECT_EQ(texture->updatePixelsInRect(&part, KIntRect{1, 1, 1, 1}, KGLTextureFormatRGBA, 4, false), KResultFail);
+    std::vector<uint32_t> wanted(16, 0);
+    for (int i = 0; i < 16; ++i)
+        wanted[size_t(i)] = bgraToRGBA(picture[i]);
+    wanted[1 * 4 + 2] = bgraToRGBA(part);
+    EXPECT_EQ(firstDifference(readTexture(texture), wanted, 4), "");
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_P(KGLOpenGLTextures, StorageTheDriverRefusesIsReported) {
     GLint maximum = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximum);

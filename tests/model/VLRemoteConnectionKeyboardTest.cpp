@@ -313,6 +313,9 @@ TEST(VLRemoteConnectionKeyboard, TextKeysymExclusions) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.second, VLRemoteConnection::isTextKeysymExcluded(c.first)) << std::hex << c.first;
+    // Unicode keysyms whose low 16 bits look like Return, Num_Lock or Delete are text.
+    for (uint32_t unicode : {0x100FF0Du, 0x100FF8Du, 0x100FF7Fu, 0x100FFFFu})
+        EXPECT_FALSE(VLRemoteConnection::isTextKeysymExcluded(unicode)) << std::hex << unicode;
 }
 
 }  // namespace

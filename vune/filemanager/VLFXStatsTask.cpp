@@ -64,6 +64,8 @@ void VLFXStatsTask::start() {
 }
 
 void VLFXStatsTask::statsProgressed(MVLPFileJobPathStats* reporting, VLPFTStats counts) {
+    // Only a cancel finishes a task with jobs still reporting: their late progress is dropped,
+    // as their completions are, rather than told to an owner that has already let the task go.
     if (isFinished)
         return;
     logMessage(kModule, nullptr, kLogDebug, "Stats progress.");
