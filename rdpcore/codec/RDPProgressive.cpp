@@ -330,6 +330,18 @@ void freeSurface(PROGRESSIVE_SURFACE* s) {
     delete s;
 }
 
+// Sizes a region's array to its count; false when there is no memory for it, which the region
+// reports with its own code rather than letting the failure escape the decoder.
+template <class T>
+bool grow(std::vector<T>& array, size_t count) {
+    try {
+        array.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 void readQuant(KByteReader& r, PROGRESSIVE_QUANT* q) {
     for (int i = 0; i < 5; ++i) {
         const uint8_t b = r.u8();
@@ -433,13 +445,15 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE* s, KByteReader& b
         return kProgressiveRegionTooManyQuants;
     if (size_t(numRects) * 8 > b.remaining())
         return kProgressiveRegionRects;
-    ctx->rects.resize(numRects);
+    if (!grow(ctx->rects, numRects))
+        return kProgressiveRegionRectsNoMemory;
     for (PROGRESSIVE_RECT& rect : ctx->rects)
         rect.x = b.u16le(), rect.y = b.u16le(), rect.width = b.u16le(), rect.height = b.u16le();
     ctx->numRects = numRects;
     if (size_t(numQuant) * 5 > b.remaining())
         return kProgressiveRegionQuantsIncomplete;
-    ctx->quantVals.resize(numQuant);
+    if (!grow(ctx->quantVals, numQuant))
+        return kProgressiveRegionQuantsNoMemory;
     for (auto& q : ctx->quantVals) {
         readQuant(b, &q);
         for (uint8_t v : q.v)
@@ -449,7 +463,8 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE* s, KByteReader& b
     ctx->numQuant = numQuant;
     if (size_t(numProgQuant) * 16 > b.remaining())
         return kProgressiveRegionProgQuantsIncomplete;
-    ctx->quantProgVals.resize(numProgQuant);
+    if (!grow(ctx->quantProgVals, numProgQuant))
+        return kProgressiveRegionProgQuantsNoMemory;
     for (auto& p : ctx->quantProgVals) {
         p.quality = b.u8();
         readQuant(b, &p.yQuantValues);
@@ -459,6 +474,13 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE* s, KByteReader& b
     ctx->numProgQuant = numProgQuant;
     if (tileDataSize > b.remaining())
         return kProgressiveRegionTilesTooLong;
+    std::vector<PROGRESSIVE_TILE*> parsed;
+    try {
+        ctx->tiles.reserve(s->gridSize);
+        parsed.reserve(s->gridSize);
+    } catch (const std::bad_alloc&) {
+        return KResultFail;
+    }
     uint32_t xMin = s->gridWidth, yMin = s->gridHeight, xMax = 0, yMax = 0;
     for (const PROGRESSIVE_RECT& rect : ctx->rects) {
         xMin = std::min<uint32_t>(xMin, rect.x >> 6);
@@ -466,7 +488,6 @@ int parseRegion(PROGRESSIVE_CONTEXT* ctx, PROGRESSIVE_SURFACE* s, KByteReader& b
         xMax = std::max<uint32_t>(xMax, (uint32_t(rect.x) + rect.width + 63) >> 6);
         yMax = std::max<uint32_t>(yMax, (uint32_t(rect.y) + rect.height + 63) >> 6);
     }
-    std::vector<PROGRESSIVE_TILE*> parsed;
     int rc = parseTiles(ctx, s, KByteReader(b.current(), tileDataSize), parsed);
     b.skip(tileDataSize);
     if (rc != 1)

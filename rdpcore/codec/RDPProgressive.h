@@ -120,8 +120,11 @@ enum RDPProgressiveResult : int {
     kProgressiveRegionWithoutRects = -1013,          // a region without rectangles
     kProgressiveRegionTooManyQuants = -1014,         // a region with more than 7 quantisation sets
     kProgressiveRegionRects = -1015,                 // rectangles cut short
+    kProgressiveRegionRectsNoMemory = -1016,         // no memory for the rectangles
     kProgressiveRegionQuantsIncomplete = -1017,      // quantisation sets cut short
+    kProgressiveRegionQuantsNoMemory = -1018,        // no memory for the quantisation sets
     kProgressiveRegionProgQuantsIncomplete = -1019,  // progressive quantisation sets cut short
+    kProgressiveRegionProgQuantsNoMemory = -1020,    // no memory for the progressive quantisation sets
     kProgressiveRegionTilesTooLong = -1021,          // tile data longer than the region
     kProgressiveSimpleTileTooShort = -1022,          // a simple tile block below its fixed part
     kProgressiveSimpleTileDataTooLong =

@@ -408,10 +408,9 @@ void VLHistoryListModel::setSelection(const VLHistorySelectionAnchor& top, const
     m_bottomAnchor = newBottom;
     markRow(a, m_topAnchor);
     if (a != b) {
-        // Only message rows carry selection marks; date separators between stay unmarked.
+        // Every row between is selected on all its lines, day separators included.
         for (int row = a - 1; row > b; --row)
-            if (isMessage(m_rows.at(row)))
-                unmarkRow(row, 0, kAllLines);
+            unmarkRow(row, 0, kAllLines);
         markRow(b, m_bottomAnchor);
     }
     const int first = std::max(0, std::min(previousB, b));
@@ -434,8 +433,7 @@ void VLHistoryListModel::clearSelection(bool repaint) {
     const int b = rowForKey(m_bottomAnchor.messageUid);
     if (a >= 0 && b >= 0)
         for (int row = std::max(a, b); row >= std::min(a, b); --row)
-            if (isMessage(m_rows.at(row)))
-                unmarkRow(row, -1, -1);
+            unmarkRow(row, -1, -1);
     m_previousTopAnchor = m_topAnchor;
     m_previousBottomAnchor = m_bottomAnchor;
     m_topAnchor = VLHistorySelectionAnchor();

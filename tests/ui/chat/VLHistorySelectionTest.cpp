@@ -133,6 +133,45 @@ TEST_F(HistorySelection, WholeMessagesCopyWithAHeaderLineEachAndNoLineBreakAtThe
     EXPECT_EQ(row(rowOf(QStringLiteral("hello world"))).value(QStringLiteral("bottomSelectedLine")).toInt(), 100000000);
 }
 
+TEST_F(HistorySelection, ADaySeparatorBetweenTheMessagesIsMarkedAndClearedWithThem) {
+    // Two messages two days apart at noon UTC: a day separator stands between them in every
+    // time zone.
+    auto dated = [&](int64_t uid, const char* body, double since1970) {
+        KSmartPtr<KMutableDictionary> element = dict();
+        put(element, "uid", KNumber::numberWithLongLong(uid));
+        put(element, "from", text("u-c1"));
+        put(element, "body", text(body));
+        put(element, "status", KNumber::numberWithLongLong(0));
+        put(element, "ts", KDate::dateWithTimeIntervalSince1970(since1970));
+        hand.deliver("message", "c1", element);
+    };
+    dated(4, "Monday", 1780315200.0);
+    dated(5, "Wednesday", 1780315200.0 + 2 * 86400);
+    ASSERT_TRUE(pumpUntil([&] { return messageRows() == 5; }));
+    pumpUntil([] { return false; }, 50);
+    const int monday = rowOf(QStringLiteral("Monday"));
+    const int wednesday = rowOf(QStringLiteral("Wednesday"));
+    ASSERT_GE(wednesday, 0);
+    int separator = -1;
+    for (int r = wednesday + 1; r < monday; ++r)
+        if (!row(r).value(QStringLiteral("isMessageType")).toBool())
+            separator = r;
+    ASSERT_GE(separator, 0);
+
+    drag(at(monday, 0, 2), monday, at(wednesday, 0, view()->viewport()->width() - 2), wednesday);
+    ASSERT_TRUE(model()->hasSelection());
+    EXPECT_EQ(row(separator).value(QStringLiteral("topSelectedLine"), -1).toInt(), 0);
+    EXPECT_EQ(row(separator).value(QStringLiteral("bottomSelectedLine"), -1).toInt(), 100000000);
+    EXPECT_EQ(row(separator).value(QStringLiteral("topSelectedLine_firstChar"), 0).toInt(), -1);
+    // The copy still holds the two messages alone.
+    EXPECT_EQ(model()->selectedText(),
+              header(monday) + QStringLiteral("Monday\r\n") + header(wednesday) + QStringLiteral("Wednesday"));
+
+    model()->clearSelection(true);
+    EXPECT_EQ(row(separator).value(QStringLiteral("topSelectedLine"), 0).toInt(), -1);
+    EXPECT_EQ(row(separator).value(QStringLiteral("bottomSelectedLine"), 0).toInt(), -1);
+}
+
 TEST_F(HistorySelection, DragStartingRightOfALinesEndSelectsFromTheNextLine) {
     const int two = rowOf(QStringLiteral("line one\nline two"));
     const int hello = rowOf(QStringLiteral("hello world"));
