@@ -155,10 +155,10 @@ public:
     VLRDPEventObserverList& extendedInputEnabledObservers() override { return m_extendedInputEnabledObservers; }
 
     // ---- MVLClipboardOperations: queued for the connection thread, which talks to the channel.
-    KSmartPtr<VLClipboard> newSessionClipboard() override;
-    KResult sendClipboardTypes(VLClipboard* clipboard) override;
-    KResult sendClipboardContents(VLClipboard* clipboard) override;
-    KResult requestClipboardContents(VLClipboard* wanted) override;
+    KSmartPtr<VLClipboard> newClipboard() override;
+    KResult sendClipboardPromises(VLClipboard* clipboard) override;
+    KResult sendClipboardData(VLClipboard* clipboard) override;
+    KResult requestClipboardData(VLClipboard* wanted) override;
     VLClipboardObserverList& clipboardRequestObservers() override { return m_clipboardRequestObservers; }
     VLClipboardCodeObserverList& clipboardSentResultObservers() override { return m_clipboardSentResultObservers; }
     VLClipboardObserverList& clipboardPromiseObservers() override { return m_clipboardPromiseObservers; }

@@ -29,7 +29,7 @@ KSmartPtr<RDPClipboard> asRDPClipboard(VLClipboard* clipboard) {
 
 }  // namespace
 
-KSmartPtr<VLClipboard> RDPConnection::newSessionClipboard() {
+KSmartPtr<VLClipboard> RDPConnection::newClipboard() {
     // Without the clipboard allowed the session has no clipboard channel.
     if (!(uint32_t(m_options) & VLRemoteConnectionOptionClipboardAllowed))
         return nullptr;
@@ -62,15 +62,15 @@ KResult RDPConnection::queueClipboardEvent(VLClipboard* clipboard, bool request,
     return KResultOK;
 }
 
-KResult RDPConnection::sendClipboardTypes(VLClipboard* clipboard) {
+KResult RDPConnection::sendClipboardPromises(VLClipboard* clipboard) {
     return queueClipboardEvent(clipboard, false, "clipboard: C->S: sending promises.");
 }
 
-KResult RDPConnection::sendClipboardContents(VLClipboard* clipboard) {
+KResult RDPConnection::sendClipboardData(VLClipboard* clipboard) {
     return queueClipboardEvent(clipboard, false, "clipboard: C->S: sending data.");
 }
 
-KResult RDPConnection::requestClipboardContents(VLClipboard* wanted) {
+KResult RDPConnection::requestClipboardData(VLClipboard* wanted) {
     return queueClipboardEvent(wanted, true, "clipboard: S->C: sending data request.");
 }
 

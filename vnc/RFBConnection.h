@@ -149,19 +149,14 @@ public:
     KResult sendGestureKind11(const RFBAppleGestureKind11& gesture) override;
     KResult sendGestureSmartMagnify(int64_t x, int64_t y) override;
     KResult sendGestureEnd(uint32_t subtype, int64_t x, int64_t y) override;
-    // Null when the clipboard is not allowed.
-    KSmartPtr<KObject> newClipboard();
-    KSmartPtr<KObject> sendClipboardPromises(KObject* clipboard);
-    KSmartPtr<KObject> sendClipboardData(KObject* clipboard);
-    KResult requestClipboardData(KObject* clipboard);
-
     // ---- MVLClipboardOperations (RFBConnectionClipboard.cpp). What the connection would not
     // send (observe only; promises while automatic sync is off) is refused at once; the rest is
     // queued and its outcome reported through the sent list.
-    KSmartPtr<VLClipboard> newSessionClipboard() override;
-    KResult sendClipboardTypes(VLClipboard* clipboard) override;
-    KResult sendClipboardContents(VLClipboard* clipboard) override;
-    KResult requestClipboardContents(VLClipboard* wanted) override;
+    // Null when the clipboard is not allowed.
+    KSmartPtr<VLClipboard> newClipboard() override;
+    KResult sendClipboardPromises(VLClipboard* clipboard) override;
+    KResult sendClipboardData(VLClipboard* clipboard) override;
+    KResult requestClipboardData(VLClipboard* wanted) override;
 
 protected:
     uint32_t shiftMappedKeysym(uint32_t keysym);

@@ -48,12 +48,12 @@ KSmartPtr<KData> latin1Bytes(KString* text) {
 
 // ---- The viewer's and the dispatcher's operations.
 
-KSmartPtr<KObject> RFBConnection::newClipboard() {
+KSmartPtr<VLClipboard> RFBConnection::newClipboard() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!isClipboardAllowed())
         return nullptr;
     KSmartPtr<RFBClipboard> clipboard = m_clipboardExchange.newClipboard(isAppleServer());
-    return KSmartPtr<KObject>(clipboard.get());
+    return KSmartPtr<VLClipboard>(clipboard.get());
 }
 
 KResult RFBConnection::queueClipboard(KObject* clipboard, bool needsAutoSync) {
@@ -68,17 +68,22 @@ KResult RFBConnection::queueClipboard(KObject* clipboard, bool needsAutoSync) {
     return KResultOK;
 }
 
-KSmartPtr<KObject> RFBConnection::sendClipboardPromises(KObject* clipboard) {
+KResult RFBConnection::sendClipboardPromises(VLClipboard* clipboard) {
+    KSmartPtr<RFBServerSettings> live = settings();
+    if (isObserveOnly() || !live || !live->isClipboardAutoSyncEnabled())
+        return KResultNoPermission;
     queueClipboard(clipboard, true);
-    return nullptr;
+    return KResultOK;
 }
 
-KSmartPtr<KObject> RFBConnection::sendClipboardData(KObject* clipboard) {
+KResult RFBConnection::sendClipboardData(VLClipboard* clipboard) {
+    if (isObserveOnly())
+        return KResultNoPermission;
     queueClipboard(clipboard, false);
-    return nullptr;
+    return KResultOK;
 }
 
-KResult RFBConnection::requestClipboardData(KObject* object) {
+KResult RFBConnection::requestClipboardData(VLClipboard* object) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     KSmartPtr<RFBNetworkDest> dest;
     if (const KResult r = connectedDest(dest); r < 0)
@@ -108,30 +113,6 @@ KResult RFBConnection::requestClipboardData(KObject* object) {
 }
 
 // ---- Loop steps; each runs with the mutex held once and lets go of it around its writes.
-
-// ---- MVLClipboardOperations.
-
-KSmartPtr<VLClipboard> RFBConnection::newSessionClipboard() {
-    KSmartPtr<KObject> made = newClipboard();
-    return KSmartPtr<VLClipboard>(made ? kQueryClass<VLClipboard>(static_cast<MObject*>(made.get())) : nullptr);
-}
-
-KResult RFBConnection::sendClipboardTypes(VLClipboard* clipboard) {
-    KSmartPtr<RFBServerSettings> live = settings();
-    if (isObserveOnly() || !live || !live->isClipboardAutoSyncEnabled())
-        return KResultNoPermission;
-    sendClipboardPromises(clipboard);
-    return KResultOK;
-}
-
-KResult RFBConnection::sendClipboardContents(VLClipboard* clipboard) {
-    if (isObserveOnly())
-        return KResultNoPermission;
-    sendClipboardData(clipboard);
-    return KResultOK;
-}
-
-KResult RFBConnection::requestClipboardContents(VLClipboard* wanted) { return requestClipboardData(wanted); }
 
 KResult RFBConnection::sendClipboard(KObject* object) {
     KSmartPtr<RFBClipboard> clipboard = asClipboard(object);

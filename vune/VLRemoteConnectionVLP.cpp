@@ -1951,7 +1951,7 @@ KSmartPtr<VLPClipboardClient> VLRemoteConnectionVLP::usableClipboard() {
     return m_clipboard;
 }
 
-KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newSessionClipboard() {
+KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newClipboard() {
     KLocker<KRecursiveMutex> lock(m_mutex);
     // Without the clipboard allowed the session opens no clipboard channel: null tells the
     // viewer there is nothing to sync, as for the other protocols.
@@ -1960,7 +1960,7 @@ KSmartPtr<VLClipboard> VLRemoteConnectionVLP::newSessionClipboard() {
     return kNew<VLClipboard>();
 }
 
-KResult VLRemoteConnectionVLP::sendClipboardTypes(VLClipboard* clipboard) {
+KResult VLRemoteConnectionVLP::sendClipboardPromises(VLClipboard* clipboard) {
     logMessage(kModule, this, kLogDebug, "clipboard: sending promises:");
     if (clipboard)
         logMessage(kModule, this, kLogDebug, "%K", static_cast<KObject*>(clipboard));
@@ -1975,7 +1975,7 @@ KResult VLRemoteConnectionVLP::sendClipboardTypes(VLClipboard* clipboard) {
     return module->sendClipboardPromises(clipboard);
 }
 
-KResult VLRemoteConnectionVLP::sendClipboardContents(VLClipboard* clipboard) {
+KResult VLRemoteConnectionVLP::sendClipboardData(VLClipboard* clipboard) {
     logMessage(kModule, this, kLogDebug, "clipboard: sending data.");
     KSmartPtr<VLPClipboardClient> module = usableClipboard();
     if (!module)
@@ -1983,7 +1983,7 @@ KResult VLRemoteConnectionVLP::sendClipboardContents(VLClipboard* clipboard) {
     return module->sendClipboardData(clipboard);
 }
 
-KResult VLRemoteConnectionVLP::requestClipboardContents(VLClipboard* wanted) {
+KResult VLRemoteConnectionVLP::requestClipboardData(VLClipboard* wanted) {
     logMessage(kModule, this, kLogDebug, "clipboard: sending data request.");
     KSmartPtr<VLPClipboardClient> module = usableClipboard();
     if (!module)

@@ -190,10 +190,10 @@ public:
 
     // MVLClipboardOperations: the session's clipboard channel. Operations answer -1 until the
     // channel is open; promises go out only with the entry's automatic sync on (else 0).
-    KSmartPtr<VLClipboard> newSessionClipboard() override;
-    KResult sendClipboardTypes(VLClipboard* clipboard) override;
-    KResult sendClipboardContents(VLClipboard* clipboard) override;
-    KResult requestClipboardContents(VLClipboard* wanted) override;
+    KSmartPtr<VLClipboard> newClipboard() override;
+    KResult sendClipboardPromises(VLClipboard* clipboard) override;
+    KResult sendClipboardData(VLClipboard* clipboard) override;
+    KResult requestClipboardData(VLClipboard* wanted) override;
     // The clipboard module while its channel is open and the session is not stopped: its file
     // transfer alerts are answered there.
     KSmartPtr<VLPClipboardClient> clipboardModule() { return usableClipboard(); }

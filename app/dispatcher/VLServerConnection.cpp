@@ -1230,19 +1230,19 @@ void VLServerConnection::viewerFailed(KString* error) {
 bool VLServerConnection::hasClipboardOperations() const { return m_clipboard != nullptr; }
 
 KSmartPtr<VLClipboard> VLServerConnection::newClipboard() {
-    return m_clipboard ? m_clipboard->newSessionClipboard() : nullptr;
+    return m_clipboard ? m_clipboard->newClipboard() : nullptr;
 }
 
 KResult VLServerConnection::sendClipboardPromises(VLClipboard* clipboard) {
-    return m_clipboard ? m_clipboard->sendClipboardTypes(clipboard) : KResultNotConnected;
+    return m_clipboard ? m_clipboard->sendClipboardPromises(clipboard) : KResultNotConnected;
 }
 
 KResult VLServerConnection::sendClipboardData(VLClipboard* clipboard) {
-    return m_clipboard ? m_clipboard->sendClipboardContents(clipboard) : KResultNotConnected;
+    return m_clipboard ? m_clipboard->sendClipboardData(clipboard) : KResultNotConnected;
 }
 
 KResult VLServerConnection::requestClipboardData(VLClipboard* wanted) {
-    return m_clipboard ? m_clipboard->requestClipboardContents(wanted) : KResultNotConnected;
+    return m_clipboard ? m_clipboard->requestClipboardData(wanted) : KResultNotConnected;
 }
 
 bool VLServerConnection::mayAnswerClipboardRequest() {

@@ -4,11 +4,6 @@
 // data (the request lists the wanted types, or is null for all), our data was sent (result
 // code), offers types without data, starts sending data, and sent data (clipboard, result code).
 //
-// The operations carry names of their own because the VNC connection and the VUNE clipboard
-// module already have newClipboard, sendClipboardPromises, sendClipboardData and
-// requestClipboardData with their own arguments and results (the VNC ones queue a clipboard and
-// answer null); the implementations forward to those.
-//
 // Threads: the operations may be called from any thread; the lists are fired on the
 // connection's own thread under the connection's mutex (VLRemoteConnectionObserverList).
 #pragma once
@@ -32,11 +27,11 @@ class MVLClipboardOperations : public MObject {
     K_INTERFACE(MVLClipboardOperations, MObject)
 public:
     // Null when the session takes no clipboard.
-    virtual KSmartPtr<VLClipboard> newSessionClipboard() = 0;
-    virtual KResult sendClipboardTypes(VLClipboard* clipboard) = 0;
-    virtual KResult sendClipboardContents(VLClipboard* clipboard) = 0;
+    virtual KSmartPtr<VLClipboard> newClipboard() = 0;
+    virtual KResult sendClipboardPromises(VLClipboard* clipboard) = 0;
+    virtual KResult sendClipboardData(VLClipboard* clipboard) = 0;
     // Null asks for every type.
-    virtual KResult requestClipboardContents(VLClipboard* wanted) = 0;
+    virtual KResult requestClipboardData(VLClipboard* wanted) = 0;
 
     virtual VLClipboardObserverList& clipboardRequestObservers() = 0;
     virtual VLClipboardCodeObserverList& clipboardSentResultObservers() = 0;

@@ -138,16 +138,16 @@ public:
         return text;
     }
 
-    KSmartPtr<VLClipboard> newSessionClipboard() override { return clipboardAllowed ? kNew<VLClipboard>() : nullptr; }
-    KResult sendClipboardTypes(VLClipboard* clipboard) override {
-        record("sendClipboardTypes " + describe(clipboard));
+    KSmartPtr<VLClipboard> newClipboard() override { return clipboardAllowed ? kNew<VLClipboard>() : nullptr; }
+    KResult sendClipboardPromises(VLClipboard* clipboard) override {
+        record("sendClipboardPromises " + describe(clipboard));
         return clipboardResult;
     }
-    KResult sendClipboardContents(VLClipboard* clipboard) override {
-        record("sendClipboardContents " + describe(clipboard));
+    KResult sendClipboardData(VLClipboard* clipboard) override {
+        record("sendClipboardData " + describe(clipboard));
         return clipboardResult;
     }
-    KResult requestClipboardContents(VLClipboard* wanted) override {
+    KResult requestClipboardData(VLClipboard* wanted) override {
         record("requestClipboard " + describe(wanted));
         return clipboardResult;
     }

@@ -96,8 +96,8 @@ TEST_F(ClipboardExchangeTest, ALocalChangeIsSentOnlyWithAutomaticSyncAndNotWhile
         uint32_t flags;
         const char* sent;  // null: nothing sent
     } rows[] = {
-        {"sync, whole clipboard", {true, true, false}, 0, "sendClipboardContents types"},
-        {"sync, promises", {true, true, true}, 0, "sendClipboardTypes types"},
+        {"sync, whole clipboard", {true, true, false}, 0, "sendClipboardData types"},
+        {"sync, promises", {true, true, true}, 0, "sendClipboardPromises types"},
         {"sync not enabled", {true, false, false}, 0, nullptr},
         {"sync not available", {false, true, false}, 0, nullptr},
         {"observing", {true, true, false}, kVLConnectionFlagObserve, nullptr},
@@ -136,7 +136,7 @@ TEST_F(ClipboardExchangeTest, TheServersRequestIsAnsweredOnlyWithSyncOrRightAfte
     } rows[] = {
         {"sync, every type", true, false, 15, false, nullptr, "; text local text"},
         {"sync, two types, the first readable one wins", true, false, 15, false, &textFirst, "; text local text"},
-        {"sync, nothing readable: an empty clipboard", true, false, 15, true, nullptr, "sendClipboardContents types"},
+        {"sync, nothing readable: an empty clipboard", true, false, 15, true, nullptr, "sendClipboardData types"},
         {"no sync, the user did not send", false, false, 15, false, nullptr, nullptr},
         {"no sync, right after the user sent", false, true, 15, false, nullptr, "; text local text"},
         {"no sync, the user sent too long ago", false, true, -1, false, nullptr, nullptr},
@@ -152,19 +152,19 @@ TEST_F(ClipboardExchangeTest, TheServersRequestIsAnsweredOnlyWithSyncOrRightAfte
         }
         if (row.emptyLocal)
             QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
-        const size_t before = countPrefix(m_fake->calls(), "sendClipboardContents");
+        const size_t before = countPrefix(m_fake->calls(), "sendClipboardData");
         m_fake->fireClipboardRequest(row.types);
         settle();
         const std::vector<std::string> calls = m_fake->calls();
         if (row.answer) {
-            ASSERT_EQ(countPrefix(calls, "sendClipboardContents"), before + 1) << testing::PrintToString(calls);
+            ASSERT_EQ(countPrefix(calls, "sendClipboardData"), before + 1) << testing::PrintToString(calls);
             const std::string& answer = calls.back();
             EXPECT_NE(answer.find(row.answer), std::string::npos) << answer;
             if (row.emptyLocal) {
-                EXPECT_EQ(answer, "sendClipboardContents types");
+                EXPECT_EQ(answer, "sendClipboardData types");
             }
         } else {
-            EXPECT_EQ(countPrefix(calls, "sendClipboardContents"), before) << testing::PrintToString(calls);
+            EXPECT_EQ(countPrefix(calls, "sendClipboardData"), before) << testing::PrintToString(calls);
         }
         m_fake = nullptr;
         m_server = nullptr;
@@ -179,7 +179,7 @@ TEST_F(ClipboardExchangeTest, TheServersRequestIsAnsweredOnlyWithSyncOrRightAfte
 TEST_F(ClipboardExchangeTest, TheUsersSendAndFetchTellTheViewerHowTheyWent) {
     open({true, false, false});
     m_server->sendClipboard();
-    ASSERT_EQ(countPrefix(m_fake->calls(), "sendClipboardContents"), 1u) << testing::PrintToString(m_fake->calls());
+    ASSERT_EQ(countPrefix(m_fake->calls(), "sendClipboardData"), 1u) << testing::PrintToString(m_fake->calls());
     EXPECT_NE(m_fake->calls().back().find("; text local text"), std::string::npos) << m_fake->calls().back();
     m_fake->fireClipboardSent(0);
     m_fake->fireClipboardSent(-5);
@@ -229,7 +229,7 @@ TEST_F(ClipboardExchangeTest, RemoteDataIsStoredLocallyOnlyOnceLiveAndIsNotSentB
     EXPECT_EQ(countPrefix(m_fake->calls(), "sendClipboard"), 0u);
     setLocalText("typed here");
     postLocalChange();
-    EXPECT_EQ(countPrefix(m_fake->calls(), "sendClipboardContents"), 1u);
+    EXPECT_EQ(countPrefix(m_fake->calls(), "sendClipboardData"), 1u);
 
     m_fake->fireClipboardReceived("broken", -5);
     settle();

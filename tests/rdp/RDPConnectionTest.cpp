@@ -83,7 +83,7 @@ TEST(RDPConnection, BeforeASessionInputIsRefusedAndNothingIsKnown) {
     EXPECT_EQ(connection->sendPointerEvent(1, 10, 10, false), KResultNotReady);
     EXPECT_EQ(connection->sendScrollEvent(10, 10, false, 0, 1), KResultNotReady);
     EXPECT_EQ(connection->sendString(KSTR("text"), 0, 0), KResultNotReady);
-    EXPECT_FALSE(connection->newSessionClipboard());
+    EXPECT_FALSE(connection->newClipboard());
 }
 
 TEST(RDPConnection, CancelIsFinalAndOnce) {

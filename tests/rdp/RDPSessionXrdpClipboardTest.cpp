@@ -115,7 +115,7 @@ public:
         m_local = clipboard;
     }
     void requested(VLRemoteConnection*, KObject*) {
-        KSmartPtr<VLClipboard> answer = m_rdp->newSessionClipboard();
+        KSmartPtr<VLClipboard> answer = m_rdp->newClipboard();
         {
             std::lock_guard<std::mutex> lock(m_lock);
             ++requests;
@@ -124,7 +124,7 @@ public:
                 if (KString* type = kQueryClass<KString>(types->objectPointerAtIndex(i)))
                     answer->setDataForType(type, m_local->dataForType(type).get());
         }
-        m_rdp->sendClipboardContents(answer.get());
+        m_rdp->sendClipboardData(answer.get());
     }
     void promised(VLRemoteConnection*, KObject* clipboard) {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -342,10 +342,10 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
     };
     std::string previous;
     for (const LocalCase& c : localCases) {
-        KSmartPtr<VLClipboard> local = session.rdp->newSessionClipboard();
+        KSmartPtr<VLClipboard> local = session.rdp->newClipboard();
         c.fill(local.get());
         session.owner->setLocal(local.get());
-        EXPECT_EQ(session.rdp->sendClipboardTypes(local.get()), KResultOK);
+        EXPECT_EQ(session.rdp->sendClipboardPromises(local.get()), KResultOK);
         // Until the server has taken the new list, a paste may still give the last case's.
         std::string pasted;
         waitUntil(
@@ -396,7 +396,7 @@ TEST(RDPSessionXrdpClipboard, TextAndAPictureCrossInBothDirections) {
             continue;
         }
         const size_t received = session.owner->receivedCount();
-        EXPECT_EQ(session.rdp->requestClipboardContents(promise.get()), KResultOK);
+        EXPECT_EQ(session.rdp->requestClipboardData(promise.get()), KResultOK);
         EXPECT_TRUE(waitUntil([&] { return session.owner->receivedCount() > received; }, 15)) << "no data";
         int32_t code = 1;
         KSmartPtr<RDPClipboard> got = session.owner->lastReceived(&code);

@@ -340,12 +340,12 @@ TEST(RFBClipboardExchangeTest, ClipboardsThatCannotGoAreRefused) {
     EXPECT_FALSE(f.connection->pending());
     MVLClipboardOperations* operations = kQueryClass<MVLClipboardOperations>(f.connection);
     ASSERT_TRUE(operations);
-    KSmartPtr<VLClipboard> made = operations->newSessionClipboard();
+    KSmartPtr<VLClipboard> made = operations->newClipboard();
     ASSERT_TRUE(made);
     made->setString(KSTR("x").get());
-    EXPECT_EQ(operations->sendClipboardTypes(made), KResultNoPermission);
+    EXPECT_EQ(operations->sendClipboardPromises(made), KResultNoPermission);
     EXPECT_FALSE(f.connection->pending());
-    EXPECT_EQ(operations->sendClipboardContents(made), KResultOK);
+    EXPECT_EQ(operations->sendClipboardData(made), KResultOK);
     EXPECT_TRUE(f.connection->pending());
 
     // Without the clipboard allowed there is no clipboard at all.

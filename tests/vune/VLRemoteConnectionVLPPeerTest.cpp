@@ -1740,7 +1740,7 @@ TEST_F(VUNEPeerTest, EachLiveSettingDoesWhatItStandsForAtTheServer) {
          [](VLPSettings* s) { s->setClipboardAutoSyncEnabled(false); },
          // Promises go out only while the clipboard syncs by itself: the call still succeeds.
          [&] {
-             EXPECT_EQ(c->sendClipboardTypes(c->newSessionClipboard().get()), KResultOK);
+             EXPECT_EQ(c->sendClipboardPromises(c->newClipboard().get()), KResultOK);
              answeredCaps();
          },
          {"clipboard-client-caps autoSync=0"},
@@ -2491,22 +2491,22 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     // The client's text, whole.
     const std::string text = "Gr\xC3\xBC\xC3\x9F"
                              "e from the client \xE2\x9C\x93";
-    KSmartPtr<VLClipboard> sent = connection->newSessionClipboard();
+    KSmartPtr<VLClipboard> sent = connection->newClipboard();
     ASSERT_NE(nullptr, sent);
     sent->setString(KString::stringWithUTF8String(text.c_str()));
-    ASSERT_TRUE(waitUntil([&] { return connection->sendClipboardContents(sent.get()) == 0; }, 20));
+    ASSERT_TRUE(waitUntil([&] { return connection->sendClipboardData(sent.get()) == 0; }, 20));
     ASSERT_TRUE(peer.waitForLine("clipboard-data n=0 types=public.utf8-plain-text", 20)) << peer.logText();
     EXPECT_EQ(text, fileText(peer.runDirectory() + "/clipboard-got-1.public.utf8-plain-text"));
     EXPECT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("sent 0"); }, 20)) << recorder.clipboardLog();
-    EXPECT_EQ(0, connection->sendClipboardContents(sent.get())) << "the same clipboard goes once";
+    EXPECT_EQ(0, connection->sendClipboardData(sent.get())) << "the same clipboard goes once";
 
     // Promises of text and an image: the server asks, the owner answers with the data.
     const std::string png("\x89PNG\r\n\x1a\n fake image bytes", 26);
-    KSmartPtr<VLClipboard> promised = connection->newSessionClipboard();
+    KSmartPtr<VLClipboard> promised = connection->newClipboard();
     promised->setDataForType(VLClipboard::typeUTF8Text(), nullptr);
     promised->setDataForType(VLClipboard::typePNG(), nullptr);
     const size_t promisesLogged = programLog().text().size();
-    EXPECT_EQ(0, connection->sendClipboardTypes(promised.get()));
+    EXPECT_EQ(0, connection->sendClipboardPromises(promised.get()));
     // The log names what was promised: the message's lines in their order, though another thread's
     // line may come between them.
     {
@@ -2518,10 +2518,10 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     }
     ASSERT_TRUE(waitUntil([&] { return recorder.hasClipboardEvent("request public.utf8-plain-text,public.png"); }, 20))
         << recorder.clipboardLog() << peer.logText();
-    KSmartPtr<VLClipboard> answer = connection->newSessionClipboard();
+    KSmartPtr<VLClipboard> answer = connection->newClipboard();
     answer->setString(KSTR("promised text"));
     answer->setPNGData(KData::dataWithBytes(png.data(), png.size()));
-    EXPECT_EQ(0, connection->sendClipboardContents(answer.get()));
+    EXPECT_EQ(0, connection->sendClipboardData(answer.get()));
     // The answer carries the text in its three forms beside the image.
     ASSERT_TRUE(peer.waitForLine("clipboard-data n=1 types=public.utf8-plain-text,public.utf16-external-plain-text,"
                                  "public.utf16-plain-text,public.png lengths=13,26,26,26",
@@ -2542,7 +2542,7 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     }
     ASSERT_NE(nullptr, offered);
     EXPECT_TRUE(offered->hasNoData());
-    EXPECT_EQ(0, connection->requestClipboardContents(offered.get()));
+    EXPECT_EQ(0, connection->requestClipboardData(offered.get()));
     ASSERT_TRUE(
         waitUntil([&] { return recorder.hasClipboardEvent("received 0 public.utf8-plain-text,public.png"); }, 20))
         << recorder.clipboardLog() << peer.logText();
@@ -2558,7 +2558,7 @@ TEST_F(VUNEPeerTest, ClipboardTextAndAnImageTravelBothWays) {
     ASSERT_NE(nullptr, image);
     EXPECT_EQ(png, std::string(static_cast<const char*>(image->bytes()), image->length()));
     // Placed on the local clipboard and offered again, it does not travel back.
-    EXPECT_EQ(0, connection->sendClipboardContents(received.get()));
+    EXPECT_EQ(0, connection->sendClipboardData(received.get()));
     EXPECT_TRUE(recorder.get(recorder.errors).empty());
     endSession(session);
     EXPECT_FALSE(peer.logText().find("clipboard-data n=2") != std::string::npos) << peer.logText();
@@ -2575,11 +2575,11 @@ TEST_F(VUNEPeerTest, AClipboardThatIsNotAllowedOpensNoChannel) {
     ASSERT_TRUE(waitUntil([&] { return session.connection->framesShown() >= 1; }, 30)) << peer.logText();
     EXPECT_TRUE(waitUntil([&] { return peer.logText().find("name=INPUT") != std::string::npos; }, 10))
         << peer.logText();
-    EXPECT_EQ(nullptr, session.connection->newSessionClipboard());
+    EXPECT_EQ(nullptr, session.connection->newClipboard());
     KSmartPtr<VLClipboard> clipboard = kNew<VLClipboard>();
     clipboard->setString(KSTR("nothing"));
-    EXPECT_EQ(KResultFail, session.connection->sendClipboardContents(clipboard.get()));
-    EXPECT_EQ(KResultFail, session.connection->requestClipboardContents(nullptr));
+    EXPECT_EQ(KResultFail, session.connection->sendClipboardData(clipboard.get()));
+    EXPECT_EQ(KResultFail, session.connection->requestClipboardData(nullptr));
     EXPECT_EQ(std::string::npos, peer.logText().find("name=CLIPBOARD")) << peer.logText();
     endSession(session);
 }
@@ -3903,7 +3903,7 @@ TEST_F(VUNEClipboardFilesTest, FilesCopiedOnEitherSideArriveWholeOnTheOther) {
     write(joined(local, "a.bin"), a);
     write(joined(local, "sub/\xC3\xBC.txt"), u);
     write(joined(local, "sub/empty"), "");
-    KSmartPtr<VLClipboard> copied = cs.session.connection->newSessionClipboard();
+    KSmartPtr<VLClipboard> copied = cs.session.connection->newClipboard();
     auto proposal = KMutableArray::array();
     proposal->addObject(KString::stringWithUTF8String(joined(local, "a.bin").c_str()));
     auto folder = KMutableDictionary::dictionary();
@@ -3911,7 +3911,7 @@ TEST_F(VUNEClipboardFilesTest, FilesCopiedOnEitherSideArriveWholeOnTheOther) {
     folder->setBoolForKey(true, KSTR("is_dir"));
     proposal->addObject(folder);
     ASSERT_EQ(0, copied->setFileContractProposal(proposal));
-    ASSERT_EQ(0, cs.session.connection->sendClipboardTypes(copied.get()));
+    ASSERT_EQ(0, cs.session.connection->sendClipboardPromises(copied.get()));
     ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertLocalFilesCopied); }, 10));
     EXPECT_EQ(nullptr, strstr(peer.logText().c_str(), "clipboard-promises")) << "nothing goes before the user says so";
     cs.module->alertFinished(0);
@@ -3928,12 +3928,12 @@ TEST_F(VUNEClipboardFilesTest, FilesCopiedOnEitherSideArriveWholeOnTheOther) {
     EXPECT_TRUE(cs.sawAlert(VLPClipboardClient::AlertFilesSent));
     EXPECT_TRUE(waitUntil([&] { return cs.module->sendContractCount() == 0; }, 10)) << "the server closed it";
     // The next copy is the next contract, though the first is gone.
-    KSmartPtr<VLClipboard> again = cs.session.connection->newSessionClipboard();
+    KSmartPtr<VLClipboard> again = cs.session.connection->newClipboard();
     auto one = KMutableArray::array();
     one->addObject(KString::stringWithUTF8String(joined(local, "sub/\xC3\xBC.txt").c_str()));
     ASSERT_EQ(0, again->setFileContractProposal(one));
     cs.forgetAlerts();
-    ASSERT_EQ(0, cs.session.connection->sendClipboardTypes(again.get()));
+    ASSERT_EQ(0, cs.session.connection->sendClipboardPromises(again.get()));
     ASSERT_TRUE(waitUntil([&] { return cs.sawAlert(VLPClipboardClient::AlertLocalFilesCopied); }, 10));
     cs.module->alertFinished(0);
     ASSERT_TRUE(peer.waitForLine("clipboard-contract-got id=1 files=1 bytes=" + std::to_string(u.size()), 60))
