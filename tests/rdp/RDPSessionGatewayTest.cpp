@@ -308,6 +308,8 @@ TEST_P(RDPSessionGatewayRPC, TheSessionOpensThroughRPCOverHTTPAndClosesTheTunnel
 
     endSession(session);
     EXPECT_TRUE(front.waitForLine("close-tunnel", 20)) << front.logText();
+    // The gateway answers the tunnel's close before its relay ends and counts the sealed calls.
+    EXPECT_TRUE(front.waitForLine("relay-end", 20)) << front.logText();
     EXPECT_EQ(front.lines("tsg message-call proc=2").size(), 1u) << front.logText();
     const std::vector<std::string> closes = front.lines("close");
     EXPECT_EQ(std::count(closes.begin(), closes.end(), "close"), 1) << front.logText();
