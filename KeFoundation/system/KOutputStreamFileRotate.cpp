@@ -16,6 +16,8 @@ KOutputStreamFileRotate::KOutputStreamFileRotate()
 
 KOutputStreamFileRotate::~KOutputStreamFileRotate() = default;
 
+KSmartPtr<KOutputStreamFileRotate> KOutputStreamFileRotate::init() { return kNew<KOutputStreamFileRotate>(); }
+
 KResult KOutputStreamFileRotate::openWithPath(KString* path, int64_t maximumSize, int64_t keptFiles) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     m_path = path;

@@ -18,6 +18,9 @@ public:
     KOutputStreamFileRotate();
     ~KOutputStreamFileRotate() override;
 
+    // A new stream without a path, with the defaults above.
+    static KSmartPtr<KOutputStreamFileRotate> init();
+
     // 0, or -1 when the file can be neither opened nor created (or a rotation it needs fails).
     KResult openWithPath(KString* path, int64_t maximumSize, int64_t keptFiles);
 

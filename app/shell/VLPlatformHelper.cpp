@@ -121,7 +121,7 @@ void VLPlatformHelper::setUpLogFile() {
         KAppSettings::boolForKey(settings.get(), KString::constantString("verboseLogs").get()) ? kLogDebug : kLogInfo;
     KSmartPtr<KString> name = KString::stringWithUTF8Format("%K.log", productName().get());
     m_logFilePath = folder->stringByAppendingPathComponent(name.get());
-    KSmartPtr<KOutputStreamFileRotate> stream = kNew<KOutputStreamFileRotate>();
+    KSmartPtr<KOutputStreamFileRotate> stream = KOutputStreamFileRotate::init();
     KResult opened = stream->openWithPath(m_logFilePath.get(), kLogFileSize, kLogFilesKept);
     logMessage("PHelper", this, kLogDebug, "using log file: [%K], level: %d.", m_logFilePath.get(), level);
     KSmartPtr<KLogger> logger = KLogger::sharedLogger();

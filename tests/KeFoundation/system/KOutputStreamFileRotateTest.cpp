@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         registerKeFoundationClasses();
         ASSERT_TRUE(m_directory.valid());
-        m_stream = kNew<KOutputStreamFileRotate>();
+        m_stream = KOutputStreamFileRotate::init();
     }
     KResult write(const std::string& bytes) { return m_stream->write(bytes.data(), bytes.size()); }
     // What is on disk as P, P.1 ... P.6 ("<missing>" for an absent file).
@@ -68,7 +68,7 @@ TEST_F(KOutputStreamFileRotateTest, ExistingFilesMoveUpAndTheOldestGoes) {
         for (int n : row.present)
             ASSERT_TRUE(directory.write("app.log." + std::to_string(n), std::to_string(n)));
         // Opening a file already beyond the limit rotates at once.
-        KSmartPtr<KOutputStreamFileRotate> stream = kNew<KOutputStreamFileRotate>();
+        KSmartPtr<KOutputStreamFileRotate> stream = KOutputStreamFileRotate::init();
         EXPECT_EQ(stream->openWithPath(directory.kpath("app.log"), 100, 5), KResultOK);
         std::vector<std::string> after{directory.read("app.log")};
         for (int n = 1; n <= 6; ++n)
@@ -105,7 +105,7 @@ TEST_F(KOutputStreamFileRotateTest, WriteWithoutAFileFailsAndALaterOneSucceeds) 
     EXPECT_EQ(write("kept"), KResultOK);
     EXPECT_EQ(m_directory.read("later/app.log"), "kept");
 
-    KSmartPtr<KOutputStreamFileRotate> unopened = kNew<KOutputStreamFileRotate>();
+    KSmartPtr<KOutputStreamFileRotate> unopened = KOutputStreamFileRotate::init();
     DescriptorCapture quiet(1);
     EXPECT_LT(unopened->write("x", 1), 0);
 }
