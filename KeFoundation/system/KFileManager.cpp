@@ -29,6 +29,7 @@ const char kKFileOwnerAccountID[] = "kKFileOwnerAccountID";
 const char kKFileGroupOwnerAccountID[] = "kKFileGroupOwnerAccountID";
 const char kKFilePosixPermissions[] = "kKFilePosixPermissions";
 const char kKFileManagerFileCreationDate[] = "kKFileManagerFileCreationDate";
+const char kKFileManagerBackupDate[] = "kKFileManagerBackupDate";
 
 const char kKFileManagerFileTypeFIFO[] = "kKFileManagerFileTypeFIFO";
 const char kKFileManagerFileTypeCharacterSpecial[] = "kKFileManagerFileTypeCharacterSpecial";

@@ -28,6 +28,7 @@ extern const char kKFileOwnerAccountID[];                    // KNumber, user id
 extern const char kKFileGroupOwnerAccountID[];               // KNumber, group id
 extern const char kKFilePosixPermissions[];                  // KNumber, the whole mode word
 extern const char kKFileManagerFileCreationDate[];           // accepted when setting, never produced
+extern const char kKFileManagerBackupDate[];                 // KDate; carried by transfers, never produced
 
 // Values under kKFileManagerFileType.
 extern const char kKFileManagerFileTypeFIFO[];

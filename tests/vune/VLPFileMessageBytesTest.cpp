@@ -316,7 +316,7 @@ const std::vector<RecordRow>& recordRows() {
                  m.attributes->setObjectForKey(dateAt(1700000000.1234), KSTR(kKFileManagerFileModificationDate));
                  m.attributes->setObjectForKey(dateAt(1650000000), KSTR(kKFileManagerAttributeModificationDate));
                  m.attributes->setObjectForKey(dateAt(1600000000), KSTR(kKFileManagerAccessDate));
-                 m.attributes->setObjectForKey(dateAt(1500000000), KSTR(kVLPFileBackupDateKey));
+                 m.attributes->setObjectForKey(dateAt(1500000000), KSTR(kKFileManagerBackupDate));
                  m.attributes->setObjectForKey(KNumber::numberWithUnsignedInt(0100755), KSTR(kKFilePosixPermissions));
              });
          },

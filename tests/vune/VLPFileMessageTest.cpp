@@ -159,7 +159,7 @@ TEST(VLPFileMessage, CreateItemCarriesItsAttributeBlock) {
     item.attributes->setObjectForKey(KDate::dateWithTimeIntervalSince1970(1700000000.1234),
                                      KSTR(kKFileManagerFileModificationDate));
     item.attributes->setObjectForKey(KDate::dateWithTimeIntervalSince1970(1600000000), KSTR(kKFileManagerAccessDate));
-    item.attributes->setObjectForKey(KDate::dateWithTimeIntervalSince1970(1500000000), KSTR(kVLPFileBackupDateKey));
+    item.attributes->setObjectForKey(KDate::dateWithTimeIntervalSince1970(1500000000), KSTR(kKFileManagerBackupDate));
     item.attributes->setObjectForKey(KNumber::numberWithUnsignedInt(0100755), KSTR(kKFilePosixPermissions));
     std::unique_ptr<VLPFileMessage> holder;
     auto* back = decodeAs<VLPFileMessageSessionCreateItem>(item.frame(), holder);
@@ -170,7 +170,7 @@ TEST(VLPFileMessage, CreateItemCarriesItsAttributeBlock) {
     ASSERT_NE(modified, nullptr);
     EXPECT_NEAR(modified->timeIntervalSince1970(), 1700000000.123, 1e-6);  // milliseconds kept
     EXPECT_NE(back->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerAccessDate)), nullptr);
-    EXPECT_NE(back->attributes->objectOfClassForKey<KDate>(KSTR(kVLPFileBackupDateKey)), nullptr);
+    EXPECT_NE(back->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerBackupDate)), nullptr);
     EXPECT_EQ(back->attributes->objectOfClassForKey<KDate>(KSTR(kKFileManagerFileCreationDate)), nullptr);
     KSmartPtr<KNumber> mode = back->attributes->objectOfClassForKey<KNumber>(KSTR(kKFilePosixPermissions));
     ASSERT_NE(mode, nullptr);

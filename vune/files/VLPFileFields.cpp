@@ -11,11 +11,8 @@ namespace {
 
 // The dates of an attribute block, by their bit in its flags; bit 5 is the permissions.
 const char* const kFileAttributeDateKeys[] = {
-    kKFileManagerFileCreationDate,
-    kKFileManagerFileModificationDate,
-    kKFileManagerAttributeModificationDate,
-    kKFileManagerAccessDate,
-    kVLPFileBackupDateKey,
+    kKFileManagerFileCreationDate, kKFileManagerFileModificationDate, kKFileManagerAttributeModificationDate,
+    kKFileManagerAccessDate,       kKFileManagerBackupDate,
 };
 constexpr size_t kFileAttributeDateCount = sizeof kFileAttributeDateKeys / sizeof kFileAttributeDateKeys[0];
 constexpr uint32_t kFileAttributePermissionsBit = 1u << 5;

@@ -14,9 +14,6 @@
 #include "core/KDictionary.h"
 #include "core/KString.h"
 
-// The attribute key of the backup date that the creation records of a transfer carry.
-inline constexpr char kVLPFileBackupDateKey[] = "kKFileManagerBackupDate";
-
 class VLPFileFieldReader {
 public:
     static constexpr bool reading = true;
