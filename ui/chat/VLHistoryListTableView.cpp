@@ -223,5 +223,7 @@ void VLHistoryListTableView::showContextMenu(const QPoint& pos) {
     m_copyAction->setEnabled(m_history && m_history->hasSelection());
     QMenu menu(this);
     menu.addAction(m_copyAction);
+    // The painter reports the click where the viewport's mouse event had it; mapped through the
+    // view itself, the menu would open off by the view's border.
     menu.exec(viewport()->mapToGlobal(pos));
 }
