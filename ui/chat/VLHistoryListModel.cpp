@@ -196,6 +196,7 @@ QVariantMap VLHistoryListModel::buildRow(uint64_t item) {
 
 void VLHistoryListModel::rebuildRows() {
     if (!m_dialog) {
+        resetSelection();
         m_rows.clear();
         m_rowByUid.clear();
         m_rowCount = 0;
