@@ -126,8 +126,7 @@ void VLNetScannerStored::createScanner() {
         } else if (type && type->isEqual(KSTR("connectionTypeRDP"))) {
             proto = protoRDP;
         } else {
-            logMessage("VLNetScannerStored", nullptr, kLogDebug, "cannot scan %s",
-                       type ? type->UTF8String() : "(null)");
+            logMessage("VLNetScannerStored", nullptr, kLogDebug, "cannot scan %K", static_cast<KObject*>(type.get()));
             continue;
         }
         KSmartPtr<KNetScannerServer> host = KNetScannerServer::initWithString(address);
