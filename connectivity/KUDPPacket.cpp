@@ -108,8 +108,7 @@ KResult KUDPPacket::packetizeEncrypted(uint8_t* bytes, uint32_t* outLength, KAES
     const uint32_t header = headerLength(type);
     const uint32_t n = ((length + 3 + 15) / 16) * 16;
     uint8_t* block = bytes + header;
-    uint8_t noise = 0;
-    KRandom::fillRandomBytes(&noise, 1);
+    const uint8_t noise = static_cast<uint8_t>(KRandom::randomNumber() & 0xFF);
     KByteWriter plain(block, n);
     plain.u16be(static_cast<uint16_t>(length));
     plain.u8(noise);

@@ -375,6 +375,7 @@ KResult VLDisplayManager::setDisplayMode(int32_t, VLDisplayMode*) { return KResu
 
 KResult VLDisplayManager::applyPendingDisplayModes() {
     KLocker<KRecursiveMutex> lock(m_mutex);
+    // Without a configuration there is no mode to look up: nothing is applied.
     if (!m_pendingModes || !m_config)
         return KResultOK;
     KSmartPtr<KMutableArray> keys = m_pendingModes->allKeys();

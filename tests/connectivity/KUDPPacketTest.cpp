@@ -3,6 +3,7 @@
 #include "KUDPPacket.h"
 
 #include "core/KData.h"
+#include "core/KRandom.h"
 #include "crypto/KAESCryptorCBC.h"
 
 #include <gtest/gtest.h>
@@ -226,4 +227,39 @@ TEST(KUDPPacket, EncryptedPayloadsFillWholeBlocksAndDecryptBack) {
     cryptor->encryptBytes(forged.payload, 16, forged.payload);
     // encryptBytes ran with the cryptor's current IV, which is the fixed one after decrypt.
     EXPECT_EQ(forged.decrypt(cryptor.get()), KResultFail);
+}
+
+// The byte after the plain length is the low byte of the framework's random number, a new one for
+// every packet encrypted: with the sequence seeded, each packet's first block deciphers to it.
+TEST(KUDPPacket, EachEncryptionTakesItsRandomByteFromTheFrameworksRandomNumber) {
+    const uint8_t keyBytes[16] = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 3};
+    KSmartPtr<KData> key = KData::dataWithBytes(keyBytes, 16);
+    KSmartPtr<KAESCryptorCBC> cryptor = kudpCryptorWithKey(key.get());
+    ASSERT_TRUE(cryptor);
+    // The first call seeds the sequence from the clock; the seed set after it holds.
+    KRandom::randomNumber();
+    std::vector<uint8_t> expected;
+    KRandom::setSeed(20270105);
+    for (int i = 0; i < 8; ++i)
+        expected.push_back(static_cast<uint8_t>(KRandom::randomNumber() & 0xFF));
+    KRandom::setSeed(20270105);
+    std::vector<uint8_t> noise;
+    for (int i = 0; i < 8; ++i) {
+        KUDPPacket p = make(i % 2 ? KUDPPacketMessageSingle : KUDPPacketData);
+        p.length = 5;
+        std::memcpy(p.payload, "hello", 5);
+        uint8_t bytes[KUDPDatagramCapacity];
+        uint32_t n = 0;
+        ASSERT_EQ(p.packetizeEncrypted(bytes, &n, cryptor.get()), KResultOK);
+        const uint32_t header = p.type == KUDPPacketData ? 6 : 7;
+        ASSERT_EQ(n, header + 16);
+        KSmartPtr<KAESCryptorCBC> reader = kudpCryptorWithKey(key.get());
+        uint8_t block[16];
+        ASSERT_GE(reader->decryptBytes(bytes + header, 16, block), 0);
+        EXPECT_EQ(block[0], 0);
+        EXPECT_EQ(block[1], 5);
+        EXPECT_EQ(std::memcmp(block + 3, "hello", 5), 0);
+        noise.push_back(block[2]);
+    }
+    EXPECT_EQ(noise, expected);
 }

@@ -4,12 +4,14 @@
 #include "session/VLPClientAsync.h"
 #include "VUNERegistry.h"
 
+#include "application/KDeviceInfo.h"
 #include "core/KClassFactory.h"
 
 #include "core/KMutableData.h"
 #include "core/KNumber.h"
 #include "crypto/KCryptInputStream.h"
 #include "crypto/KCryptOutputStream.h"
+#include "streams/KDataInputStream.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,65 @@ TEST_F(HandshakeFixture, TheEncryptionReplySwitchesTheClientToTheCryptStreams) {
     EXPECT_EQ(client->cipher(), VLPClientAsyncImpl::CipherStream);
     EXPECT_TRUE(kQueryClass<KCryptInputStream>(static_cast<KObject*>(client->inputStream().get())));
     EXPECT_TRUE(kQueryClass<KCryptOutputStream>(static_cast<KObject*>(client->outputStream().get())));
+}
+
+// The client information names the platform and the OS version that the device information
+// reports, and comes after the switch to the key: it is read back through the cipher.
+TEST_F(HandshakeFixture, TheClientInformationCarriesTheDeviceInformationsPlatformAndVersion) {
+    KSmartPtr<KDeviceInfo> info = KDeviceInfo::sharedInfo();
+    ASSERT_TRUE(info);
+    const uint8_t key[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
+    KSmartPtr<KData> keyData = KData::dataWithBytes(key, sizeof key);
+    KSmartPtr<KInputStream> input = client->inputStream();
+    TearDown();
+    written->setLength(0);
+    destination = kNew<VLPTransportDest>();
+    source = kNew<VLPTransportSrc>(destination.get());
+    client = kNew<VLPClientAsyncImpl>();
+    client->setStreams(input.get(), KOutputStream::outputStreamToData(written.get()).get(), keyData.get());
+    client->setClientCaps({0});
+    KSmartPtr<KString> config = KString::stringWithUTF8String("cfg");
+    client->start(101, config.get(), source.get(), destination.get());
+    hello("VLP001.004.000");
+    send(VLPMessageAuthTypes, {0x02, 0});
+    KSmartPtr<VLPClientAuthCredentials> none = kNew<VLPClientAuthCredentials>(0, nullptr, nullptr, nullptr, false);
+    client->setCredentials(none.get());
+    send(VLPMessageAuthResult, {0, 0, 0, 0, 0});
+    const uint64_t plainBytes = written->length();
+    send(VLPMessageEncryptionReply, {0, 0, 0, 0, 1});
+    ASSERT_EQ(client->state(), VLPClientAsyncImpl::stateWaitServerInfo);
+
+    const uint8_t* bytes = static_cast<const uint8_t*>(written->bytes());
+    KSmartPtr<KCryptInputStream> decipher = kNew<KCryptInputStream>(
+        KDataInputStream::inputStreamWithBytes(bytes + plainBytes, written->length() - plainBytes).get());
+    ASSERT_EQ(decipher->setKey(keyData.get()), KResultOK);
+    std::vector<uint8_t> plain;
+    uint8_t chunk[256];
+    uint64_t got = 0;
+    while (decipher->read(chunk, sizeof chunk, &got) == KResultOK && got > 0)
+        plain.insert(plain.end(), chunk, chunk + got);
+    VLPFrame frame{};
+    ASSERT_GE(vlpDecodeFrame(true, plain.data(), plain.size(), &frame), 0);
+    ASSERT_EQ(frame.type, uint32_t(VLPMessageClientInfo));
+    VLPReader reader(frame.body, frame.length);
+    const uint8_t* text = nullptr;
+    uint64_t count = 0;
+    ASSERT_GE(reader.readCounted(&text, &count), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), count), info->platformTag()->UTF8String());
+    ASSERT_GE(reader.readCounted(&text, &count), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), count), info->osVersionString()->UTF8String());
+    int64_t value = 0;
+    ASSERT_GE(reader.readVarint(&value), 0);
+    EXPECT_EQ(value, 1);
+    ASSERT_GE(reader.readVarint(&value), 0);
+    EXPECT_EQ(value, 0);
+    ASSERT_GE(reader.readCounted(&text, &count), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text), count), "cfg");
+    ASSERT_GE(reader.readVarint(&value), 0);
+    EXPECT_EQ(value, 1);
+    ASSERT_GE(reader.readVarint(&value), 0);
+    EXPECT_EQ(value, int64_t(VLPMessagePing));
+    EXPECT_TRUE(reader.atEnd());
 }
 
 TEST_F(HandshakeFixture, MalformedMessagesFailWithTheirCodes) {

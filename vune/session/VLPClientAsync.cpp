@@ -3,6 +3,7 @@
 #include "KSocketKUDP.h"
 #include "VLHyperConnection.h"
 
+#include "application/KDeviceInfo.h"
 #include "core/KClassFactory.h"
 #include "core/KDictionary.h"
 #include "core/KLog.h"
@@ -13,10 +14,7 @@
 #include "serialization/KPropertyList.h"
 #include "streams/KWriteByteBuffer.h"
 
-#include <sys/utsname.h>
-
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 const char kModule[] = "VLPClient";
@@ -29,17 +27,18 @@ bool contains(const std::vector<int64_t>& list, int64_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The kernel's release as "%d.%d.%d".
-std::string osVersionString() {
-    struct utsname name {};
-    int major = 0;
-    int minor = 0;
-    int patch = 0;
-    if (uname(&name) == 0)
-        std::sscanf(name.release, "%d.%d.%d", &major, &minor, &patch);
-    char text[48];
-    std::snprintf(text, sizeof text, "%d.%d.%d", major, minor, patch);
-    return text;
+// The platform and OS version the device information reports; without one, this system's
+// platform and the version it reports ("0.0.0").
+void devicePlatform(std::string* platform, std::string* version) {
+    *platform = "linux";
+    *version = "0.0.0";
+    KSmartPtr<KDeviceInfo> info = KDeviceInfo::sharedInfo();
+    if (!info)
+        return;
+    if (KSmartPtr<KString> tag = info->platformTag(); tag && tag->UTF8String())
+        *platform = tag->UTF8String();
+    if (KSmartPtr<KString> text = info->osVersionString(); text && text->UTF8String())
+        *version = text->UTF8String();
 }
 
 KSmartPtr<KString> stringOf(const uint8_t* bytes, uint64_t length) {
@@ -482,8 +481,11 @@ void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) 
 void VLPClientAsyncImpl::sendClientInfo() {
     logMessage(kModule, nullptr, kLogDebug, "writing client info");
     VLPWriter w;
-    w.counted(std::string("linux"));
-    w.counted(osVersionString());
+    std::string platform;
+    std::string version;
+    devicePlatform(&platform, &version);
+    w.counted(platform);
+    w.counted(version);
     w.varint(int64_t(m_clientCapabilities.size()));
     for (int64_t cap : m_clientCapabilities)
         w.varint(cap);
