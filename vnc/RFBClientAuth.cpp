@@ -246,7 +246,7 @@ KResult RFBClient::codeFromVNCCode(uint32_t word) {
     case RFBSecurityResultAll:
         return KResultRFBAuthResultAll;
     default:
-        logMessage("RFBAuthResult", nullptr, kLogInfo, "codeFromVNCCode fail");
+        logMessage("RFBAuthResult", nullptr, kLogDebug, "codeFromVNCCode fail");
         return KResultRFBAuthFailed;
     }
 }

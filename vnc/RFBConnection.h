@@ -114,10 +114,11 @@ public:
     // that cannot be made, -1504 while reconnecting.
     KSmartPtr<VLAppleDrag> appleDrag();
     KResult startDragFromServer() override;
-    KResult dropOnServer();
+    KResult dropOnServer() override;
     KResult dropFilesOnServer(KArray* paths) override;
-    KResult sendEmptyDrop();
-    KResult retrieveFilesFromServer(const std::vector<std::string>& serverPaths, const std::string& localFolder);
+    KResult sendEmptyDrop() override;
+    KResult retrieveFilesFromServer(const std::vector<std::string>& serverPaths,
+                                    const std::string& localFolder) override;
 
     // ---- Clipboard exchange (RFBConnectionClipboard.cpp).
     KResult sendClipboard(KObject* clipboard);

@@ -435,7 +435,7 @@ KSmartPtr<KGLTextLabel> KGLNotifierRenderer::fpsLabel() {
     if (!m_fpsLabel) {
         m_fpsLabel = kNew<KGLTextLabel>();
         m_fpsLabel->setDefaultsFromRenderManager(renderManager());
-        m_fpsLabel->setBackgroundColorNonatomic(KColor::whiteColor());
+        m_fpsLabel->setTextColorNonatomic(KColor::whiteColor());
         m_fpsLabel->setVisibleNonatomic(false);
         addSubObject(m_fpsLabel);
     }

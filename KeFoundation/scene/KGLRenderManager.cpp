@@ -252,25 +252,27 @@ void KGLRenderManager::setNotifierRenderer(KGLRenderTree* notifier) {
 
 // --- scales
 
+// Without a notifier renderer the scales are those of the context's display parameters, which
+// its owner may change; the manager's own copy serves only while it has no context.
 float KGLRenderManager::contentScale() {
     if (m_notifier)
         return m_notifier->contentScale();
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_scales[0];
+    return m_context ? m_context->contextInfo.contentScale : m_scales[0];
 }
 
 float KGLRenderManager::guiScale() {
     if (m_notifier)
         return m_notifier->guiScale();
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_scales[1];
+    return m_context ? m_context->contextInfo.guiScale : m_scales[1];
 }
 
 float KGLRenderManager::thirdScale() {
     if (m_notifier)
         return m_notifier->thirdScale();
     KLocker<KRecursiveMutex> lock(m_mutex);
-    return m_scales[2];
+    return m_context ? m_context->contextInfo.thirdScale : m_scales[2];
 }
 
 float KGLRenderManager::notifierContentScale() {

@@ -90,7 +90,7 @@ public:
     float frameRate() const { return m_frameRate; }
     // The overlay tree drawn after every other tree (the controls' notifier renderer). Its class
     // lives with the controls, above this layer, so the owner makes it and hands it in rather than
-    // setContext creating it; until then the scales are the manager's own.
+    // setContext creating it; until then the scales are the context's.
     void setNotifierRenderer(KGLRenderTree* notifier);
     KGLRenderTree* notifierRenderer() const { return m_notifier.get(); }
 

@@ -11,39 +11,42 @@ using DestroyImage = uint32_t (*)(void*, void*);
 using BindTexImage = void (*)(void*, unsigned long, int, const int*);  // NOLINT(google-runtime-int)
 using ReleaseTexImage = void (*)(void*, unsigned long, int);           // NOLINT(google-runtime-int)
 
-ImageTargetTexture gImageTargetTexture = nullptr;
-CreateImage gCreateImage = nullptr;
-DestroyImage gDestroyImage = nullptr;
-BindTexImage gBindTexImage = nullptr;
-ReleaseTexImage gReleaseTexImage = nullptr;
+ImageTargetTexture glEGLImageTargetTexture2DOES = nullptr;
+CreateImage eglCreateImageKHR = nullptr;
+DestroyImage eglDestroyImageKHR = nullptr;
+BindTexImage glXBindTexImageEXT = nullptr;
+ReleaseTexImage glXReleaseTexImageEXT = nullptr;
 
 }  // namespace
 
 bool loadVideoGLExtensions() {
-    if (gImageTargetTexture && gCreateImage && gDestroyImage && gBindTexImage && gReleaseTexImage)
+    if (glEGLImageTargetTexture2DOES && eglCreateImageKHR && eglDestroyImageKHR && glXBindTexImageEXT &&
+        glXReleaseTexImageEXT)
         return true;
-    gImageTargetTexture = reinterpret_cast<ImageTargetTexture>(eglGetProcAddress("glEGLImageTargetTexture2DOES"));
-    gCreateImage = reinterpret_cast<CreateImage>(eglGetProcAddress("eglCreateImageKHR"));
-    gDestroyImage = reinterpret_cast<DestroyImage>(eglGetProcAddress("eglDestroyImageKHR"));
-    gBindTexImage =
+    glEGLImageTargetTexture2DOES =
+        reinterpret_cast<ImageTargetTexture>(eglGetProcAddress("glEGLImageTargetTexture2DOES"));
+    eglCreateImageKHR = reinterpret_cast<CreateImage>(eglGetProcAddress("eglCreateImageKHR"));
+    eglDestroyImageKHR = reinterpret_cast<DestroyImage>(eglGetProcAddress("eglDestroyImageKHR"));
+    glXBindTexImageEXT =
         reinterpret_cast<BindTexImage>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXBindTexImageEXT")));
-    gReleaseTexImage =
+    glXReleaseTexImageEXT =
         reinterpret_cast<ReleaseTexImage>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glXReleaseTexImageEXT")));
-    return gImageTargetTexture && gCreateImage && gDestroyImage && gBindTexImage && gReleaseTexImage;
+    return glEGLImageTargetTexture2DOES && eglCreateImageKHR && eglDestroyImageKHR && glXBindTexImageEXT &&
+           glXReleaseTexImageEXT;
 }
 
-void KVideoGL::glEGLImageTargetTexture2D(uint32_t target, void* image) { gImageTargetTexture(target, image); }
+void KVideoGL::glEGLImageTargetTexture2D(uint32_t target, void* image) { glEGLImageTargetTexture2DOES(target, image); }
 
 void* KVideoGL::eglCreateImage(void* display, void* context, uint32_t target, void* buffer, const int32_t* attributes) {
-    return gCreateImage(display, context, target, buffer, attributes);
+    return eglCreateImageKHR(display, context, target, buffer, attributes);
 }
 
-uint32_t KVideoGL::eglDestroyImage(void* display, void* image) { return gDestroyImage(display, image); }
+uint32_t KVideoGL::eglDestroyImage(void* display, void* image) { return eglDestroyImageKHR(display, image); }
 
 void resetVideoGLExtensions() {
-    gImageTargetTexture = nullptr;
-    gCreateImage = nullptr;
-    gDestroyImage = nullptr;
-    gBindTexImage = nullptr;
-    gReleaseTexImage = nullptr;
+    glEGLImageTargetTexture2DOES = nullptr;
+    eglCreateImageKHR = nullptr;
+    eglDestroyImageKHR = nullptr;
+    glXBindTexImageEXT = nullptr;
+    glXReleaseTexImageEXT = nullptr;
 }

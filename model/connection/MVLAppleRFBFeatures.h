@@ -11,6 +11,9 @@
 #include "core/KObject.h"
 #include "core/KResult.h"
 
+#include <string>
+#include <vector>
+
 class KArray;
 class KBitmap;
 class KString;
@@ -36,6 +39,16 @@ public:
     // A drag began in the session's view: when the entry has drag and drop on, the server hears
     // of it and may start a drag of its own. 0 when nothing needed sending or it went out.
     virtual KResult startDragFromServer() = 0;
+    // The drag's items dropped onto the server, as Apple scrap data: 0 when the drop went out,
+    // -1 when the entry has drag and drop off or the items have no form the server takes.
+    virtual KResult dropOnServer() = 0;
+    // A drop without data, ending the drag session the server knows of; 0 when drag and drop is
+    // off.
+    virtual KResult sendEmptyDrop() = 0;
+    // Asks the server for the files at `serverPaths` (a drop from the server) and stores them in
+    // `localFolder`; nothing when drag and drop is off or the server has no file transfer. 0.
+    virtual KResult retrieveFilesFromServer(const std::vector<std::string>& serverPaths,
+                                            const std::string& localFolder) = 0;
     // Local files (KString paths) dropped onto the session's view: they become the drop's items
     // (the clipboard model's file URLs) and, when the entry has drag and drop on, the server
     // receives them as a drop and may then ask for the files. 0 when the drop went out.

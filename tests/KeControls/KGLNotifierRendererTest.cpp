@@ -10,6 +10,7 @@
 
 #include "core/KNumber.h"
 #include "imaging/KBitmap.h"
+#include "imaging/KColor.h"
 #include "scene/KGLPrepareInfo.h"
 #include "scene/KGLSprite.h"
 
@@ -183,6 +184,9 @@ TEST_F(KGLNotifierRendererTest, FrameRateAndInformationLabels) {
     KSmartPtr<KGLTextLabel> fps = notifier->fpsLabel();
     EXPECT_EQ(utf8(fps->textNonatomic()), "FPS: 12.5");
     EXPECT_FALSE(fps->isEffectivelyVisibleNonatomic());
+    // White text straight over the picture: the label clears to nothing behind it.
+    EXPECT_TRUE(KObject::objectsEqual(fps->textColorNonatomic(), KColor::whiteColor()));
+    EXPECT_FALSE(fps->backgroundColor());
     const KSize text = fps->textSize();
     EXPECT_EQ(fps->frameNonatomic().x, 10);
     EXPECT_EQ(fps->frameNonatomic().y, std::trunc(300 - text.height - 15));

@@ -90,6 +90,9 @@ public:
     VLAppleFlagObserverList& displaySleepObservers() override { return m_displaySleep; }
     VLAppleUserInfoObserverList& userInfoObservers() override { return m_userInfo; }
     KResult startDragFromServer() override { return 0; }
+    KResult dropOnServer() override { return 0; }
+    KResult sendEmptyDrop() override { return 0; }
+    KResult retrieveFilesFromServer(const std::vector<std::string>&, const std::string&) override { return 0; }
     KResult dropFilesOnServer(KArray*) override { return 0; }
     void removeAllObservers() override {
         FakeConnection::removeAllObservers();

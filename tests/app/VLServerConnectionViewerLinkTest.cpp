@@ -54,6 +54,9 @@ public:
         heard.push_back("startDragFromServer");
         return 0;
     }
+    KResult dropOnServer() override { return 0; }
+    KResult sendEmptyDrop() override { return 0; }
+    KResult retrieveFilesFromServer(const std::vector<std::string>&, const std::string&) override { return 0; }
     KResult dropFilesOnServer(KArray* paths) override {
         std::string line = "dropFilesOnServer";
         for (uint64_t k = 0; paths && k < paths->count(); ++k)

@@ -286,7 +286,7 @@ TEST(RFBAuth, UnknownResultWordIsLoggedUnderItsOwnTag) {
     EXPECT_EQ(RFBClient::codeFromVNCCode(3), KResultRFBAuthFailed);
     bool seen = false;
     for (const LogLine& line : gLog)
-        seen |= line.module == "RFBAuthResult" && line.message == "codeFromVNCCode fail";
+        seen |= line.module == "RFBAuthResult" && line.message == "codeFromVNCCode fail" && line.level == kLogDebug;
     EXPECT_TRUE(seen);
 }
 

@@ -137,6 +137,33 @@ TEST(RFBConnectionAppleDrag, ADragReplyUnderAnotherSessionIDAnswersTheOpenDrag) 
     EXPECT_EQ(f.next(), KResultOK);
 }
 
+// The viewer reaches the drop operations through the connection's Apple features: a drop of the
+// drag's text goes out as a DropEvent with data under the new drop session, an empty drop under
+// the drag's current session without data, and with drag and drop off neither is sent.
+TEST(RFBConnectionAppleDrag, DropsGoOutThroughTheAppleFeatures) {
+    Fixture f;
+    MVLAppleRFBFeatures* apple = kQueryClass<MVLAppleRFBFeatures>(static_cast<KObject*>(f.connection.get()));
+    ASSERT_NE(apple, nullptr);
+    f.connection->appleDrag()->contents()->setString(KSTR("dropped"));
+    ASSERT_EQ(apple->dropOnServer(), KResultOK);
+    const uint32_t dropSession = f.connection->appleDrag()->sessionID();
+    std::string sent = f.session.server.receiveAvailable(1.0);
+    ASSERT_GE(sent.size(), 16u);
+    EXPECT_EQ(uint8_t(sent[0]), uint8_t(RFBClientAppleDropEvent));
+    EXPECT_EQ(sent.substr(4, 4), u32(dropSession));
+    EXPECT_NE(sent.substr(8, 4), u32(0)) << "the drop carries the items";
+
+    ASSERT_EQ(apple->sendEmptyDrop(), KResultOK);
+    sent = f.session.server.receiveAvailable(1.0);
+    EXPECT_EQ(sent, u8(RFBClientAppleDropEvent) + zeros(3) + u32(dropSession) + u32(0) + u32(0));
+
+    f.settings->setDraggingAvailable(false);
+    EXPECT_EQ(apple->dropOnServer(), KResultFail);
+    EXPECT_EQ(apple->sendEmptyDrop(), KResultOK);
+    EXPECT_EQ(apple->retrieveFilesFromServer({"/Users/me/a.txt"}, "/tmp"), KResultOK);
+    EXPECT_EQ(f.session.server.receiveAvailable(0.3), "");
+}
+
 TEST(RFBConnectionAppleDrag, AFileRequestUploadsOnlyWhatTheUserDroppedWhileTheDropIsPending) {
     char folder[] = "/tmp/velmora-drop-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);

@@ -168,6 +168,21 @@ TEST_F(KGLSceneObjectTest, ScaleChangesReachEveryTreeAtTheNextCommit) {
     EXPECT_EQ(n->contentScaleNonatomic(), 2.0f);
 }
 
+// Without a notifier renderer the manager's scales are those of its context, also when the
+// context's owner changes them.
+TEST_F(KGLSceneObjectTest, ScalesWithoutANotifierAreTheContexts) {
+    ASSERT_EQ(manager->notifierRenderer(), nullptr);
+    context->contextInfo.contentScale = 2.0f;
+    context->contextInfo.guiScale = 1.5f;
+    context->contextInfo.thirdScale = 3.0f;
+    EXPECT_EQ(manager->contentScale(), 2.0f);
+    EXPECT_EQ(manager->guiScale(), 1.5f);
+    EXPECT_EQ(manager->thirdScale(), 3.0f);
+    manager->setGUIScale(1.25f);
+    EXPECT_EQ(context->contextInfo.guiScale, 1.25f);
+    EXPECT_EQ(manager->guiScale(), 1.25f);
+}
+
 TEST(KGLPrepareInfoTest, CopiesAreIndependent) {
     KMatrix parent;
     parent.initWithTranslation(1, 2, 3);
