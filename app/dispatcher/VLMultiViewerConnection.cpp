@@ -132,7 +132,7 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLMultiViewerConnection::makeInitArgs() {
     }
     if (list)
         args->connectionOptions = list->connectionOptions();
-    args->flags = connectionOptions();
+    args->flags = uint32_t(connectionOptions());
     return args;
 }
 

@@ -216,7 +216,7 @@ KSmartPtr<VLRemoteConnectionInitArgs> VLServerConnection::makeInitArgs() {
         args->commonCredential = storage->commonCredentialWithUID(m_settings->commonCredentialUID(), true);
     if (list)
         args->connectionOptions = list->connectionOptions();
-    args->flags = m_options;
+    args->flags = uint32_t(m_options);
     args->viewerAutoCloseTimeout = double(appInt64("viewerAutocloseTimeout")) * 60.0;
     return args;
 }

@@ -87,7 +87,7 @@ KSmartPtr<KSocket> VLRemoteConnection::socketOfInputStream(KInputStream* stream)
 KResult VLRemoteConnection::initWithInitArgs(VLRemoteConnectionInitArgs* args) {
     if (!args)
         return KResultInvalidArguments;
-    m_options = args->flags;
+    m_options = int32_t(args->flags);
     m_settings = args->settings ? kQueryClass<RFBServerSettings>(args->settings->copy()) : nullptr;
     m_commonCredential = args->commonCredential;
     m_sshTunnelServer = args->sshServer;

@@ -27,7 +27,7 @@ public:
     // The options dictionary the server list was started with; may be null.
     KSmartPtr<KDictionary> connectionOptions;
     // VLRemoteConnectionOption bits.
-    int32_t flags;
+    uint32_t flags;
     // Seconds without user input after which the session ends; -1.0 when unset.
     double viewerAutoCloseTimeout;
 };
