@@ -32,6 +32,9 @@ K_CLASS_STATICS(MVLAppleRFBFeatures);
 class MVLAppleRFBFeatures : public MObject {
     K_INTERFACE(MVLAppleRFBFeatures, MObject)
 public:
+    // The drag object itself belongs to the VNC layer above this one: the connection hands it out
+    // from its own class (appleDrag) and to the drag observers as a KObject, so the interface has
+    // no accessor for it.
     virtual VLAppleDragObserverList& dragEventObservers() = 0;
     virtual VLAppleEventObserverList& localUserClosedObservers() = 0;
     virtual VLAppleFlagObserverList& displaySleepObservers() = 0;
