@@ -20,9 +20,13 @@ KGLVertexLayout barLayout() {
 }  // namespace
 
 // The bar keeps its twelve vertices and eighteen indices in its own mesh, not in a model set
-// as the object's vertex buffer through a transaction: the layout rewrites the vertices on every
-// frame change, and the mesh puts them into the same dynamic buffer when the bar is next drawn
-// without a transaction each time (as the grid and mosaic sprites do).
+// as the object's vertex buffer through a transaction. A model queued for key 12 exists only once
+// that entry has been applied, so a frame set directly before then (layouts and owners that set
+// up a bar before it is shown) would compute vertices with nowhere to go, and the bar would draw
+// nothing until its frame changed again; uploading from setFrameNonatomic would also call GL
+// wherever the frame is set, with or without the context current. The mesh takes the vertices at
+// once and puts them into its dynamic buffer when the bar is next drawn, on the render side (as
+// the grid and mosaic sprites do).
 KGLBar::KGLBar() : m_mesh(barLayout(), std::vector<float>(60, 0.0f), std::vector<uint32_t>(kIndices, kIndices + 18)) {}
 
 KGLBar::~KGLBar() { m_mesh.releaseBufferOnRenderSide(renderManager()); }
