@@ -168,9 +168,9 @@ void VLGLConnectionInfoPanel::animateAlpha(float from, float to, float duration,
     }
     const KGLAnimationCurve curve =
         pulse ? KGLAnimationCurve::pulse(uint16_t(riseEnd), uint16_t(fallStart)) : KGLAnimationCurve::linear();
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(this, KNumber::numberWithFloat(from),
-                                                                             KNumber::numberWithFloat(to), KGLKeyAlpha,
-                                                                             false, duration, 0, true, curve));
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
+        this, KNumber::numberWithFloat(from), KNumber::numberWithFloat(to), KGLKeyAlpha, false, duration, 0, true,
+        curve));
 }
 
 void VLGLConnectionInfoPanel::show(float fadeIn) {

@@ -49,7 +49,7 @@ void fadeAlpha(KGLSprite* sprite, bool in, float duration) {
         sprite->setValueForKey(to, KGLKeyAlpha);
         return;
     }
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
         sprite, from, to, KGLKeyAlpha, false, duration, 0, true, KGLAnimationCurve::withType(KGLCurvePower, 1.0f)));
 }
 

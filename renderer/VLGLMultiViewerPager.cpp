@@ -46,8 +46,8 @@ void animateKey(KGLObject* object, KObject* from, KObject* to, int32_t key, floa
         running->continueFromEntry(nullptr, to, false, curveOne(), duration, 0);
         return;
     }
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(object, from, to, key, false, duration, 0,
-                                                                             true, curveOne()));
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(object, from, to, key, false,
+                                                                                  duration, 0, true, curveOne()));
 }
 
 void stopKey(KGLObject* object, int32_t key) {

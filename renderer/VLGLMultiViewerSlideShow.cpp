@@ -74,6 +74,6 @@ void VLGLMultiViewerSlideShow::queueStep(float delay) {
     KLocker<KGLRenderManager> lock(*manager);
     if (manager->isShutDown() || !manager->transactionsEnabled())
         return;
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
         this, nullptr, nullptr, VLGLMultiViewerSlideShowKeyStep, false, 0, delay, true, KGLAnimationCurve::linear()));
 }

@@ -304,7 +304,7 @@ void animateAlpha(VLGLNotifier* notifier, float from, float to, float duration, 
         notifier->setValueForKey(KNumber::numberWithFloat(atOnce), KGLKeyAlpha);
         return;
     }
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
         notifier, KNumber::numberWithFloat(from), KNumber::numberWithFloat(to), KGLKeyAlpha, false,
         std::max(duration, 0.0f), 0, true, curve));
 }

@@ -519,7 +519,7 @@ void VLGLScrollRenderer::focusOnPoint(KIntPoint remotePoint) {
                     running->continueFromEntry(pointValue(m_pivot), pointValue(target), true, curve, m_focusDuration,
                                                0);
                 else
-                    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+                    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
                         this, pointValue(m_pivot), pointValue(target), KGLKeyPivot, false, m_focusDuration, 0, false,
                         curve));
             } else {

@@ -238,7 +238,7 @@ void animateAlpha(KGLSceneObject* label, KObject* from, float to, float duration
     }
     // Straight into the running entries: the label's alpha follows in the frame that applies the
     // hint, not one commit later.
-    manager->startEntryDirectly(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+    manager->startEntryDirectly(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
         label, from, target, KGLKeyAlpha, from != nullptr, duration, 0, true, curve));
 }
 

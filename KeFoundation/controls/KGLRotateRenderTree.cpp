@@ -135,7 +135,7 @@ void KGLRotateRenderTree::setRotationXAnimatedWithCurve(const KGLAnimationCurve&
         setRotationXNonatomic(angle);
         return;
     }
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
         this, floatValue(rotationX()), floatValue(angle), KGLKeyRotationX, false, duration, delay, false, curve));
 }
 
@@ -146,7 +146,7 @@ void KGLRotateRenderTree::setRotationYAnimatedWithCurve(const KGLAnimationCurve&
         setRotationYNonatomic(angle);
         return;
     }
-    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCurve(
+    manager->queueEntry(KGLStateTransactionEntry::entryWithAnimationAndCompletion(
         this, floatValue(rotationY()), floatValue(angle), KGLKeyRotationY, false, duration, delay, false, curve));
 }
 

@@ -107,6 +107,8 @@ KResult KOpenH264Decoder::setInputType(KMediaType* type) {
     if (m_inputIsAnnexB) {
         m_extraData = type->dataForKey(kKMediaTypeExtraDataAnnexB);
     } else if (KSmartPtr<KData> record = type->dataForKey(kKMediaTypeExtraDataAVCC)) {
+        // The record says how long the units' length prefixes are; read as four bytes, the
+        // shorter ones some encoders use would garble every unit.
         int32_t lengthSize = 4;
         m_extraData = KMediaTypeConverter::annexBFromAVCC(record->bytes(), record->length(), &lengthSize);
         if (lengthSize >= 1 && lengthSize <= 4)

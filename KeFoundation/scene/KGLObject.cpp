@@ -36,12 +36,12 @@ bool KGLObject::isAnimatingAnyKey() {
 
 bool KGLObject::hasRunningEntryForKey(int32_t key) {
     KGLStateTransactionEntry* entry = runningEntryForKey(key);
-    return entry && entry->isAnimating();
+    return entry && entry->isActive();
 }
 
 bool KGLObject::hasRunningEntries() {
     for (KGLStateTransactionEntry* entry : m_runningEntries)
-        if (entry->isAnimating())
+        if (entry->isActive())
             return true;
     return false;
 }

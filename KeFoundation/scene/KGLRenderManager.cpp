@@ -173,15 +173,15 @@ void KGLRenderManager::shutdown() {
         KLocker<KRecursiveMutex> lock(m_mutex);
         m_shutDown = true;
         // Objects must not keep pointers to running entries that the tables are about to drop.
-        for (const KSmartPtr<KGLStateTransactionEntry>& entry : m_working.list)
+        for (const KSmartPtr<KGLStateTransactionEntry>& entry : m_workingPropTransactionHashTable.list)
             if (KGLObject* target = entry->target())
                 if (target->runningEntryForKey(entry->key()) == entry.get())
                     target->removeRunningEntryForKey(entry->key());
         m_workingActive = false;
         m_batchOpen = false;
-        m_working.clear();
-        m_main.clear();
-        m_requested.clear();
+        m_workingPropTransactionHashTable.clear();
+        m_mainPropTransactionHashTable.clear();
+        m_propTransactionRequested.clear();
         m_pointerTarget = nullptr;
         m_hovered = nullptr;
         m_captures.clear();
@@ -397,10 +397,10 @@ void KGLRenderManager::characterAdvancesInBitmap(KString* text, KFont* font, KBi
 
 void KGLRenderManager::queueLocked(KGLStateTransactionEntry* entry) {
     if (m_batchOpen && !KThread::isMainThread()) {
-        m_requested.append(entry);
+        m_propTransactionRequested.append(entry);
         return;
     }
-    m_main.append(entry);
+    m_mainPropTransactionHashTable.append(entry);
     scheduleCommit();
 }
 
@@ -449,9 +449,10 @@ void KGLRenderManager::startAnimationDirectly(KGLObject* object, KObject* toValu
                          running->continueFromEntry(nullptr, toValue, false, curve, duration, delay);
                          return;
                      }
-                     KSmartPtr<KGLStateTransactionEntry> entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(
-                         object, nullptr, toValue, key, false, duration, delay, true, curve);
-                     m_working.append(entry);
+                     KSmartPtr<KGLStateTransactionEntry> entry =
+                         KGLStateTransactionEntry::entryWithAnimationAndCompletion(object, nullptr, toValue, key, false,
+                                                                                   duration, delay, true, curve);
+                     m_workingPropTransactionHashTable.append(entry);
                      object->addRunningEntry(entry);
                  });
 }
@@ -466,7 +467,7 @@ void KGLRenderManager::startEntryDirectly(KGLStateTransactionEntry* entry) {
     changeLocked([&] { object->setValueForKey(entry->rawValue(), entry->key()); },
                  [&] {
                      m_workingActive = true;
-                     m_working.append(entry);
+                     m_workingPropTransactionHashTable.append(entry);
                      object->addRunningEntry(entry);
                  });
 }
@@ -507,7 +508,8 @@ KSmartPtr<KObject> KGLRenderManager::pendingLookup(KGLObject* object, int32_t ke
     *found = false;
     if (key < 0 || key >= kGLPropertyKeyCount)
         return nullptr;
-    Table* tables[3] = {m_batchOpen ? &m_requested : nullptr, &m_main, &m_working};
+    Table* tables[3] = {m_batchOpen ? &m_propTransactionRequested : nullptr, &m_mainPropTransactionHashTable,
+                        &m_workingPropTransactionHashTable};
     const char* names[3] = {"m_propTransactionRequested", "m_mainPropTransactionHashTable",
                             "m_workingPropTransactionHashTable"};
     for (int t = 0; t < 3; ++t) {
@@ -558,12 +560,13 @@ bool KGLRenderManager::isAnimatingKeyOfObject(KGLObject* object, int32_t key) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!m_transactionsEnabled || key < 0 || key >= kGLPropertyKeyCount)
         return false;
-    Table* tables[3] = {m_batchOpen ? &m_requested : nullptr, &m_main, &m_working};
+    Table* tables[3] = {m_batchOpen ? &m_propTransactionRequested : nullptr, &m_mainPropTransactionHashTable,
+                        &m_workingPropTransactionHashTable};
     for (Table* table : tables) {
         if (!table)
             continue;
         for (KGLStateTransactionEntry* entry : table->rows[key])
-            if (entry->target() == object && entry->isAnimating())
+            if (entry->target() == object && entry->isActive())
                 return true;
     }
     return false;
@@ -575,18 +578,19 @@ void KGLRenderManager::forEachActiveEntry(KGLObject* object, int32_t key, bool t
     if (!m_transactionsEnabled || m_shutDown || key < 0 || key >= kGLPropertyKeyCount)
         return;
     KSmartPtr<KGLObject> keep(object);
-    Table* tables[3] = {&m_working, &m_main, m_batchOpen ? &m_requested : nullptr};
+    Table* tables[3] = {&m_workingPropTransactionHashTable, &m_mainPropTransactionHashTable,
+                        m_batchOpen ? &m_propTransactionRequested : nullptr};
     for (Table* table : tables) {
         if (!table)
             continue;
         std::vector<KGLStateTransactionEntry*>& row = table->rows[key];
         std::vector<KGLStateTransactionEntry*> matching;
         for (KGLStateTransactionEntry* entry : row)
-            if (entry->target() == object && (mode == KGLEntryDone || entry->isAnimating()))
+            if (entry->target() == object && (mode == KGLEntryDone || entry->isActive()))
                 matching.push_back(entry);
         for (KGLStateTransactionEntry* entry : matching) {
             if (atOnce)
-                entry->applyStopMode(mode);
+                entry->finishWithMode(mode);
             else
                 entry->setState(mode);
             if (takeOutOfRow) {
@@ -618,11 +622,11 @@ void KGLRenderManager::removeTransactionsOfObjectForKey(KGLObject* object, int32
 void KGLRenderManager::tableCounts(size_t* requested, size_t* main, size_t* working) {
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (requested)
-        *requested = m_requested.list.size();
+        *requested = m_propTransactionRequested.list.size();
     if (main)
-        *main = m_main.list.size();
+        *main = m_mainPropTransactionHashTable.list.size();
     if (working)
-        *working = m_working.list.size();
+        *working = m_workingPropTransactionHashTable.list.size();
 }
 
 void KGLRenderManager::setTransactionTracing(bool tracing) { kSetLockedValue(m_mutex, m_tracing, tracing); }
@@ -645,12 +649,15 @@ void KGLRenderManager::commitTransaction(bool resumeLayout) {
     if (!m_transactionsEnabled || !m_batchOpen)
         return;
     for (int32_t key = 0; key < kGLPropertyKeyCount; ++key) {
-        std::vector<KGLStateTransactionEntry*>& row = m_requested.rows[key];
-        m_main.rows[key].insert(m_main.rows[key].end(), row.begin(), row.end());
+        std::vector<KGLStateTransactionEntry*>& row = m_propTransactionRequested.rows[key];
+        m_mainPropTransactionHashTable.rows[key].insert(m_mainPropTransactionHashTable.rows[key].end(), row.begin(),
+                                                        row.end());
         row.clear();
     }
-    m_main.list.insert(m_main.list.end(), m_requested.list.begin(), m_requested.list.end());
-    m_requested.list.clear();
+    m_mainPropTransactionHashTable.list.insert(m_mainPropTransactionHashTable.list.end(),
+                                               m_propTransactionRequested.list.begin(),
+                                               m_propTransactionRequested.list.end());
+    m_propTransactionRequested.list.clear();
     m_batchOpen = false;
     if (!m_batchLayoutObjects.empty()) {
         for (const KSmartPtr<KGLSceneObject>& object : m_batchLayoutObjects)
@@ -685,12 +692,15 @@ void KGLRenderManager::setTransactionsEnabled(bool enabled) {
         // and the changes queued in it would be lost.
         m_batchOpen = false;
         for (int32_t key = 0; key < kGLPropertyKeyCount; ++key) {
-            std::vector<KGLStateTransactionEntry*>& row = m_requested.rows[key];
-            m_main.rows[key].insert(m_main.rows[key].end(), row.begin(), row.end());
+            std::vector<KGLStateTransactionEntry*>& row = m_propTransactionRequested.rows[key];
+            m_mainPropTransactionHashTable.rows[key].insert(m_mainPropTransactionHashTable.rows[key].end(), row.begin(),
+                                                            row.end());
             row.clear();
         }
-        m_main.list.insert(m_main.list.end(), m_requested.list.begin(), m_requested.list.end());
-        m_requested.list.clear();
+        m_mainPropTransactionHashTable.list.insert(m_mainPropTransactionHashTable.list.end(),
+                                                   m_propTransactionRequested.list.begin(),
+                                                   m_propTransactionRequested.list.end());
+        m_propTransactionRequested.list.clear();
         commitRequestedTransactions();
         applyTransactions();
     }
@@ -771,22 +781,25 @@ void KGLRenderManager::commitRequestedTransactions() {
         return;
     }
     KLocker<KRecursiveMutex> lock(m_mutex);
-    if (m_main.list.empty())
+    if (m_mainPropTransactionHashTable.list.empty())
         return;
     // Active even when every row is empty: an entry finished at once has left its row but still
     // needs its last step to leave the list.
     m_workingActive = true;
     for (int32_t key = 0; key < kGLPropertyKeyCount; ++key) {
-        std::vector<KGLStateTransactionEntry*>& row = m_main.rows[key];
+        std::vector<KGLStateTransactionEntry*>& row = m_mainPropTransactionHashTable.rows[key];
         if (row.empty())
             continue;
-        m_working.rows[key].insert(m_working.rows[key].end(), row.begin(), row.end());
+        m_workingPropTransactionHashTable.rows[key].insert(m_workingPropTransactionHashTable.rows[key].end(),
+                                                           row.begin(), row.end());
         row.clear();
         if (row.capacity() > 17)
             row.shrink_to_fit();
     }
-    m_working.list.insert(m_working.list.end(), m_main.list.begin(), m_main.list.end());
-    m_main.list.clear();
+    m_workingPropTransactionHashTable.list.insert(m_workingPropTransactionHashTable.list.end(),
+                                                  m_mainPropTransactionHashTable.list.begin(),
+                                                  m_mainPropTransactionHashTable.list.end());
+    m_mainPropTransactionHashTable.list.clear();
 }
 
 void KGLRenderManager::applyTransactions() {
@@ -802,11 +815,11 @@ void KGLRenderManager::applyTransactions() {
         bool touched[kGLPropertyKeyCount] = {false};
         // Finished entries stay alive until their rows no longer point at them.
         std::vector<KSmartPtr<KGLStateTransactionEntry>> finished;
-        finished.reserve(m_working.list.size());
+        finished.reserve(m_workingPropTransactionHashTable.list.size());
         size_t keep = 0;
         // The list is read anew at every index: a step may start animations directly.
-        for (size_t i = 0; i < m_working.list.size(); ++i) {
-            KSmartPtr<KGLStateTransactionEntry> entry = std::move(m_working.list[i]);
+        for (size_t i = 0; i < m_workingPropTransactionHashTable.list.size(); ++i) {
+            KSmartPtr<KGLStateTransactionEntry> entry = std::move(m_workingPropTransactionHashTable.list[i]);
             if (entry->key() != 0 && !(entry->target() && entry->target()->asksForItsOwnFrame(entry->key())))
                 changed = true;
             if (entry->step()) {
@@ -814,18 +827,18 @@ void KGLRenderManager::applyTransactions() {
                 touched[entry->key()] = true;
                 finished.push_back(std::move(entry));
             } else {
-                m_working.list[keep++] = std::move(entry);
+                m_workingPropTransactionHashTable.list[keep++] = std::move(entry);
             }
         }
-        m_working.list.resize(keep);
+        m_workingPropTransactionHashTable.list.resize(keep);
         for (int32_t key = 0; key < kGLPropertyKeyCount; ++key) {
             if (!touched[key])
                 continue;
-            std::vector<KGLStateTransactionEntry*>& row = m_working.rows[key];
+            std::vector<KGLStateTransactionEntry*>& row = m_workingPropTransactionHashTable.rows[key];
             row.erase(std::remove_if(row.begin(), row.end(), [](KGLStateTransactionEntry* e) { return !e->inRow(); }),
                       row.end());
         }
-        m_workingActive = !m_working.list.empty();
+        m_workingActive = !m_workingPropTransactionHashTable.list.empty();
     }
     if (changed)
         m_needsDisplay = true;
@@ -936,7 +949,8 @@ KSmartPtr<KGLSceneObject> KGLRenderManager::parentOfObject(KGLSceneObject* objec
     KLocker<KRecursiveMutex> lock(m_mutex);
     if (!m_transactionsEnabled || m_shutDown)
         return KSmartPtr<KGLSceneObject>(object->parentNonatomic());
-    Table* tables[3] = {m_batchOpen ? &m_requested : nullptr, &m_main, &m_working};
+    Table* tables[3] = {m_batchOpen ? &m_propTransactionRequested : nullptr, &m_mainPropTransactionHashTable,
+                        &m_workingPropTransactionHashTable};
     for (Table* table : tables) {
         if (!table)
             continue;

@@ -268,9 +268,9 @@ private:
     int32_t m_frameCount = 0;
     float m_frameRate = 0;
 
-    Table m_requested;
-    Table m_main;
-    Table m_working;
+    Table m_propTransactionRequested;
+    Table m_mainPropTransactionHashTable;
+    Table m_workingPropTransactionHashTable;
     std::vector<KSmartPtr<KGLSceneObject>> m_batchLayoutObjects;
     std::vector<KSmartPtr<KGLView>> m_batchLayoutViews;
 

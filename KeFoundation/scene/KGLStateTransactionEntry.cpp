@@ -42,7 +42,7 @@ KGLStateTransactionEntry::~KGLStateTransactionEntry() {
 
 KSmartPtr<KGLStateTransactionEntry> KGLStateTransactionEntry::entryWithValue(KGLObject* target, KObject* value,
                                                                              int32_t key) {
-    return entryWithAnimationAndCurve(target, nullptr, value, key, false, 0, 0, false, KGLAnimationCurve());
+    return entryWithAnimationAndCompletion(target, nullptr, value, key, false, 0, 0, false, KGLAnimationCurve());
 }
 
 KSmartPtr<KGLStateTransactionEntry> KGLStateTransactionEntry::entryWithAnimation(KGLObject* target, KObject* fromValue,
@@ -50,14 +50,13 @@ KSmartPtr<KGLStateTransactionEntry> KGLStateTransactionEntry::entryWithAnimation
                                                                                  bool continuesFromCurrent,
                                                                                  float duration, float delay,
                                                                                  bool replacesRunning) {
-    return entryWithAnimationAndCurve(target, fromValue, value, key, continuesFromCurrent, duration, delay,
-                                      replacesRunning, KGLAnimationCurve());
+    return entryWithAnimationAndCompletion(target, fromValue, value, key, continuesFromCurrent, duration, delay,
+                                           replacesRunning, KGLAnimationCurve());
 }
 
-KSmartPtr<KGLStateTransactionEntry>
-KGLStateTransactionEntry::entryWithAnimationAndCurve(KGLObject* target, KObject* fromValue, KObject* value, int32_t key,
-                                                     bool continuesFromCurrent, float duration, float delay,
-                                                     bool replacesRunning, const KGLAnimationCurve& curve) {
+KSmartPtr<KGLStateTransactionEntry> KGLStateTransactionEntry::entryWithAnimationAndCompletion(
+    KGLObject* target, KObject* fromValue, KObject* value, int32_t key, bool continuesFromCurrent, float duration,
+    float delay, bool replacesRunning, const KGLAnimationCurve& curve) {
     KSmartPtr<KGLStateTransactionEntry> entry = kNew<KGLStateTransactionEntry>();
     KSmartPtr<KNull> keep;
     entry->m_target = target;
@@ -88,7 +87,7 @@ float KGLStateTransactionEntry::progress() const {
     return std::min(m_progress, 1.0f);
 }
 
-bool KGLStateTransactionEntry::isAnimating() const {
+bool KGLStateTransactionEntry::isActive() const {
     return m_state == KGLEntryActive && (m_duration > 0.0f || m_delay > 0.0f);
 }
 
@@ -102,7 +101,7 @@ void KGLStateTransactionEntry::removeRunningEntry() {
         m_target->removeRunningEntryForKey(m_key);
 }
 
-bool KGLStateTransactionEntry::applyStopMode(int32_t mode) {
+bool KGLStateTransactionEntry::finishWithMode(int32_t mode) {
     switch (mode) {
     case KGLEntryFinishAtEnd:
         setTargetValue(m_value);
@@ -154,7 +153,7 @@ bool KGLStateTransactionEntry::step() {
         m_value = nullptr;
         return true;
     }
-    if (applyStopMode(m_state))
+    if (finishWithMode(m_state))
         return true;
     if (!m_target) {
         m_state = KGLEntryDone;
@@ -211,7 +210,7 @@ bool KGLStateTransactionEntry::step() {
 
     if (m_continuesFromCurrent) {
         KSmartPtr<KObject> current = m_target->valueForKey(m_key);
-        m_timeOffset = progressOfValue(m_fromValue, current, m_value, m_duration);
+        m_timeOffset = catchUpOffset(m_fromValue, current, m_value, m_duration);
         m_continuesFromCurrent = false;
     }
 
@@ -259,7 +258,7 @@ KSmartPtr<KObject> KGLStateTransactionEntry::interpolatedValue(KObject* from, KO
     return KSmartPtr<KObject>(from);
 }
 
-float KGLStateTransactionEntry::progressOfValue(KObject* from, KObject* current, KObject* to, float scale) const {
+float KGLStateTransactionEntry::catchUpOffset(KObject* from, KObject* current, KObject* to, float scale) const {
     if (!from || !current || !to)
         return 0.0f;
     KNumber* nf = kQueryClass<KNumber>(static_cast<MObject*>(from));

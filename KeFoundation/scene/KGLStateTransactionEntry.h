@@ -29,27 +29,26 @@ public:
     static KSmartPtr<KGLStateTransactionEntry> entryWithAnimation(KGLObject* target, KObject* fromValue, KObject* value,
                                                                   int32_t key, bool continuesFromCurrent,
                                                                   float duration, float delay, bool replacesRunning);
-    static KSmartPtr<KGLStateTransactionEntry> entryWithAnimationAndCurve(KGLObject* target, KObject* fromValue,
-                                                                          KObject* value, int32_t key,
-                                                                          bool continuesFromCurrent, float duration,
-                                                                          float delay, bool replacesRunning,
-                                                                          const KGLAnimationCurve& curve);
+    static KSmartPtr<KGLStateTransactionEntry>
+    entryWithAnimationAndCompletion(KGLObject* target, KObject* fromValue, KObject* value, int32_t key,
+                                    bool continuesFromCurrent, float duration, float delay, bool replacesRunning,
+                                    const KGLAnimationCurve& curve);
     static KSmartPtr<KGLStateTransactionEntry> entryReleasingObject(KObject* object);
 
     // The end value while active, null once a stop mode is set.
     KSmartPtr<KObject> value() const;
     // The stored progress clamped to 0 ... 1.
     float progress() const;
-    bool isAnimating() const;
+    bool isActive() const;
     // True when the mode finished the entry (1 to 4).
-    bool applyStopMode(int32_t mode);
+    bool finishWithMode(int32_t mode);
     void continueFromEntry(KObject* fromValue, KObject* value, bool continuesFromCurrent,
                            const KGLAnimationCurve& curve, float duration, float delay);
     // One frame; true when the entry is finished and leaves the working table.
     bool step();
 
     KSmartPtr<KObject> interpolatedValue(KObject* from, KObject* to, float progress) const;
-    float progressOfValue(KObject* from, KObject* current, KObject* to, float scale) const;
+    float catchUpOffset(KObject* from, KObject* current, KObject* to, float scale) const;
 
     KGLObject* target() const { return m_target; }
     KObject* fromValue() const { return m_fromValue; }

@@ -34,6 +34,9 @@ public:
     virtual KSmartPtr<KMutableDictionary> exportDictionary();
     // A partial update from the control interface's form: keys it leaves out keep their
     // values and the uid never changes. KResultInvalidArguments for a value that cannot be taken (nothing changes).
+    // Partial because the export never carries the secrets: a form sent back as it was read
+    // would otherwise wipe them. The interface marks the members a whole-item change removes
+    // with the empty value, and computer entries keep finding the item by its uid.
     virtual KResult importDictionary(KDictionary* dictionary);
     virtual KSmartPtr<KString> uid();
     virtual void setUid(KString* uid);

@@ -89,8 +89,8 @@ TEST(KGLAnimationCurveTest, EveryCurveAtStartMiddleAndEnd) {
     };
     KSmartPtr<KGLStateTransactionEntry> entry;
     for (const Row& row : rows) {
-        entry = KGLStateTransactionEntry::entryWithAnimationAndCurve(nullptr, num(row.a), num(row.b), kKey, false, 1, 0,
-                                                                     false, row.curve);
+        entry = KGLStateTransactionEntry::entryWithAnimationAndCompletion(nullptr, num(row.a), num(row.b), kKey, false,
+                                                                          1, 0, false, row.curve);
         const float t[3] = {0, 0.5f, 1};
         for (int i = 0; i < 3; ++i) {
             KSmartPtr<KObject> v = entry->interpolatedValue(num(row.a), num(row.b), t[i]);
@@ -200,7 +200,7 @@ TEST(KGLAnimationCurveTest, ColoursTruncateAndStopAtTheEdgeOfTheirRange) {
 
     // The ease overshoots its end by about half a percent: a channel going to 255 must stay at
     // 255 rather than wrap round to a small value, and one going to 0 must stay at 0.
-    KSmartPtr<KGLStateTransactionEntry> ease = KGLStateTransactionEntry::entryWithAnimationAndCurve(
+    KSmartPtr<KGLStateTransactionEntry> ease = KGLStateTransactionEntry::entryWithAnimationAndCompletion(
         nullptr, nullptr, nullptr, kKey, false, 1, 0, false, KGLAnimationCurve::withType(KGLCurveEaseInOut, 1));
     KSmartPtr<KObject> over =
         ease->interpolatedValue(KColor::colorWithRGBA(0, 255, 0, 0), KColor::colorWithRGBA(255, 0, 0, 255), 0.958f);
