@@ -1207,7 +1207,7 @@ KResult RDPConnection::runLoop() {
             // session's, code and words.
             result = instance->lastError();
             m_errorDescription = instance->errorText();
-            logMessage(kModule, this, kLogInfo, "Failed to check fd %d ret", int(result));
+            logMessage(kModule, this, kLogInfo, "Failed to check fd %d ret\n", int(result));
             if (result >= 0)
                 result = KResultRFBConnectError;
             break;
@@ -1228,7 +1228,7 @@ KResult RDPConnection::runLoop() {
         const int32_t channels = checkChannels(instance.get());
         m_mutex.lock();
         if (channels < 0) {
-            logMessage(kModule, this, kLogInfo, "Failed to check channel manager file descriptor");
+            logMessage(kModule, this, kLogInfo, "Failed to check channel manager file descriptor\n");
             result = KResultRFBConnectError;
             break;
         }
