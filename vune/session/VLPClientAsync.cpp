@@ -17,6 +17,8 @@
 
 namespace {
 const char kModule[] = "VLPClient";
+// Pong, start and the session list request carry nothing.
+const std::vector<uint8_t> kEmptyBody;
 
 bool isAcceptedAuthType(int32_t type) {
     return type == 0 || type == 2 || type == 3 || type == 5 || type == 6 || type == 8 || type == 9;
@@ -187,7 +189,7 @@ void VLPClientAsyncImpl::handleMessage(uint32_t type, const uint8_t* body, uint6
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     KSmartPtr<VLPClientAsyncImpl> held(this);
     if (type == VLPMessagePing) {
-        writeMessage(VLPMessagePong, {});
+        writeMessage(VLPMessagePong, kEmptyBody);
         return;
     }
     if (type == VLPMessageServerError) {
@@ -437,7 +439,7 @@ void VLPClientAsyncImpl::handleServerInfo(const uint8_t* body, uint64_t length) 
     if (contains(m_serverInfo.capabilities, VLPMessageSessionListRequest) &&
         contains(m_serverInfo.capabilities, VLPMessageSessionSelect)) {
         logMessage(kModule, nullptr, kLogDebug, "performing session select");
-        writeMessage(VLPMessageSessionListRequest, {});
+        writeMessage(VLPMessageSessionListRequest, kEmptyBody);
         setState(stateWaitSessionList);
         return;
     }
@@ -496,7 +498,7 @@ void VLPClientAsyncImpl::sessionSelect(KString* sessionID) {
 }
 
 void VLPClientAsyncImpl::startSession() {
-    writeMessage(VLPMessageStart, {});
+    writeMessage(VLPMessageStart, kEmptyBody);
     m_source->enableTransportPackets();
     m_destination->startMultichannel();
     setState(stateStarted);
