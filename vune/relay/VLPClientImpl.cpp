@@ -198,22 +198,16 @@ KResult VLPClientImpl::readMessage(uint32_t* type) {
 // The body of a server error in the frame: its code, after logging it. The handshake logs the
 // code, a relay request the server's text.
 KResult VLPClientImpl::readServerError(bool logText) {
-    VLPReader reader(m_frame->bytes(), m_frame->length());
-    int64_t code = 0;
-    KResult r = reader.readVarint(&code);
+    VLPServerErrorMessage error;
+    const KResult r = error.decode(static_cast<const uint8_t*>(m_frame->bytes()), m_frame->length());
     if (r != KResultOK)
         return r;
-    const uint8_t* text = nullptr;
-    uint64_t count = 0;
-    r = reader.readCounted(&text, &count);
-    if (r != KResultOK)
-        return r;
-    KSmartPtr<KString> message = KString::stringWithBytes(text, count, KStringEncodingUTF8);
+    KSmartPtr<KString> message = error.text ? error.text : KSTR("");
     if (logText)
         logMessage(kModule, this, kLogDebug, "server reporting error: %K", static_cast<KObject*>(message.get()));
     else
-        logMessage(kModule, this, kLogDebug, "server reporting error %d", int(code));
-    return KResult(code);
+        logMessage(kModule, this, kLogDebug, "server reporting error %d", int(error.code));
+    return KResult(error.code);
 }
 
 KResult VLPClientImpl::hello(bool encryptionWanted) {

@@ -11,13 +11,14 @@
 #include "core/KNumber.h"
 #include "crypto/KCryptInputStream.h"
 #include "crypto/KCryptOutputStream.h"
-#include "serialization/KPropertyList.h"
 #include "streams/KWriteByteBuffer.h"
 
 #include <algorithm>
 
 namespace {
 const char kModule[] = "VLPClient";
+// Pong, start and the session list request carry nothing.
+const std::vector<uint8_t> kEmptyBody;
 
 bool isAcceptedAuthType(int32_t type) {
     return type == 0 || type == 2 || type == 3 || type == 5 || type == 6 || type == 8 || type == 9;
@@ -41,29 +42,6 @@ void devicePlatform(std::string* platform, std::string* version) {
         *version = text->UTF8String();
 }
 
-KSmartPtr<KString> stringOf(const uint8_t* bytes, uint64_t length) {
-    if (!bytes || length == 0)
-        return nullptr;
-    return KString::stringWithBytes(bytes, length, KStringEncodingUTF8);
-}
-
-// A list: a zv count and that many zv values.
-KResult readList(VLPReader& reader, std::vector<int64_t>* list) {
-    int64_t count = 0;
-    KResult r = reader.readVarint(&count);
-    if (r < 0)
-        return r;
-    if (count < 0 || uint64_t(count) > reader.remaining())
-        return KResultInsufficientData;
-    for (int64_t i = 0; i < count; i++) {
-        int64_t value = 0;
-        r = reader.readVarint(&value);
-        if (r < 0)
-            return r;
-        list->push_back(value);
-    }
-    return KResultOK;
-}
 }  // namespace
 
 VLPClientAsyncImpl::VLPClientAsyncImpl()
@@ -85,9 +63,9 @@ VLPClientAsyncImpl::~VLPClientAsyncImpl() {
 
 void VLPClientAsyncImpl::setState(int32_t state) { m_state = state; }
 
-void VLPClientAsyncImpl::sendThenWait(uint32_t type, const std::vector<uint8_t>& body, const char* failure,
+void VLPClientAsyncImpl::sendThenWait(uint32_t type, const VLPControlMessage& message, const char* failure,
                                       int32_t next) {
-    if (writeMessage(type, body) < 0) {
+    if (writeMessage(type, message) < 0) {
         if (failure)
             logMessage(kModule, nullptr, kLogDebug, "%s", failure);
         setState(stateFailed);
@@ -141,9 +119,7 @@ void VLPClientAsyncImpl::start(int32_t sessionKind, KString* configString, VLPTr
     // Anything but a hello (or a ping or an error, which every state takes) first is not a VUNE
     // server speaking.
     m_source->checkNextFrame({VLPMessageServerHello, VLPMessagePing, VLPMessageServerError}, KResultVLPNotVUNEServer);
-    KWriteByteBuffer hello;
-    VLPHelloMessage(kClientMajor, kClientMinor, kClientPatch).encode(&hello);
-    writeMessage(VLPMessageClientHello, std::vector<uint8_t>(hello.bytes(), hello.bytes() + hello.length()));
+    writeMessage(VLPMessageClientHello, VLPHelloMessage(kClientMajor, kClientMinor, kClientPatch));
     setState(stateWaitHello);
     m_sessionKind = sessionKind;
 }
@@ -166,6 +142,14 @@ KResult VLPClientAsyncImpl::writeMessage(uint32_t type, const std::vector<uint8_
     const KResult written = output->write(frame.data(), frame.size());
     m_mutex.lock();
     return written;
+}
+
+KResult VLPClientAsyncImpl::writeMessage(uint32_t type, const VLPControlMessage& message) {
+    KWriteByteBuffer body;
+    const KResult r = message.encode(&body);
+    if (r < 0)
+        return r;
+    return writeMessage(type, std::vector<uint8_t>(body.bytes(), body.bytes() + body.length()));
 }
 
 void VLPClientAsyncImpl::cancelInternal() {
@@ -205,25 +189,19 @@ void VLPClientAsyncImpl::handleMessage(uint32_t type, const uint8_t* body, uint6
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     KSmartPtr<VLPClientAsyncImpl> held(this);
     if (type == VLPMessagePing) {
-        writeMessage(VLPMessagePong, {});
+        writeMessage(VLPMessagePong, kEmptyBody);
         return;
     }
     if (type == VLPMessageServerError) {
-        VLPReader reader(body, length);
-        int64_t code = 0;
-        KResult r = reader.readVarint(&code);
-        const uint8_t* text = nullptr;
-        uint64_t textLength = 0;
-        if (r >= 0)
-            r = reader.readCounted(&text, &textLength);
+        VLPServerErrorMessage error;
+        const KResult r = error.decode(body, length);
         if (r < 0) {
             failWithError(r, nullptr);
             return;
         }
-        KSmartPtr<KString> message = stringOf(text, textLength);
-        logMessage(kModule, nullptr, kLogDebug, "got server error msg: %d [%s].", int(code),
-                   message ? logSafeText(message.get()).c_str() : "");
-        reportServerError(KResult(code), message.get());
+        logMessage(kModule, nullptr, kLogDebug, "got server error msg: %d [%s].", int(error.code),
+                   error.text ? logSafeText(error.text.get()).c_str() : "");
+        reportServerError(KResult(error.code), error.text.get());
         return;
     }
     const auto expect = [&](uint32_t wanted) {
@@ -301,28 +279,20 @@ void VLPClientAsyncImpl::handleServerHello(const uint8_t* body, uint64_t length)
         m_source->enableVarintFraming();
         m_destination->enableVarintFraming();
     }
-    VLPWriter w;
-    const uint8_t kind = uint8_t(m_sessionKind);
-    w.counted(&kind, 1);
-    sendThenWait(VLPMessageAuthTypesRequest, w.bytes, "failed to write auth types message", stateWaitAuthTypes);
+    sendThenWait(VLPMessageAuthTypesRequest, VLPAuthTypesRequestMessage(uint8_t(m_sessionKind)),
+                 "failed to write auth types message", stateWaitAuthTypes);
 }
 
 void VLPClientAsyncImpl::handleAuthTypes(const uint8_t* body, uint64_t length) {
-    VLPReader reader(body, length);
-    int64_t count = 0;
-    KResult r = reader.readVarint(&count);
+    VLPAuthTypesMessage offered;
+    const KResult r = offered.decode(body, length);
     if (r < 0) {
         failWithError(r, nullptr);
         return;
     }
-    // A negative count is no list at all; never a length.
-    if (count < 0 || uint64_t(count) > reader.remaining()) {
-        failWithError(KResultInsufficientData, nullptr);
-        return;
-    }
     KSmartPtr<KMutableArray> types = KMutableArray::array();
-    for (int64_t i = 0; i < count; i++)
-        types->addObject(KNumber::numberWithInt(reader.current()[i]));
+    for (uint8_t type : offered.types)
+        types->addObject(KNumber::numberWithInt(type));
     m_authTypes = types;
     if (onAuthTypes)
         onAuthTypes(types.get());
@@ -340,16 +310,14 @@ void VLPClientAsyncImpl::setCredentials(VLPClientAuthCredentials* credentials) {
         setState(stateFailed);
         return;
     }
-    const std::vector<uint8_t> body{uint8_t(type)};
-    sendThenWait(VLPMessageAuthRequest, body, "failed to write req auth message", stateAuthenticating);
+    sendThenWait(VLPMessageAuthRequest, VLPAuthRequestMessage(uint8_t(type)), "failed to write req auth message",
+                 stateAuthenticating);
 }
 
 void VLPClientAsyncImpl::handleDHParams(const uint8_t* body, uint64_t length) {
-    VLPReader reader(body, length);
-    uint16_t generator = 0;
-    uint16_t n = 0;
-    if (reader.readU16(&generator) < 0 || reader.readU16(&n) < 0 || reader.remaining() < 2 * uint64_t(n)) {
-        failWithError(KResultInsufficientData, nullptr);
+    VLPAuthDHParamsMessage params;
+    if (const KResult r = params.decode(body, length); r < 0) {
+        failWithError(r, nullptr);
         return;
     }
     m_authenticator = kNew<VLPClientAuthDH2>();
@@ -365,54 +333,27 @@ void VLPClientAsyncImpl::handleDHParams(const uint8_t* body, uint64_t length) {
         if (m_credentials->password() && m_credentials->password()->UTF8String())
             secret = m_credentials->password()->UTF8String();
     }
-    std::vector<uint8_t> response;
+    VLPAuthResponseMessage response;
     const KResult r = m_authenticator->computeResponse(
         body, length, user.empty() ? nullptr : reinterpret_cast<const uint8_t*>(user.data()), user.size(),
-        secret.empty() ? nullptr : reinterpret_cast<const uint8_t*>(secret.data()), secret.size(), &response);
+        secret.empty() ? nullptr : reinterpret_cast<const uint8_t*>(secret.data()), secret.size(), &response.response);
     std::fill(secret.begin(), secret.end(), '\0');
     if (r == KResultVLPBadDHParameters) {
         // Answering would hand the credentials to a group that does not protect them.
         failWithError(r, nullptr);
         return;
     }
-    VLPWriter w;
-    w.counted(response.data(), response.size());
-    writeMessage(VLPMessageAuthResponse, w.bytes);
+    writeMessage(VLPMessageAuthResponse, response);
 }
 
 void VLPClientAsyncImpl::handleAuthResult(const uint8_t* body, uint64_t length) {
-    if (length <= 4) {
-        failWithError(KResultVLPBrokenMessage, nullptr);
+    VLPAuthResultMessage message;
+    if (const KResult r = message.decode(body, length); r < 0) {
+        failWithError(r, nullptr);
         return;
     }
-    VLPReader reader(body, length);
-    int32_t result = 0;
-    uint8_t hasToken = 0;
-    reader.readI32(&result);
-    reader.readU8(&hasToken);
-    const uint8_t* token = nullptr;
-    if (hasToken) {
-        if (reader.remaining() < kSessionTokenLength) {
-            failWithError(KResultVLPBrokenMessage, nullptr);
-            return;
-        }
-        token = reader.current();
-        reader.skip(kSessionTokenLength);
-    }
-    KSmartPtr<KString> text;
-    if (!reader.atEnd()) {
-        uint8_t hasText = 0;
-        reader.readU8(&hasText);
-        if (hasText) {
-            const uint8_t* bytes = nullptr;
-            uint64_t count = 0;
-            if (reader.readCounted(&bytes, &count) < 0) {
-                failWithError(KResultVLPBrokenMessage, nullptr);
-                return;
-            }
-            text = stringOf(bytes, count);
-        }
-    }
+    const int32_t result = message.result;
+    KSmartPtr<KString> text = message.text;
     if (result != 0) {
         logMessage(kModule, nullptr, kLogDebug, "auth error %d", int(result));
         setState(stateFailed);
@@ -423,8 +364,8 @@ void VLPClientAsyncImpl::handleAuthResult(const uint8_t* body, uint64_t length) 
         return;
     }
     logMessage(kModule, nullptr, kLogDebug, "we've authenticated");
-    if (token)
-        m_sessionToken = KData::dataWithBytes(token, kSessionTokenLength);
+    if (message.token)
+        m_sessionToken = message.token;
     if (!m_encryptionKey) {
         if (m_authenticator && !m_authenticator->key().empty()) {
             logMessage(kModule, nullptr, kLogDebug, "reusing DH encryption key");
@@ -437,12 +378,12 @@ void VLPClientAsyncImpl::handleAuthResult(const uint8_t* body, uint64_t length) 
         }
     }
     logMessage(kModule, nullptr, kLogDebug, "requesting encryption");
-    sendThenWait(VLPMessageEncryptionRequest, {1}, nullptr, stateWaitEncryption);
+    sendThenWait(VLPMessageEncryptionRequest, VLPEncryptionRequestMessage(), nullptr, stateWaitEncryption);
 }
 
-void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) {
+void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t* body, uint64_t length) {
     logMessage(kModule, nullptr, kLogDebug, "server replied on encryption, starting");
-    if (length < 5) {
+    if (VLPEncryptionReplyMessage reply; reply.decode(body, length) < 0) {
         logMessage(kModule, nullptr, kLogDebug, "broken message");
         failWithError(KResultVLPBrokenMessage, nullptr);
         return;
@@ -480,51 +421,25 @@ void VLPClientAsyncImpl::handleEncryptionReply(const uint8_t*, uint64_t length) 
 
 void VLPClientAsyncImpl::sendClientInfo() {
     logMessage(kModule, nullptr, kLogDebug, "writing client info");
-    VLPWriter w;
-    std::string platform;
-    std::string version;
-    devicePlatform(&platform, &version);
-    w.counted(platform);
-    w.counted(version);
-    w.varint(int64_t(m_clientCapabilities.size()));
-    for (int64_t cap : m_clientCapabilities)
-        w.varint(cap);
+    VLPClientInfoMessage info;
+    devicePlatform(&info.platformName, &info.osVersion);
+    info.capabilities = m_clientCapabilities;
     const char* config = m_configString ? m_configString->UTF8String() : nullptr;
-    w.counted(std::string(config ? config : ""));
-    w.varint(1);
-    w.varint(VLPMessagePing);
-    setState(writeMessage(VLPMessageClientInfo, w.bytes) < 0 ? stateFailed : stateWaitServerInfo);
+    info.configString = config ? config : "";
+    info.handledMessages = {VLPMessagePing};
+    setState(writeMessage(VLPMessageClientInfo, info) < 0 ? stateFailed : stateWaitServerInfo);
 }
 
 void VLPClientAsyncImpl::handleServerInfo(const uint8_t* body, uint64_t length) {
-    VLPReader reader(body, length);
-    const uint8_t* name = nullptr;
-    uint64_t nameLength = 0;
-    const uint8_t* version = nullptr;
-    uint64_t versionLength = 0;
-    if (reader.readCounted(&name, &nameLength) < 0 || reader.readCounted(&version, &versionLength) < 0) {
+    if (m_serverInfo.decode(body, length) < 0) {
         logMessage(kModule, nullptr, kLogDebug, "broken message");
         failWithError(KResultVLPBrokenMessage, nullptr);
         return;
     }
-    if (name)
-        m_serverOSName = stringOf(name, nameLength);
-    if (version)
-        m_serverOSVersion = stringOf(version, versionLength);
-    if (!reader.atEnd()) {
-        KResult r = readList(reader, &m_serverFeatures);
-        if (r >= 0 && !reader.atEnd())
-            r = readList(reader, &m_serverCapabilities);
-        if (r < 0) {
-            logMessage(kModule, nullptr, kLogDebug, "broken message");
-            failWithError(KResultVLPBrokenMessage, nullptr);
-            return;
-        }
-    }
-    if (contains(m_serverCapabilities, VLPMessageSessionListRequest) &&
-        contains(m_serverCapabilities, VLPMessageSessionSelect)) {
+    if (contains(m_serverInfo.capabilities, VLPMessageSessionListRequest) &&
+        contains(m_serverInfo.capabilities, VLPMessageSessionSelect)) {
         logMessage(kModule, nullptr, kLogDebug, "performing session select");
-        writeMessage(VLPMessageSessionListRequest, {});
+        writeMessage(VLPMessageSessionListRequest, kEmptyBody);
         setState(stateWaitSessionList);
         return;
     }
@@ -533,22 +448,12 @@ void VLPClientAsyncImpl::handleServerInfo(const uint8_t* body, uint64_t length) 
 }
 
 void VLPClientAsyncImpl::handleSessionList(const uint8_t* body, uint64_t length) {
-    VLPReader reader(body, length);
-    const uint8_t* list = nullptr;
-    uint64_t listLength = 0;
-    if (reader.readCounted(&list, &listLength) < 0) {
+    if (m_sessionList.decode(body, length) < 0) {
         logMessage(kModule, nullptr, kLogDebug, "broken message");
         failWithError(KResultVLPBrokenMessage, nullptr);
         return;
     }
-    KSmartPtr<KArray> sessions;
-    if (list) {
-        KSmartPtr<KObject> root = KPropertyList::propertyListWithBytes(list, listLength);
-        if (KDictionary* dictionary = kQueryClass<KDictionary>(root.get())) {
-            KSmartPtr<KObject> value = dictionary->objectForKey(KSTR("sessions"));
-            sessions = kQueryClass<KArray>(value.get());
-        }
-    }
+    KSmartPtr<KArray> sessions = m_sessionList.sessions;
     if (!sessions || sessions->count() == 0) {
         logMessage(kModule, nullptr, kLogDebug, "no sessions, doing auto select");
         sessionSelect(nullptr);
@@ -588,14 +493,12 @@ void VLPClientAsyncImpl::sessionSelect(KString* sessionID) {
         startSession();
         return;
     }
-    VLPWriter w;
-    w.counted(std::string(sessionID->UTF8String() ? sessionID->UTF8String() : ""));
-    writeMessage(VLPMessageSessionSelect, w.bytes);
+    writeMessage(VLPMessageSessionSelect, VLPSessionSelectMessage(sessionID));
     setState(stateWaitSelectResult);
 }
 
 void VLPClientAsyncImpl::startSession() {
-    writeMessage(VLPMessageStart, {});
+    writeMessage(VLPMessageStart, kEmptyBody);
     m_source->enableTransportPackets();
     m_destination->startMultichannel();
     setState(stateStarted);
@@ -604,14 +507,14 @@ void VLPClientAsyncImpl::startSession() {
 }
 
 void VLPClientAsyncImpl::handleStarted(uint32_t type, const uint8_t* body, uint64_t length) {
-    VLPReader reader(body, length);
     if (type == VLPMessageChannelOpenConfirm) {
-        int64_t channel = 0;
-        int64_t result = 0;
-        if (reader.readVarint(&channel) < 0 || reader.readVarint(&result) < 0) {
+        VLPChannelOpenConfirmMessage confirm;
+        if (confirm.decode(body, length) < 0) {
             failWithError(KResultVLPBrokenMessage, nullptr);
             return;
         }
+        const int64_t channel = confirm.channel;
+        const int64_t result = confirm.result;
         KSmartPtr<VLPTransportChannelInfo> info = m_source->channelInfoForChannel(uint64_t(channel));
         MVLPChannelCallback* callback =
             info && info->owner ? kQueryClass<MVLPChannelCallback>(static_cast<MObject*>(info->owner.get())) : nullptr;
@@ -624,13 +527,13 @@ void VLPClientAsyncImpl::handleStarted(uint32_t type, const uint8_t* body, uint6
         return;
     }
     if (type == VLPMessageRoundTripTime) {
-        int64_t rtt = 0;
-        if (reader.skip(4) < 0 || reader.readVarint(&rtt) < 0) {
+        VLPRoundTripTimeMessage rtt;
+        if (rtt.decode(body, length) < 0) {
             m_roundTripTime = 0;
             failWithError(KResultVLPBrokenMessage, nullptr);
             return;
         }
-        m_roundTripTime = rtt;
+        m_roundTripTime = rtt.roundTripTime;
         return;
     }
     logMessage(kModule, nullptr, kLogDebug, "unknown message %d, failing", int(type));
@@ -639,28 +542,22 @@ void VLPClientAsyncImpl::handleStarted(uint32_t type, const uint8_t* body, uint6
 
 void VLPClientAsyncImpl::notifyObserveMode(bool flag) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!contains(m_serverCapabilities, VLPMessageObserveMode)) {
+    if (!contains(m_serverInfo.capabilities, VLPMessageObserveMode)) {
         logMessage(kModule, nullptr, kLogDebug, "ignoring notify observe %d since server does not support it",
                    int(flag));
         return;
     }
-    VLPWriter w;
-    w.varint(flag ? 1 : 0);
-    writeMessage(VLPMessageObserveMode, w.bytes);
+    writeMessage(VLPMessageObserveMode, VLPBooleanMessage(flag));
 }
 
 void VLPClientAsyncImpl::sendBooleanOption(bool flag) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    VLPWriter w;
-    w.varint(flag ? 1 : 0);
-    writeMessage(VLPMessageBoolean, w.bytes);
+    writeMessage(VLPMessageBoolean, VLPBooleanMessage(flag));
 }
 
 void VLPClientAsyncImpl::close(int32_t code) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    VLPWriter w;
-    w.varint(code);
-    writeMessage(VLPMessageClose, w.bytes);
+    writeMessage(VLPMessageClose, VLPCloseMessage(code));
     m_closing = true;
     KClassFactory::shared()->keepObjectAlive(this, 5.0);
 }
@@ -689,22 +586,22 @@ KSmartPtr<KData> VLPClientAsyncImpl::authData() {
 
 KSmartPtr<KString> VLPClientAsyncImpl::serverOSName() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_serverOSName;
+    return m_serverInfo.platformName;
 }
 
 KSmartPtr<KString> VLPClientAsyncImpl::serverOSVersion() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_serverOSVersion;
+    return m_serverInfo.osVersion;
 }
 
 std::vector<int64_t> VLPClientAsyncImpl::serverFeatures() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_serverFeatures;
+    return m_serverInfo.features;
 }
 
 std::vector<int64_t> VLPClientAsyncImpl::serverCapabilities() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    return m_serverCapabilities;
+    return m_serverInfo.capabilities;
 }
 
 int64_t VLPClientAsyncImpl::roundTripTime() {

@@ -15,6 +15,7 @@
 
 #include "session/VLPClientAuthDH2.h"
 #include "session/VLPClientBase.h"
+#include "session/VLPControlMessages.h"
 #include "session/VLPTransportDest.h"
 #include "session/VLPTransportSrc.h"
 
@@ -150,6 +151,7 @@ public:
 
 private:
     KResult writeMessage(uint32_t type, const std::vector<uint8_t>& body);
+    KResult writeMessage(uint32_t type, const VLPControlMessage& message);
     void failWithError(KResult code, KString* text);
     void reportServerError(KResult code, KString* text);
     void cancelInternal();
@@ -167,7 +169,7 @@ private:
     void setState(int32_t state);
     // Sends a message and waits in state `next` for its answer; a message that cannot be written
     // fails the session, with `failure` logged when given.
-    void sendThenWait(uint32_t type, const std::vector<uint8_t>& body, const char* failure, int32_t next);
+    void sendThenWait(uint32_t type, const VLPControlMessage& message, const char* failure, int32_t next);
 
     std::recursive_mutex m_mutex;
     KSmartPtr<VLHyperConnection> m_connection;
@@ -185,10 +187,8 @@ private:
     KSmartPtr<VLPClientAuthCredentials> m_credentials;
     KSmartPtr<KData> m_sessionToken;
     std::vector<int64_t> m_clientCapabilities;
-    KSmartPtr<KString> m_serverOSName;
-    KSmartPtr<KString> m_serverOSVersion;
-    std::vector<int64_t> m_serverFeatures;
-    std::vector<int64_t> m_serverCapabilities;
+    VLPServerInfoMessage m_serverInfo;
+    VLPSessionListMessage m_sessionList;
     KSmartPtr<KString> m_errorText;
     int64_t m_roundTripTime;
     Cipher m_cipher;
