@@ -48,6 +48,8 @@ QString stringForKey(KDictionary* item, const char* key) {
 VLFTListModel::VLFTListModel(VLQtFileTransferSupervisor* supervisor, QObject* parent)
     : QAbstractTableModel(parent), m_supervisor(supervisor) {}
 
+// A cell has no children: counting rows under a valid parent too would make every cell the root of
+// an endless tree for views and Qt's model checks.
 int VLFTListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows.size(); }
 
 int VLFTListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 1; }
