@@ -41,6 +41,8 @@ double KMediaSamplesBuffer::bufferedDuration() {
         const int64_t r = type->longForKey(kKMediaTypeSampleRate);
         const int64_t c = type->longForKey(kKMediaTypeChannels);
         const int64_t b = type->longForKey(kKMediaTypeDepthBits);
+        // A depth below 8 bits gives no whole byte a frame: it counts as an unknown depth
+        // rather than dividing by zero.
         const int64_t frameBytes = r * c * (b / 8);
         if (r && c && b && frameBytes && last->buffer())
             d += double(last->buffer()->length()) / double(frameBytes);
