@@ -294,8 +294,10 @@ void VLConnectionDispatcher::continueStart() {
     if (!m_webAPISwitch)
         m_webAPISwitch = kNew<VLWebAPISwitch>(this, VLServerList::sharedServerList().get(), nullptr, nullptr);
     m_webAPISwitch->startWebAPI();
-    // The main window is made by its controller the first time it is shown (below, or from the
-    // tray): a start that keeps the list hidden holds no hidden window.
+    // Made hidden now, with its tray icon, so that a start that keeps the list hidden can still
+    // bring it up from the tray; the arguments below decide whether it shows.
+    if (KSmartPtr<VLMainWindowController> window = VLMainWindowController::sharedController())
+        window->createMainWindow();
     if (m_serverList)
         m_serverList->startScanners();
     processDelayedArguments();

@@ -17,6 +17,7 @@ KSmartPtr<VLMainWindowController> VLMainWindowController::sharedController() {
     return kQueryClass<VLMainWindowController>(object.get());
 }
 
+void VLMainWindowController::createMainWindow() {}
 void VLMainWindowController::cloudLogin() { logMainWindowNotAvailable(this, "cloud login"); }
 void VLMainWindowController::addGroup() { logMainWindowNotAvailable(this, "new group"); }
 void VLMainWindowController::importConnectionFiles() { logMainWindowNotAvailable(this, "import"); }

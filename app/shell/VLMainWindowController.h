@@ -18,6 +18,8 @@ public:
     // The class factory's shared instance, or null.
     static KSmartPtr<VLMainWindowController> sharedController();
 
+    // Makes the main window (and the tray icon) without showing it; once only.
+    virtual void createMainWindow();
     // Creates the main window on first use and brings it to the front.
     virtual void activate() = 0;
     // Saves the window sizes and releases the main window.

@@ -53,6 +53,7 @@ std::string text(KString* string) { return string ? string->UTF8String() : std::
 K_CLASS_STATICS(RecordingMainWindow);
 class RecordingMainWindow : public KInherits<VLMainWindowController, RecordingMainWindow_statics::typeNameVal> {
 public:
+    void createMainWindow() override { record("main.createMainWindow"); }
     void activate() override { record("main.activate"); }
     void destroy() override { record("main.destroy"); }
     void cloudLogin() override { record("main.cloudLogin"); }

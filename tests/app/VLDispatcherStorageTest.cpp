@@ -147,6 +147,28 @@ TEST_F(DispatcherStorageTest, SwitchedOffTheOfferIsNeverAsked) {
     EXPECT_EQ(0, offerScript().asked);
 }
 
+// The continued start makes the main window, with its tray icon, also when the list stays hidden
+// at start: without it nothing of the program would be on the screen to bring the list back.
+TEST_F(DispatcherStorageTest, TheContinuedStartMakesTheMainWindowWhetherOrNotTheListShows) {
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown at start" : "hidden at start");
+        m_settings->setBoolForKey(shown, KSTR("isShowingServerListAtStart"));
+        start();
+        appCalls().clear();
+        m_dispatcher->continueStart();
+        std::vector<std::string> window;
+        for (const std::string& call : appCalls())
+            if (call.rfind("main.", 0) == 0)
+                window.push_back(call);
+        const std::vector<std::string> want = shown ? std::vector<std::string>{"main.createMainWindow", "main.activate"}
+                                                    : std::vector<std::string>{"main.createMainWindow"};
+        EXPECT_EQ(want, window);
+        m_dispatcher->terminate();
+        m_dispatcher = kNew<VLConnectionDispatcher>();
+    }
+    m_settings->removeObjectForKey(KSTR("isShowingServerListAtStart"));
+}
+
 TEST_F(DispatcherStorageTest, TerminateCancelsTheUpdateCheckAndStopsTheServerList) {
     start();
     // An update check that waits for an answer that never comes.

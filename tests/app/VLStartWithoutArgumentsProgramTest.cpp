@@ -1,6 +1,7 @@
 // The program as the desktop starts it at login: `velmora` with no argument at all, under an X
 // server of the test's own with openbox. "Show computer list at startup" decides whether the
-// computer list comes up; a start without arguments is no reason to show it anyway. The program's
+// computer list comes up; a start without arguments is no reason to show it anyway, and either way
+// the main window is made, with the tray icon that brings the list up. The program's
 // own log file (verbose) tells when the start has decided.
 #include "AppTestEnvironment.h"
 #include "ProgramHome.h"
@@ -81,6 +82,8 @@ TEST(StartWithoutArgumentsProgram, TheComputerListFollowsThePreferenceWhenStarte
         const std::string logs = programhome::logs(folder.path("home"));
         EXPECT_NE(logs.find(decided), std::string::npos);
         EXPECT_EQ(logs.find("force activating main window."), std::string::npos);
+        // Hidden or not, the main window is made with its tray icon, from which the list comes up.
+        EXPECT_NE(logs.find("main window size: "), std::string::npos) << "no main window was made";
         const auto listShown = [&] {
             return !shellOutput("DISPLAY='" + xvfb.display() +
                                 "' xdotool search --onlyvisible --name ' - Computer list$' 2>/dev/null")

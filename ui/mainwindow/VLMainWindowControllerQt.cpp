@@ -146,6 +146,9 @@ void VLMainWindowControllerQt::clampWindowSizes(int* width, int* height, int* pa
 }
 
 void VLMainWindowControllerQt::createMainWindow() {
+    // A window that is shown already (activated before the start continued) is not made twice.
+    if (m_windowCreated)
+        return;
     logMessage(kModule, this, kLogDebug, "initializing.");
     m_windowCreated = true;
     KSmartPtr<KAppSettings> settings = KAppSettings::defaultSettings();

@@ -42,7 +42,7 @@ public:
     // Raises missing or too small stored sizes to the minimums.
     static void clampWindowSizes(int* width, int* height, int* panelWidth);
 
-    void createMainWindow();
+    void createMainWindow() override;
     void activate() override;
     void destroy() override;
     void cloudLogin() override;
