@@ -1309,8 +1309,8 @@ void VLRemoteConnectionVLP::openInput(VLPTransportSrc* source, VLPTransportDest*
         // is held here).
         self->m_inputCapabilitiesArrived = true;
     });
-    input->addErrorSubscriber([self](VLPClientModule* module, KResult code, const char* text) {
-        logMessage(kModule, nullptr, kLogDebug, "input failed, continuing (%d, %s)", int(code), text ? text : "");
+    input->addErrorSubscriber([self](VLPClientModule* module, KResult, const char*) {
+        logMessage(kModule, nullptr, kLogDebug, "input failed, continuing");
         // The session goes on without input: nothing is sent on the failed channel any more. The
         // module, which reports with its lock held (it comes before this connection's), is kept
         // alive by its reporting until it returns.

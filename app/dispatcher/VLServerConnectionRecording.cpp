@@ -165,6 +165,8 @@ void VLServerConnection::recordingPathChosen(KString* path) {
                 m_recordingStartTime = KDate::timeIntervalSinceReferenceDate();
                 return;
             }
+            // A recording the connection refused is no recording: the user is told, as for a file
+            // that does not open, rather than shown a recording that writes nothing.
             logMessage(kModule, this, kLogWarn, "recording did not start: %s (%d).", resultDescription(begun), begun);
             message = klocalize("Failed to open the output file", "[Desktop] Recording error -  message");
         }

@@ -261,6 +261,8 @@ void VLPasswordRequesterForm::rebuild() {
         m_password->setText(stored);
         prefilledPassword = !stored.isEmpty();
         connect(m_password, &QLineEdit::textChanged, this, &VLPasswordRequesterForm::validate);
+        // Right under the username row, or the method row without one: on a rebuild the switches
+        // already stand below, and a fixed row number would put the password among them.
         m_layout->insertRow(row, klocalizeQString("Password:", "[qt] Password Requester - label"), m_password);
     }
     // Rows line up under the widest of the three labels.

@@ -1929,7 +1929,8 @@ TEST_F(VUNEPeerTest, ARefusedInputChannelIsLetGoAndTheSessionPlaysWithoutInput) 
     EXPECT_EQ(KResultOK, session.connection->sendKeyEvent(0x61, true, 0, 0));
     EXPECT_EQ(KResultOK, session.connection->sendKeyEvent(0x61, false, 0, 0));
     const std::string log = programLog().text();
-    EXPECT_NE(log.find("input failed, continuing"), std::string::npos) << log;
+    // The line as it stands, one of its own.
+    EXPECT_NE(("\n" + log).find("\ninput failed, continuing\n"), std::string::npos) << log;
     EXPECT_TRUE(session.recorder->get(session.recorder->errors).empty());
     endSession(session);
 }
