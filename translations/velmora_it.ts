@@ -517,7 +517,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
+        <location filename="../app/shell/VLDispatcher.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -3423,7 +3423,7 @@ otepad.exe</translation>
         <translation>Visto l&apos;ultima volta %K</translation>
     </message>
     <message>
-        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
+        <location filename="../app/shell/VLDispatcher.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Avvia</translation>
@@ -4290,7 +4290,7 @@ otepad.exe</translation>
         <translation>Overflow</translation>
     </message>
     <message>
-        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
+        <location filename="../app/shell/VLDispatcher.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>Panoramica</translation>

@@ -517,7 +517,7 @@
     </message>
     <message>
         <location filename="../app/dispatcher/VLServerAction.cpp"/>
-        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
+        <location filename="../app/shell/VLDispatcher.cpp"/>
         <location filename="../ui/file_manager/VLFXWindow.cpp"/>
         <location filename="../ui/mainwindow/VLMainWindow.cpp"/>
         <source>Actions</source>
@@ -3423,7 +3423,7 @@ otepad.exe</translation>
         <translation>最終確認 %K</translation>
     </message>
     <message>
-        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
+        <location filename="../app/shell/VLDispatcher.cpp"/>
         <source>Launch</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>起動</translation>
@@ -4290,7 +4290,7 @@ otepad.exe</translation>
         <translation>オーバーフロー</translation>
     </message>
     <message>
-        <location filename="../app/webapi/VLWebAPISwitch.cpp"/>
+        <location filename="../app/shell/VLDispatcher.cpp"/>
         <source>Overview</source>
         <extracomment>[Desktop] Hub Page Window - window title</extracomment>
         <translation>概要</translation>

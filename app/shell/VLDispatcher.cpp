@@ -3,9 +3,13 @@
 #include "core/KArray.h"
 #include "core/KClassFactory.h"
 #include "core/KLog.h"
+#include "core/KString.h"
 #include "serverlist/VLServerList.h"
 #include "shell/VLMainWindowController.h"
 #include "shell/VLMasterPasswordController.h"
+#include "system/KLocalize.h"
+
+#include <cstring>
 
 KSmartPtr<VLDispatcher> VLDispatcher::sharedDispatcher() {
     KSmartPtr<KObject> object = KClassFactory::shared()->sharedInstance(true, VLDispatcher_statics::typeNameVal);
@@ -53,3 +57,15 @@ void VLDispatcher::openMultiViewer(KArray* servers) {
 }
 
 void VLDispatcher::removeMultiViewerController(KObject* /*controller*/) {}
+
+KSmartPtr<KString> VLDispatcher::hubPageTitle(KString* path) {
+    const char* const context = "[Desktop] Hub Page Window - window title";
+    const char* text = path ? path->UTF8String() : "";
+    if (std::strcmp(text, "reports/overview") == 0)
+        return klocalize("Overview", context);
+    if (std::strcmp(text, "manage/actions") == 0)
+        return klocalize("Actions", context);
+    if (std::strcmp(text, "manage/launcher") == 0)
+        return klocalize("Launch", context);
+    return path;
+}

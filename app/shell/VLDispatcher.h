@@ -9,6 +9,7 @@
 
 class KArray;
 class KObject;
+class KString;
 
 K_CLASS_STATICS(VLDispatcher);
 
@@ -38,6 +39,9 @@ public:
     // Restarts the local HTTP interface from the settings (after its editor's OK); nothing
     // before the start was continued.
     virtual void startWebAPI() {}
+    // The window title of a cloud hub page: the known paths get their translated names, any
+    // other path is its own title.
+    static KSmartPtr<KString> hubPageTitle(KString* path);
 
     // True while a master password guards the start and it has not continued in this run: the
     // master-password requester is shown instead, and windows wait for the continued start.

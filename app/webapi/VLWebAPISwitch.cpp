@@ -193,15 +193,3 @@ int32_t VLWebAPISwitch::showAlert(KString* title, KString* message, int32_t styl
         return -1;
     return helper->showMessageBox(title, message, klocalize("OK", ""), nullptr, nullptr, style);
 }
-
-KSmartPtr<KString> VLWebAPISwitch::hubPageTitle(KString* path) {
-    const char* const context = "[Desktop] Hub Page Window - window title";
-    const char* text = path ? path->UTF8String() : "";
-    if (std::strcmp(text, "reports/overview") == 0)
-        return klocalize("Overview", context);
-    if (std::strcmp(text, "manage/actions") == 0)
-        return klocalize("Actions", context);
-    if (std::strcmp(text, "manage/launcher") == 0)
-        return klocalize("Launch", context);
-    return path;
-}

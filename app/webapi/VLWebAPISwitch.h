@@ -40,8 +40,6 @@ public:
     void cloudStorageFailed(KString* error);
     // A modal alert with one button "OK" through the platform helper; what the helper answers.
     static int32_t showAlert(KString* title, KString* message, int32_t style);
-    // The window title of a cloud hub page.
-    static KSmartPtr<KString> hubPageTitle(KString* path);
     // Stores the interface's password in the keychain (null removes it).
     KResult setAuthPassword(KString* password);
 

@@ -19,8 +19,8 @@
 #include "serverlist/VLCloudSettings.h"
 #include "serverlist/VLNetScannerInet.h"
 #include "serverlist/VLServerList.h"
+#include "shell/VLDispatcher.h"
 #include "system/KLocalize.h"
-#include "webapi/VLWebAPISwitch.h"
 #include "widgets/VLLineEditWithClearButton.h"
 #include "widgets/VLStackedWidgetWithResizeSignal.h"
 
@@ -614,7 +614,7 @@ void VLServerViewController::openHubPage(KString* machineUID, KString* action) {
     KSmartPtr<VLCloudSettings> stored = list ? list->storedServerWithMachineUID(machineUID) : nullptr;
     KSmartPtr<KString> storedName = stored ? stored->name() : nullptr;
     const QString name = storedName ? qStringFromKString(storedName.get()) : qStringFromKString(machineUID);
-    KSmartPtr<KString> pageTitle = VLWebAPISwitch::hubPageTitle(action);
+    KSmartPtr<KString> pageTitle = VLDispatcher::hubPageTitle(action);
     const QString title =
         QStringLiteral("%1 (%2)").arg(name, pageTitle ? qStringFromKString(pageTitle.get()) : QString());
     window->setWindowTitle(title);

@@ -521,7 +521,7 @@ TEST_F(WDispatcherTest, TLSWithACertificateMadeHereOpensMoreThanLoopback) {
     EXPECT_EQ(curl("-u 'api:s3cret:pw' http://127.0.0.1:" + where), "<failed>");
 }
 
-TEST(VLWebAPISwitchTest, HubPageTitles) {
+TEST(VLDispatcherTest, HubPageTitles) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"reports/overview", "Overview"},
         {"manage/actions", "Actions"},
@@ -530,5 +530,5 @@ TEST(VLWebAPISwitchTest, HubPageTitles) {
         {"Reports/overview", "Reports/overview"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(VLWebAPISwitch::hubPageTitle(KString::constantString(c.first))->UTF8String(), c.second) << c.first;
+        EXPECT_STREQ(VLDispatcher::hubPageTitle(KString::constantString(c.first))->UTF8String(), c.second) << c.first;
 }
