@@ -771,6 +771,16 @@ KResult RDPConnection::railExecResultCode(uint16_t execResult) {
     }
 }
 
+KResult RDPConnection::sessionResult(bool stopRequested, KResult stopCode, uint32_t errorInfo, KResult result,
+                                     bool programsGone) {
+    // The refusal is why the session ends: the server's logoff that follows it must not hide it.
+    if (stopRequested)
+        return stopCode;
+    if (errorInfo == 0 && result == KResultOK && programsGone)
+        return result;
+    return sessionEndCode(errorInfo, result);
+}
+
 KResult RDPConnection::resultForConnectError(int32_t connectError) {
     switch (connectError) {
     case kRDPConnectErrorPreConnectFailed:
@@ -917,6 +927,7 @@ void RDPConnection::releaseSession() {
     detachGraphicsPipeline();
     m_rail->detach();
     m_rail->setSystemParamsAnswer(nullptr);
+    m_rail->setStopRequest(nullptr);
     if (m_frameSource)
         m_frameSource->detach();
     m_frameSource = nullptr;
@@ -953,6 +964,8 @@ void RDPConnection::prepareSession() {
     m_sessionActive = false;
     m_authenticationFailed = false;
     m_logonRefused = false;
+    m_stopRequested = false;
+    m_stopCode = KResultOK;
     m_paintCount = 0;
     m_state = m_cancelled ? int32_t(stateCancelled) : int32_t(stateIdle);
 }
@@ -1127,9 +1140,12 @@ KResult RDPConnection::runSession() {
             // A remote program's session ends without a reason once its last window is gone
             // (closed by the user or by the program itself): a normal end.
             const bool programsGone = instance->settings()->remoteApplicationMode && m_rail->localWindows().empty();
-            const KResult ended =
-                errorInfo == 0 && result == KResultOK && programsGone ? result : sessionEndCode(errorInfo, result);
-            if (ended != result) {
+            const KResult ended = sessionResult(m_stopRequested, m_stopCode, errorInfo, result, programsGone);
+            if (m_stopRequested) {
+                logMessage(kModule, this, kLogInfo, "the session stopped: %d", int(ended));
+                result = ended;
+                m_errorDescription = VLKeyStrings::localizedErrorMessage(ended, nullptr);
+            } else if (ended != result) {
                 logMessage(kModule, this, kLogInfo, "the server ended the session (error info 0x%x): %d",
                            unsigned(errorInfo), int(ended));
                 result = ended;
@@ -1157,6 +1173,8 @@ KResult RDPConnection::runLoop() {
     KResult result = KResultOK;
     for (;;) {
         if (m_cancelled)
+            break;
+        if (m_stopRequested)
             break;
         if (instance->shallDisconnect()) {
             logMessage(kModule, this, kLogDebug, "shall disconnect");
@@ -1243,6 +1261,9 @@ KResult RDPConnection::runLoop() {
             break;
         }
     }
+    // However the loop was left, a requested stop ends the session with its code.
+    if (m_stopRequested)
+        return m_stopCode;
     return std::min<KResult>(result, KResultOK);
 }
 
@@ -1632,6 +1653,11 @@ bool RDPConnection::postConnect(rdpInstance* instance) {
         m_rail->attach(instance, m_frameBuffer.get(), m_frameBufferLayer.get(), int32_t(m_desktopScale * 100.0),
                        width ? width->longLongValue() : int64_t(instance->settings()->desktopWidth));
         m_rail->setSystemParamsAnswer([this](const RailEventRecord& request) { sendRailWorkArea(request); });
+        m_rail->setStopRequest([this](KResult code) {
+            KLocker<KRecursiveMutex> stopLock(m_mutex);
+            m_stopRequested = true;
+            m_stopCode = code;
+        });
         // With the graphics pipeline every remote window's surface is its own picture.
         m_rail->setWindowsOwnPictures(m_gfxContext != nullptr);
         if (m_gfxContext && m_rail->context())

@@ -258,6 +258,13 @@ public:
     // The session code of a RemoteApp execute result: 3 -> -3100, 5 -> -3102, 6 -> -3104,
     // 7 -> -3103, anything else -1.
     static KResult railExecResultCode(uint16_t execResult);
+    // The code a session that ended by itself (not cancelled) ends with: the stop code when a stop
+    // was requested (the server refused to start the remote program), whatever the loop and the
+    // server's error info `errorInfo` say; a remote program's session whose last window is gone
+    // (`programsGone`) and that ended without a reason or an error ends normally; otherwise
+    // `sessionEndCode`.
+    static KResult sessionResult(bool stopRequested, KResult stopCode, uint32_t errorInfo, KResult result,
+                                 bool programsGone);
 
     // ---- RemoteApp orders to the server (connection thread, mutex held).
     // The RemoteApp event of `type` with a copy of `data`, sent through the channel manager: its
@@ -436,6 +443,9 @@ private:
     bool m_authenticationFailed;
     // The server refused the logon of this attempt (a logon notice).
     bool m_logonRefused;
+    // The session loop ends with the stop code (set while a RemoteApp event is processed).
+    bool m_stopRequested = false;
+    KResult m_stopCode = KResultOK;
     // Learnt from the server's answers: ask for standard RDP security alone; send the NTLM
     // messages of network level authentication without SPNEGO.
     bool m_standardSecurityOnly = false;

@@ -334,7 +334,9 @@ void RDPRailSession::processRailEvent(ChannelEvent* event) {
         }
         logMessage(kModule, this, kLogWarn, "RAIL exec error: execResult=%s NtError=0x%X\n",
                    execResultName(record->execResult), unsigned(record->rawResult));
-        if (m_instance)
+        if (m_stopRequest)
+            m_stopRequest(RDPConnection::railExecResultCode(record->execResult));
+        else if (m_instance)
             m_instance->setLastErrorFromCode(RDPConnection::railExecResultCode(record->execResult));
         return;
     case kRailEventServerSysParam:

@@ -61,6 +61,10 @@ public:
     void setSystemParamsAnswer(std::function<void(const RailEventRecord&)> answer) {
         m_systemParamsAnswer = std::move(answer);
     }
+    // Who ends the session when the server refuses to start the remote program, with the code of
+    // the refusal; called on the connection thread while a RemoteApp event is processed. Without
+    // one the refusal becomes the core's last error.
+    void setStopRequest(std::function<void(KResult)> stop) { m_stopRequest = std::move(stop); }
     void attach(rdpInstance* instance, RFBFramebuffer* frameBuffer, VLPLayer* frameBufferLayer,
                 int32_t desktopScalePercent, int64_t entryDesktopWidth);
     // Session end: every window and icon goes.
@@ -123,6 +127,7 @@ private:
     std::vector<MovedFrame> m_movedFrames;
     std::function<void()> m_wake;
     std::function<void(const RailEventRecord&)> m_systemParamsAnswer;
+    std::function<void(KResult)> m_stopRequest;
     std::map<uint32_t, KSmartPtr<VLNotifyIcon>> m_notifyIcons;
     std::map<uint32_t, KSmartPtr<VLWindow>> m_localWindows;
     std::unique_ptr<rail_context> m_context;

@@ -300,6 +300,59 @@ TEST_F(RailWindowsTest, ExecuteResultsEndTheSessionWithTheirCode) {
     EXPECT_EQ(RDPConnection::railExecResultCode(1), KResultFail);
 }
 
+TEST_F(RailWindowsTest, ARefusedProgramAsksTheSessionToStopWithItsCode) {
+    ManagerFixture other;
+    KSmartPtr<RDPRailSession> s = kNew<RDPRailSession>();
+    s->attach(other.instance.get(), nullptr, nullptr, 100, 1024);
+    std::vector<KResult> stops;
+    s->setStopRequest([&](KResult code) { stops.push_back(code); });
+    for (const uint16_t result : {uint16_t(0), uint16_t(3), uint16_t(5)}) {
+        RailEventRecord record;
+        record.execResult = result;
+        ChannelEvent* event = rail_event_new(kRailEventExecResult, record);
+        s->processRailEvent(event);
+        channel_event_free(event);
+    }
+    EXPECT_EQ(stops, (std::vector<KResult>{KResultRDPRemoteAppNotAllowed, KResultRDPRemoteAppFileNotFound}));
+    // The stop carries the refusal; the core's own error is left to the core.
+    EXPECT_EQ(other.instance->lastError(), KResultOK);
+    s->detach();
+}
+
+TEST(RDPSessionResult, AStopCodeWinsOverTheServersEndReason) {
+    const struct {
+        bool stopRequested;
+        KResult stopCode;
+        uint32_t errorInfo;
+        KResult result;
+        bool programsGone;
+        KResult expected;
+    } cases[] = {
+        // A refusal, then the server's own end: logoff by the user, an administrator's
+        // disconnect, an idle time-out, a reason without a sentence, no reason at all.
+        {true, KResultRDPRemoteAppNotAllowed, 0x0C, KResultOK, false, KResultRDPRemoteAppNotAllowed},
+        {true, KResultRDPRemoteAppFileNotFound, 0x0C, KResultOK, true, KResultRDPRemoteAppFileNotFound},
+        {true, KResultRDPRemoteAppNotAllowed, 0x01, KResultOK, false, KResultRDPRemoteAppNotAllowed},
+        {true, KResultRDPRemoteAppFileNotFound, 0x03, KResultRFBConnectError, false, KResultRDPRemoteAppFileNotFound},
+        {true, KResultRDPRemoteAppNotAllowed, 0x1234, KResultRFBConnectError, false, KResultRDPRemoteAppNotAllowed},
+        {true, KResultRDPRemoteAppNotAllowed, 0, KResultOK, false, KResultRDPRemoteAppNotAllowed},
+        {true, KResultRDPRemoteAppNotAllowed, 0, KResultOK, true, KResultRDPRemoteAppNotAllowed},
+        {true, KResultFail, 0, KResultRFBConnectError, false, KResultFail},
+        // No stop: the server's reason, or the loop's own result.
+        {false, KResultOK, 0x0C, KResultOK, false, KResultRDPLoggedOutByUser},
+        {false, KResultOK, 0x01, KResultOK, true, KResultRDPAdminDisconnected},
+        {false, KResultOK, 0, KResultOK, false, KResultRDPServerDisconnected},
+        {false, KResultOK, 0, KResultOK, true, KResultOK},
+        {false, KResultOK, 0, KResultRFBConnectError, true, KResultRFBConnectError},
+        {false, KResultOK, 0x1234, KResultRFBIdleLimit, false, KResultRFBIdleLimit},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RDPConnection::sessionResult(c.stopRequested, c.stopCode, c.errorInfo, c.result, c.programsGone),
+                  c.expected)
+            << c.stopRequested << " " << c.stopCode << " 0x" << std::hex << c.errorInfo << std::dec << " " << c.result
+            << " " << c.programsGone;
+}
+
 TEST(RailIconCache, IdsAndEntriesOutsideTheCacheAreRefused) {
     rail_icon_cache cache(12);
     auto icon = std::make_shared<RDPRailIcon>();

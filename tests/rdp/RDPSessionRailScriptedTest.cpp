@@ -219,6 +219,31 @@ TEST(RDPSessionRailScripted, AProgramTheServerRefusesEndsTheSession) {
     EXPECT_EQ(codes.back(), KResultRDPRemoteAppNotAllowed);
 }
 
+// The server's logoff right after its refusal is not why the session ended: the owner is told
+// the refusal's code and its sentence.
+TEST(RDPSessionRailScripted, ARefusalFollowedByTheServersLogoffEndsWithTheRefusal) {
+    RDPScriptedServer server;
+    if (!server.start(R"([{"step": "accept", "width": 1024, "height": 768},
+                          {"step": "rail-handshake", "build": 9600, "timeout": 20},
+                          {"step": "rail-exec-result", "result": 5, "raw": 2},
+                          {"step": "error-info", "code": "0xC"},
+                          {"step": "wait", "seconds": 30},
+                          {"step": "close"}])"))
+        SKIP_OR_FAIL_IN_CI() << server.failure();
+    KSmartPtr<RDPSettings> entry = rdpEntry("127.0.0.1", server.port());
+    setText(entry.get(), "rdp.username", "peer");
+    setText(entry.get(), "rdp.password", "secret");
+    entry->setBoolForKey(true, KSTR("rdp.remoteAppMode"));
+    setText(entry.get(), "rdp.remoteAppProgram", "C:\\missing.exe");
+    ObservedSession session;
+    ASSERT_NO_FATAL_FAILURE(startObservedSession(&session, entry.get()));
+    RDPConnection* rdp = session.rdp;
+    ASSERT_TRUE(waitUntil([&] { return rdp->isFinished(); }, 60)) << logOf(server);
+    EXPECT_EQ(session.observer->finishedList(), (std::vector<int32_t>{KResultRDPRemoteAppFileNotFound}))
+        << logOf(server);
+    EXPECT_EQ(textOf(kQueryClass<KString>(rdp->lastError())), "RAIL: file not found") << logOf(server);
+}
+
 // A window announced larger than a frame buffer can be, at its creation or by a later update,
 // ends the session with its own code, and no local window of that size is made.
 TEST(RDPSessionRailScripted, AWindowTooLargeToShowEndsTheSessionWithItsCode) {
